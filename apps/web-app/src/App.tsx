@@ -1,0 +1,21 @@
+import { Suspense } from 'react';
+import { RouterProvider, useRouterState } from './router';
+import { PAGES } from './pages';
+
+function RoutedPage() {
+  const { match } = useRouterState();
+  const Page = PAGES[match?.pattern ?? '/404'];
+  return (
+    <Suspense fallback={null}>
+      <Page />
+    </Suspense>
+  );
+}
+
+export function App() {
+  return (
+    <RouterProvider>
+      <RoutedPage />
+    </RouterProvider>
+  );
+}

@@ -1,0 +1,8 @@
+export default function StartPage() {
+  return (
+    <main>
+      <h1>Quorvanta</h1>
+      <p>Deine Steuererklärung im Chat.</p>
+    </main>
+  );
+}

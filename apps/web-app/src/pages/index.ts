@@ -1,0 +1,8 @@
+// One page component per route pattern, each loaded as its own chunk on navigation.
+import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import type { RoutePattern } from '../routeTable';
+
+export const PAGES: Record<RoutePattern, LazyExoticComponent<ComponentType>> = {
+  '/': lazy(() => import('./StartPage')),
+  '/404': lazy(() => import('./NotFoundPage')),
+};

@@ -1,0 +1,45 @@
+// One headless chromium per test file (playwright gives it a fresh profile); a screenshot of every page is kept when a test fails.
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { afterAll, afterEach, beforeAll, inject, onTestFailed } from 'vitest';
+import { workspaceRoot } from '../../aliases';
+
+export const ARTEFACTS = path.join(workspaceRoot, 'build/e2e-artefacts');
+
+const CHROMIUM_FLAGS = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+export function useBrowser() {
+  const state: { browser?: Browser; pages: Page[] } = { pages: [] };
+  beforeAll(async () => {
+    state.browser = await chromium.launch({
+      executablePath: process.env.QV_CHROMIUM ?? '/usr/bin/chromium',
+      headless: true,
+      args: CHROMIUM_FLAGS,
+    });
+  });
+  afterEach(async () => {
+    await Promise.all(state.pages.map((p) => p.context().close().catch(() => undefined)));
+    state.pages = [];
+  });
+  afterAll(async () => {
+    await state.browser?.close();
+  });
+
+  /** A page in a fresh context; its screenshot is written to build/e2e-artefacts if the test fails. */
+  async function newPage(name = 'page'): Promise<Page> {
+    if (!state.browser) throw new Error('browser not started');
+    const page = await (await state.browser.newContext({ baseURL: inject('webUrl'), locale: 'de-DE' })).newPage();
+    state.pages.push(page);
+    onTestFailed(async ({ task }) => {
+      mkdirSync(ARTEFACTS, { recursive: true });
+      const file = path.join(ARTEFACTS, `${task.name.replace(/[^\w-]+/g, '_')}-${name}.png`);
+      await page.screenshot({ path: file, fullPage: true }).catch(() => undefined);
+    });
+    return page;
+  }
+  return { newPage };
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts the back end on 127.0.0.1:8080, then the desktop shell (or, without a display,
+# serves the web build on http://127.0.0.1:4200). Ctrl-C stops everything it started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+data=${QV_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvanta}
+mkdir -p "$data"
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+"$build/backend/quorvanta-backend" --listen 127.0.0.1:8080 &
+pids+=($!)
+
+if [ -n "${DISPLAY:-}" ] && [ -x "$build/desktop-shell/quorvanta" ]; then
+  # The web view's sandbox refuses to run as root; a normal user keeps it.
+  [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+  echo "run: starting the desktop shell on $DISPLAY"
+  "$build/desktop-shell/quorvanta" "$@" &
+  pids+=($!)
+  wait "${pids[-1]}"
+else
+  echo "run: no display (DISPLAY is not set); serving the web build on http://127.0.0.1:4200"
+  node node_modules/vite/bin/vite.js preview apps/web-app --outDir dist/web --host 127.0.0.1 --port 4200 --strictPort &
+  pids+=($!)
+  wait "${pids[-1]}"
+fi
