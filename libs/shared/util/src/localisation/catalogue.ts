@@ -1,0 +1,29 @@
+// The message catalogue: one file per top-level section under ./sections, each holding the German
+// and the English copy side by side. To add a section, create sections/<Name>.ts with
+// `defineSection({ de: {...}, en: {...} })` and add it to the list below (keep it alphabetical).
+// A key used in code but missing here, or missing in one language, fails the type check.
+import type { Section, SectionTree } from './section';
+import type { Locale } from './locale';
+import { botLibrary } from './sections/botLibrary';
+import { date } from './sections/date';
+import { FatalCrash } from './sections/FatalCrash';
+import { Languages } from './sections/Languages';
+import { MissingConnection } from './sections/MissingConnection';
+
+export const sections = {
+  botLibrary,
+  date,
+  FatalCrash,
+  Languages,
+  MissingConnection,
+} satisfies Record<string, Section<SectionTree>>;
+
+type Sections = typeof sections;
+export type SectionName = keyof Sections;
+
+/** The German copy: the reference for keys and parameter types. */
+export type Catalogue = { readonly [S in SectionName]: Sections[S]['de'] };
+
+export function catalogueSection(locale: Locale, name: SectionName): SectionTree {
+  return sections[name][locale];
+}

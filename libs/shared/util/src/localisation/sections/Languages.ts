@@ -1,0 +1,6 @@
+import { defineSection } from '../section';
+
+export const Languages = defineSection({
+  de: { de: 'Deutsch', en: 'Englisch' },
+  en: { de: 'German', en: 'English' },
+});
