@@ -29,8 +29,15 @@ export * from './storage/syncStorage';
 export * from './storage/signOutReset';
 export * from './storage/useBooleanStorage';
 export * from './storage/useStorage';
+export * from './storage/passwordProvider';
 
 export * from './device/deviceType';
+export * from './device/device';
+
+export * from './broadcast/broadcast';
+
+export * from './format/numbers';
+export * from './format/masks';
 
 export * from './localisation/locale';
 export * from './localisation/formatters';
