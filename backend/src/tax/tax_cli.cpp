@@ -36,6 +36,43 @@ int tariffCommand(int argc, char** argv) {
     return 0;
 }
 
+// Boost writes doubles in exponent form (5.7735E2); people reading amounts want 577.35.
+void writePlain(std::ostream& out, const boost::json::value& value) {
+    switch (value.kind()) {
+    case boost::json::kind::object: {
+        out << '{';
+        bool first = true;
+        for (const auto& entry : value.get_object()) {
+            if (!first) out << ',';
+            first = false;
+            out << boost::json::serialize(boost::json::string(entry.key())) << ':';
+            writePlain(out, entry.value());
+        }
+        out << '}';
+        break;
+    }
+    case boost::json::kind::array: {
+        out << '[';
+        bool first = true;
+        for (const auto& element : value.get_array()) {
+            if (!first) out << ',';
+            first = false;
+            writePlain(out, element);
+        }
+        out << ']';
+        break;
+    }
+    case boost::json::kind::double_: {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.get_double(), std::chars_format::fixed);
+        out << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        break;
+    }
+    default:
+        out << boost::json::serialize(value);
+    }
+}
+
 int caseCommand() {
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     boost::system::error_code error;
@@ -45,7 +82,8 @@ int caseCommand() {
         return exitBadInput;
     }
     const qv::tax::TaxResult result = qv::tax::compute(qv::tax::taxCaseFromJson(json));
-    std::cout << boost::json::serialize(qv::tax::toJson(result)) << '\n';
+    writePlain(std::cout, qv::tax::toJson(result));
+    std::cout << '\n';
     return 0;
 }
 
