@@ -1,0 +1,8 @@
+// The asset table linked into this program.
+#pragma once
+
+#include <QByteArrayView>
+
+namespace qv {
+QByteArrayView embeddedAssets();
+}
