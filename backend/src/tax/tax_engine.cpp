@@ -28,17 +28,10 @@ const YearParameters& parametersOrThrow(int year) {
     return *parameters;
 }
 
+// Checks a case before any figure is computed. Field paths are only spelt out for an error, so a
+// valid case costs no string building.
 class Validator {
 public:
-    void amount(Cents value, const std::string& field) const {
-        if (value < 0) throw TaxInputError(field, "must not be negative");
-        if (value > maxAmount) throw TaxInputError(field, "is implausibly large");
-    }
-    void days(int value, int daysInYear, const std::string& field) const {
-        if (value < 0 || value > daysInYear)
-            throw TaxInputError(field, "must be between 0 and " + std::to_string(daysInYear));
-    }
-
     void check(const TaxCase& c) const {
         const int yearDays = daysIn(c.year);
         const std::size_t expected = c.filingStatus == FilingStatus::joint ? 2 : 1;
@@ -50,51 +43,66 @@ public:
         bool anyChurchMember = false;
         for (std::size_t i = 0; i < c.persons.size(); ++i) {
             const Person& p = c.persons[i];
-            const std::string at = "persons[" + std::to_string(i) + "].";
+            const auto person = [i](const char* field) { return "persons[" + std::to_string(i) + "]." + field; };
             anyChurchMember = anyChurchMember || p.churchMember;
             anyStatement = anyStatement || !p.wageStatements.empty();
             for (std::size_t s = 0; s < p.wageStatements.size(); ++s) {
                 const WageStatement& w = p.wageStatements[s];
-                const std::string ws = at + "wageStatements[" + std::to_string(s) + "].";
-                amount(w.grossWage, ws + "grossWage");
-                amount(w.wageTax, ws + "wageTax");
-                amount(w.solidaritySurcharge, ws + "solidaritySurcharge");
-                amount(w.churchTax, ws + "churchTax");
-                amount(w.pensionEmployer, ws + "pensionEmployer");
-                amount(w.pensionEmployee, ws + "pensionEmployee");
-                amount(w.healthEmployee, ws + "healthEmployee");
-                amount(w.careEmployee, ws + "careEmployee");
-                amount(w.unemploymentEmployee, ws + "unemploymentEmployee");
-                if (w.wageTax > w.grossWage) throw TaxInputError(ws + "wageTax", "exceeds the gross wage");
+                const auto field = [&](const char* name) {
+                    return person("wageStatements[") + std::to_string(s) + "]." + name;
+                };
+                amount(w.grossWage, field, "grossWage");
+                amount(w.wageTax, field, "wageTax");
+                amount(w.solidaritySurcharge, field, "solidaritySurcharge");
+                amount(w.churchTax, field, "churchTax");
+                amount(w.pensionEmployer, field, "pensionEmployer");
+                amount(w.pensionEmployee, field, "pensionEmployee");
+                amount(w.healthEmployee, field, "healthEmployee");
+                amount(w.careEmployee, field, "careEmployee");
+                amount(w.unemploymentEmployee, field, "unemploymentEmployee");
+                if (w.wageTax > w.grossWage) throw TaxInputError(field("wageTax"), "exceeds the gross wage");
             }
             int commuteDays = 0;
             for (std::size_t k = 0; k < p.commutes.size(); ++k) {
                 const Commute& m = p.commutes[k];
-                const std::string cs = at + "commutes[" + std::to_string(k) + "].";
-                days(m.days, yearDays, cs + "days");
+                const auto field = [&](const char* name) { return person("commutes[") + std::to_string(k) + "]." + name; };
+                days(m.days, yearDays, field, "days");
                 if (m.distanceKm < 0 || m.distanceKm > maxDistanceKm)
-                    throw TaxInputError(cs + "distanceKm", "must be between 0 and " + std::to_string(maxDistanceKm));
+                    throw TaxInputError(field("distanceKm"), "must be between 0 and " + std::to_string(maxDistanceKm));
                 commuteDays += m.days;
             }
-            days(commuteDays, yearDays, at + "commutes");
-            days(p.homeOfficeDays, yearDays, at + "homeOfficeDays");
+            days(commuteDays, yearDays, person, "commutes");
+            days(p.homeOfficeDays, yearDays, person, "homeOfficeDays");
             if (commuteDays + p.homeOfficeDays > yearDays)
-                throw TaxInputError(at + "homeOfficeDays", "commuting and home-office days together exceed the " +
-                                                               std::to_string(yearDays) + " days of the year");
-            amount(p.workEquipment, at + "workEquipment");
-            amount(p.otherWorkExpenses, at + "otherWorkExpenses");
-            amount(p.additionalPensionContributions, at + "additionalPensionContributions");
-            amount(p.privateHealthAndCare, at + "privateHealthAndCare");
-            amount(p.otherInsurance, at + "otherInsurance");
+                throw TaxInputError(person("homeOfficeDays"), "commuting and home-office days together exceed the " +
+                                                                  std::to_string(yearDays) + " days of the year");
+            amount(p.workEquipment, person, "workEquipment");
+            amount(p.otherWorkExpenses, person, "otherWorkExpenses");
+            amount(p.additionalPensionContributions, person, "additionalPensionContributions");
+            amount(p.privateHealthAndCare, person, "privateHealthAndCare");
+            amount(p.otherInsurance, person, "otherInsurance");
         }
         if (!anyStatement) throw TaxInputError("persons", "no wage statement given");
         if (anyChurchMember && !c.residence)
             throw TaxInputError("residence", "is needed for the church tax of a church member");
-        amount(c.donations, "donations");
-        amount(c.churchTaxPaid, "churchTaxPaid");
-        amount(c.householdMinijob, "householdMinijob");
-        amount(c.householdServices, "householdServices");
-        amount(c.craftsmenLabour, "craftsmenLabour");
+        const auto top = [](const char* name) { return std::string(name); };
+        amount(c.donations, top, "donations");
+        amount(c.churchTaxPaid, top, "churchTaxPaid");
+        amount(c.householdMinijob, top, "householdMinijob");
+        amount(c.householdServices, top, "householdServices");
+        amount(c.craftsmenLabour, top, "craftsmenLabour");
+    }
+
+private:
+    template <class Path>
+    static void amount(Cents value, const Path& path, const char* name) {
+        if (value < 0) throw TaxInputError(path(name), "must not be negative");
+        if (value > maxAmount) throw TaxInputError(path(name), "is implausibly large");
+    }
+    template <class Path>
+    static void days(int value, int daysInYear, const Path& path, const char* name) {
+        if (value < 0 || value > daysInYear)
+            throw TaxInputError(path(name), "must be between 0 and " + std::to_string(daysInYear));
     }
 };
 
