@@ -1,50 +1,53 @@
-// Minimal service entry: answers /health. The service core grows from here.
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
+// quorvanta-backend: the service binary. Run with --help for its options.
+#include "auth/module.hpp"
+#include "config/config.hpp"
+#include "core/service.hpp"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
 #include <iostream>
-#include <string>
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-
-static asio::awaitable<void> serve(asio::ip::tcp::socket socket) {
-    beast::tcp_stream stream(std::move(socket));
-    beast::flat_buffer buffer;
-    for (;;) {
-        http::request<http::string_body> req;
-        stream.expires_after(std::chrono::seconds(30));
-        auto [ec, n] = co_await http::async_read(stream, buffer, req, asio::as_tuple(asio::use_awaitable));
-        if (ec) co_return;
-        http::response<http::string_body> res{req.target() == "/health" ? http::status::ok : http::status::not_found,
-                                              req.version()};
-        res.set(http::field::content_type, "application/json");
-        res.body() = res.result() == http::status::ok ? R"({"status":"ok"})" : R"({"error":{"message":"not found"}})";
-        res.keep_alive(req.keep_alive());
-        res.prepare_payload();
-        co_await http::async_write(stream, res, asio::as_tuple(asio::use_awaitable));
-        if (!res.keep_alive()) co_return;
-    }
-}
+extern char** environ;
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1";
-    unsigned short port = 8080;
-    if (argc > 2 && std::string(argv[1]) == "--listen") {
-        std::string listen = argv[2];
-        host = listen.substr(0, listen.rfind(':'));
-        port = static_cast<unsigned short>(std::stoi(listen.substr(listen.rfind(':') + 1)));
+    auto parsed = qv::parse_config(argc, argv, environ);
+    if (parsed.help) {
+        std::cout << parsed.usage;
+        return 0;
     }
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address(host), port});
-    asio::co_spawn(
-        io,
-        [&]() -> asio::awaitable<void> {
-            for (;;) asio::co_spawn(io, serve(co_await acceptor.async_accept(asio::use_awaitable)), asio::detached);
-        },
-        asio::detached);
-    asio::signal_set signals(io, SIGINT, SIGTERM);
-    signals.async_wait([&](auto, auto) { io.stop(); });
-    std::cerr << "quorvanta-backend listening on " << host << ':' << port << '\n';
-    io.run();
+    if (!parsed.error.empty()) {
+        std::cerr << "quorvanta-backend: " << parsed.error << "\n\n" << parsed.usage;
+        return 2;
+    }
+    auto& config = parsed.config;
+    spdlog::set_default_logger(spdlog::stderr_color_mt("qv"));
+    spdlog::set_level(spdlog::level::from_str(config.log_level));
+    spdlog::set_pattern("%Y-%m-%dT%H:%M:%S.%e %^%l%$ %v");
+
+    try {
+        if (config.database_url.starts_with("sqlite:")) {
+            std::filesystem::path file(config.database_url.substr(7));
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        }
+        std::filesystem::create_directories(config.outbox_dir);
+
+        qv::Service service(config);
+        if (config.demo_account) {
+            qv::auth::seed_demo_account(service.db(), *config.demo_account);
+            std::cout << "demo account: " << config.demo_account->email << " / " << config.demo_account->password
+                      << std::endl;
+        }
+        auto server = service.make_server();
+        spdlog::info("listening on {}:{} with {} threads, database {}", config.listen_host, server->port(),
+                     service.config().threads, config.database_url.starts_with("sqlite:") ? config.database_url : "postgresql");
+        std::cout << "outbox: " << config.outbox_dir << std::endl;
+        server->run();
+        spdlog::info("stopped");
+    } catch (const std::exception& e) {
+        spdlog::critical("cannot start: {}", e.what());
+        return 1;
+    }
+    return 0;
 }

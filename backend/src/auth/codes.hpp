@@ -1,0 +1,33 @@
+// Single-use codes with an expiry, stored hashed.
+//
+// Short codes (six digits, typed by the user, e.g. passwordless sign-in) belong to one user and
+// purpose; issuing a new one replaces the old. Link codes (long random tokens in mailed links) are
+// found by the code alone. Pair checks of short codes with auth::Throttle.
+#pragma once
+
+#include "store/database.hpp"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv::auth {
+
+struct CodeCheck {
+    enum Status { valid, unknown, expired } status = unknown;
+    std::string user_id;
+    std::string payload;  // what was stored with the code (e.g. a new e-mail address)
+};
+
+std::string issue_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
+                             std::chrono::seconds ttl, std::string_view payload = {});
+std::string issue_link_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
+                            std::chrono::seconds ttl, std::string_view payload = {});
+
+// A valid code is used up by the check.
+CodeCheck consume_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
+                             std::string_view code);
+CodeCheck consume_link_code(store::Transaction& tx, std::string_view purpose, std::string_view code);
+
+}  // namespace qv::auth

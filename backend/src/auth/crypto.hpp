@@ -1,0 +1,41 @@
+// Small wrappers over libsodium for secrets: random tokens, their stored form, Argon2id passwords.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <string>
+#include <string_view>
+
+namespace qv::auth {
+
+// Initialises libsodium; safe to call more than once. Throws when the library cannot start.
+void init_crypto();
+
+// `bytes` random bytes as URL-safe Base64 without padding.
+std::string random_token(std::size_t bytes = 32);
+// A random decimal code of `digits` digits (leading zeros kept).
+std::string random_digits(int digits);
+// A random identifier for records (hex).
+std::string random_id();
+
+// The stored form of a high-entropy token (BLAKE2b-256, hex). Tokens are never stored in the clear.
+std::string token_hash(std::string_view token);
+
+// Argon2id in libsodium's self-describing string form.
+std::string hash_password(std::string_view password);
+bool verify_password(std::string_view stored_hash, std::string_view password);
+// Spends the same time as a failed verification, so unknown accounts do not answer faster.
+void burn_password_check(std::string_view password);
+
+bool constant_time_equal(std::string_view a, std::string_view b);
+
+std::int64_t now_ms();
+
+}  // namespace qv::auth
+
+namespace qv::auth {
+// Splits an "Authorization: Basic ..." header into user and password (RFC 7617); empty when the
+// header is missing, not Basic, not Base64 or has no colon.
+std::optional<std::pair<std::string, std::string>> basic_credentials(std::optional<std::string_view> header);
+}  // namespace qv::auth

@@ -1,0 +1,293 @@
+#include "auth/module.hpp"
+
+#include "auth/codes.hpp"
+#include "auth/crypto.hpp"
+#include "auth/throttle.hpp"
+#include "auth/tokens.hpp"
+#include "auth/users.hpp"
+#include "http/body.hpp"
+#include "http/errors.hpp"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+namespace qv::auth {
+
+namespace {
+
+using http::Request;
+using http::Response;
+
+std::vector<store::Migration> migrations() {
+    return {{"auth", 1, R"(
+CREATE TABLE users (
+    id TEXT PRIMARY KEY,
+    state TEXT NOT NULL,
+    email TEXT UNIQUE,
+    new_email TEXT,
+    password_hash TEXT NOT NULL DEFAULT '',
+    forename TEXT NOT NULL DEFAULT '',
+    surname TEXT NOT NULL DEFAULT '',
+    language TEXT NOT NULL DEFAULT 'de',
+    verification TEXT NOT NULL DEFAULT 'unverified',
+    news_email_notifications INTEGER NOT NULL DEFAULT 0,
+    tips_email_notifications INTEGER NOT NULL DEFAULT 0,
+    reminders_email_notifications INTEGER NOT NULL DEFAULT 0,
+    invite_code_disabled INTEGER NOT NULL DEFAULT 0,
+    added_ms BIGINT NOT NULL,
+    changed_ms BIGINT NOT NULL
+);
+CREATE TABLE devices (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL DEFAULT '',
+    type TEXT NOT NULL DEFAULT '',
+    record TEXT NOT NULL DEFAULT '{}',
+    added_ms BIGINT NOT NULL,
+    last_seen_ms BIGINT NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE token_families (
+    id TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    device_id TEXT,
+    created_ms BIGINT NOT NULL,
+    revoked_ms BIGINT
+);
+CREATE INDEX token_families_user ON token_families (user_id);
+CREATE TABLE access_tokens (
+    hash TEXT PRIMARY KEY,
+    family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE,
+    user_id TEXT NOT NULL,
+    expires_ms BIGINT NOT NULL
+);
+CREATE INDEX access_tokens_family ON access_tokens (family_id);
+CREATE INDEX access_tokens_user ON access_tokens (user_id);
+CREATE TABLE refresh_tokens (
+    hash TEXT PRIMARY KEY,
+    family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE,
+    expires_ms BIGINT NOT NULL,
+    used_ms BIGINT,
+    successor TEXT
+);
+CREATE INDEX refresh_tokens_family ON refresh_tokens (family_id);
+CREATE TABLE throttle (
+    key TEXT PRIMARY KEY,
+    failures INTEGER NOT NULL,
+    last_ms BIGINT NOT NULL,
+    prev_ms BIGINT NOT NULL
+);
+CREATE TABLE one_time_codes (
+    id TEXT PRIMARY KEY,
+    kind TEXT NOT NULL,
+    purpose TEXT NOT NULL,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    code_hash TEXT NOT NULL,
+    payload TEXT NOT NULL DEFAULT '',
+    expires_ms BIGINT NOT NULL,
+    used_ms BIGINT
+);
+CREATE INDEX one_time_codes_user ON one_time_codes (user_id, purpose);
+CREATE INDEX one_time_codes_hash ON one_time_codes (code_hash);
+)", ""}};
+}
+
+std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::value& value) {
+    if (value.is_null()) return std::nullopt;
+    auto bad = [&] {
+        return http::bad_request(req.text("Die Gerätedaten sind ungültig.", "The device record is invalid."));
+    };
+    if (!value.is_object()) throw bad();
+    const auto& obj = value.as_object();
+    auto text = [&](std::string_view key, std::size_t max) -> std::string {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->value().is_null()) return {};
+        if (!it->value().is_string() || it->value().as_string().size() > max) throw bad();
+        return std::string(it->value().as_string());
+    };
+    DeviceRecord device{text("id", 128), text("name", 512), text("type", 32), boost::json::serialize(value)};
+    if (device.id.empty()) return std::nullopt;  // nothing to recognise the device by
+    if (device.json.size() > 8192) throw bad();
+    return device;
+}
+
+std::optional<DeviceRecord> device_field(const Request& req, const std::map<std::string, std::string, std::less<>>& form) {
+    auto it = form.find("device");
+    if (it == form.end() || it->second.empty()) return std::nullopt;
+    boost::system::error_code ec;
+    auto value = boost::json::parse(it->second, ec);
+    if (ec) throw http::bad_request(req.text("Die Gerätedaten sind ungültig.", "The device record is invalid."));
+    return parse_device(req, value);
+}
+
+void check_client(const Request& req, const Config& config) {
+    auto credentials = basic_credentials(req.headers.get("Authorization"));
+    if (!credentials || credentials->first != config.oauth_client_id || !credentials->second.empty())
+        throw http::Error(401, req.text("Der Client ist nicht berechtigt.", "The client is not authorised."),
+                          {{"WWW-Authenticate", "Basic realm=\"quorvanta\""}});
+}
+
+void check_scope(const Request& req, std::string_view scope) {
+    while (!scope.empty()) {
+        auto space = scope.find(' ');
+        auto item = scope.substr(0, space);
+        if (!item.empty() && item != "offline" && item != "owner")
+            throw http::bad_request(req.text("Unbekannter Geltungsbereich.", "Unknown scope."));
+        if (space == std::string_view::npos) break;
+        scope.remove_prefix(space + 1);
+    }
+}
+
+boost::json::object token_json(const IssuedTokens& t) {
+    return {{"access_token", t.access_token},
+            {"refresh_token", t.refresh_token},
+            {"token_type", "Bearer"},
+            {"expires_in", t.expires_in.count()},
+            {"scope", "offline owner"},
+            {"user_id", t.user_id}};
+}
+
+Response no_store(Response res) {
+    res.headers.set("Cache-Control", "no-store");
+    res.headers.set("Pragma", "no-cache");
+    return res;
+}
+
+const std::string& field(const Request& req, const std::map<std::string, std::string, std::less<>>& form,
+                         std::string_view name) {
+    auto it = form.find(name);
+    if (it == form.end() || it->second.empty())
+        throw http::bad_request(req.text("Das Feld \"" + std::string(name) + "\" fehlt.",
+                                         "The field \"" + std::string(name) + "\" is missing."));
+    return it->second;
+}
+
+Response password_grant(Request& req, ServiceContext& ctx, const std::map<std::string, std::string, std::less<>>& form) {
+    const auto& username = field(req, form, "username");
+    const auto& secret = field(req, form, "password");
+    const auto device = device_field(req, form);
+    const bool passwordless = req.headers.get("X-Auth-Method") == std::optional<std::string_view>("passwordless");
+
+    const Throttle throttle(ctx.config.throttle_base_delay);
+    const auto account = account_key(passwordless ? "signin-code" : "signin-password", normalize_email(username));
+    const auto address = address_key("signin", req);
+    ctx.db.write([&](store::Transaction& tx) { throttle.begin_attempt(tx, req, {account, address}); });
+
+    auto user = ctx.db.read([&](store::Transaction& tx) { return find_user_by_email(tx, username); });
+    bool ok = false;
+    if (passwordless) {
+        if (user)
+            ok = ctx.db.write([&](store::Transaction& tx) {
+                return consume_short_code(tx, signin_code_purpose, user->id, secret).status == CodeCheck::valid;
+            });
+    } else if (user && !user->password_hash.empty()) {
+        ok = verify_password(user->password_hash, secret);
+    } else {
+        burn_password_check(secret);
+    }
+    if (!ok)
+        throw http::unauthorized(passwordless ? req.text("Der Code ist falsch oder abgelaufen.",
+                                                         "The code is wrong or has expired.")
+                                              : req.text("E-Mail-Adresse oder Passwort ist falsch.",
+                                                         "The e-mail address or the password is wrong."));
+
+    auto tokens = ctx.db.write([&](store::Transaction& tx) {
+        throttle.succeeded(tx, account, address);
+        return ctx.tokens.issue(tx, user->id, device);
+    });
+    return no_store(Response::json(token_json(tokens)));
+}
+
+Response refresh_grant(Request& req, ServiceContext& ctx, const std::map<std::string, std::string, std::less<>>& form) {
+    const auto& token = field(req, form, "refresh_token");
+    auto tokens = ctx.tokens.refresh(token, device_field(req, form));
+    if (!tokens)
+        throw http::unauthorized(req.text("Die Anmeldung ist abgelaufen. Bitte melde dich neu an.",
+                                          "The sign-in has expired. Please sign in again."));
+    return no_store(Response::json(token_json(*tokens)));
+}
+
+Response token(Request& req, ServiceContext& ctx) {
+    check_client(req, ctx.config);
+    auto form = http::form_body(req);
+    if (auto scope = form.find("scope"); scope != form.end()) check_scope(req, scope->second);
+    const auto& grant = field(req, form, "grant_type");
+    if (grant == "password") return password_grant(req, ctx, form);
+    if (grant == "refresh_token") return refresh_grant(req, ctx, form);
+    throw http::bad_request(req.text("Diese Anmeldeart wird nicht unterstützt.", "Unsupported grant type."));
+}
+
+Response revoke(Request& req, ServiceContext& ctx) {
+    check_client(req, ctx.config);
+    auto form = http::form_body(req);
+    const auto& token = field(req, form, "token");
+    ctx.tokens.revoke(token);
+    return no_store(Response::json(boost::json::object{}));
+}
+
+Response register_anonymous(Request& req, ServiceContext& ctx) {
+    auto body = http::json_object_body(req);
+    auto oauth = body.find("oauth");
+    if (oauth == body.end() || !oauth->value().is_object())
+        throw http::bad_request(req.text("Das Feld \"oauth\" fehlt.", "The field \"oauth\" is missing."));
+    const auto client_id = http::required_string(req, oauth->value().as_object(), "clientId");
+    if (client_id != ctx.config.oauth_client_id)
+        throw http::unauthorized(req.text("Der Client ist nicht berechtigt.", "The client is not authorised."));
+    if (auto scope = http::optional_string(req, oauth->value().as_object(), "scope")) check_scope(req, *scope);
+    std::optional<DeviceRecord> device;
+    if (auto it = body.find("device"); it != body.end()) device = parse_device(req, it->value());
+
+    User user;
+    user.state = "temporary";
+    user.language = req.language == http::Language::en ? "en" : "de";
+    auto [created, tokens] = ctx.db.write([&](store::Transaction& tx) {
+        auto u = create_user(tx, user);
+        auto t = ctx.tokens.issue(tx, u.id, device);
+        return std::make_pair(std::move(u), std::move(t));
+    });
+    return no_store(Response::json(boost::json::object{
+        {"credentials",
+         boost::json::object{{"access_token", tokens.access_token},
+                             {"refresh_token", tokens.refresh_token},
+                             {"token_type", "Bearer"},
+                             {"expires_in", tokens.expires_in.count()}}},
+        {"user", user_json(created)}}));
+}
+
+Response get_user(Request& req, ServiceContext& ctx) {
+    auto user = ctx.db.read([&](store::Transaction& tx) { return find_user(tx, req.param("uid")); });
+    if (!user) throw http::not_found(req.text("Dieses Konto gibt es nicht.", "There is no such account."));
+    return Response::json(boost::json::object{{"user", user_json(*user)}});
+}
+
+}  // namespace
+
+Module auth_module() {
+    return {"auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
+                using http::Access;
+                using http::Method;
+                router.add(Method::post, "token", Access::open, [&ctx](Request& req) { return token(req, ctx); });
+                router.add(Method::post, "revoke", Access::open, [&ctx](Request& req) { return revoke(req, ctx); });
+                router.add(Method::post, "user", Access::open,
+                           [&ctx](Request& req) { return register_anonymous(req, ctx); });
+                router.add(Method::get, "users/{uid}", Access::owner, [&ctx](Request& req) { return get_user(req, ctx); });
+            }};
+}
+
+void seed_demo_account(store::Database& db, const DemoAccount& demo) {
+    const auto hash = hash_password(demo.password);
+    db.write([&](store::Transaction& tx) {
+        if (auto existing = find_user_by_email(tx, demo.email)) {
+            tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?", {hash, now_ms(), existing->id});
+            return;
+        }
+        User user;
+        user.state = "active";
+        user.email = demo.email;
+        user.password_hash = hash;
+        user.forename = "Demo";
+        create_user(tx, user);
+    });
+}
+
+}  // namespace qv::auth

@@ -1,0 +1,63 @@
+// Opaque OAuth tokens. Only hashes are stored. Each sign-in starts a token family; every refresh
+// rotates the refresh token. A refresh token presented a second time revokes its whole family,
+// except the token replaced last, which stays usable once for a short grace period (a client whose
+// refresh answer was lost in transit can still continue).
+#pragma once
+
+#include "config/config.hpp"
+#include "store/database.hpp"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv::auth {
+
+// The client's device record, as sent with sign-in, refresh and registration.
+struct DeviceRecord {
+    std::string id;
+    std::string name;
+    std::string type;
+    std::string json;  // the whole record as sent
+};
+
+struct IssuedTokens {
+    std::string access_token;
+    std::string refresh_token;
+    std::chrono::seconds expires_in;
+    std::string user_id;
+};
+
+class TokenService {
+public:
+    TokenService(store::Database& db, const Config& config) : db_(db), config_(config) {}
+
+    // Starts a new token family for the user inside the caller's write transaction and records the device.
+    IssuedTokens issue(store::Transaction& tx, const std::string& user_id, const std::optional<DeviceRecord>& device);
+
+    // The user an access token belongs to; empty when unknown, expired or revoked.
+    std::optional<std::string> authenticate(std::string_view access_token) const;
+
+    // Rotates a refresh token; empty when it is unknown, expired, revoked or replayed.
+    std::optional<IssuedTokens> refresh(std::string_view refresh_token, const std::optional<DeviceRecord>& device);
+
+    // Revokes the family of an access or refresh token; unknown tokens are ignored.
+    void revoke(std::string_view token);
+
+    // Ends every session of a user (password change, account deletion), or of one of its devices.
+    static void revoke_user(store::Transaction& tx, const std::string& user_id);
+    static void revoke_device(store::Transaction& tx, const std::string& user_id, const std::string& device_id);
+
+private:
+    std::pair<std::string, std::string> add_pair(store::Transaction& tx, const std::string& family_id,
+                                                 const std::string& user_id, std::int64_t now);
+    static void revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now);
+    static void record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
+                              std::int64_t now);
+
+    store::Database& db_;
+    const Config& config_;
+};
+
+}  // namespace qv::auth

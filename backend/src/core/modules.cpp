@@ -1,0 +1,14 @@
+// The service's domains. A new domain adds its line here (see core/module.hpp).
+#include "core/module.hpp"
+
+#include "auth/module.hpp"
+
+namespace qv {
+
+std::vector<Module> all_modules() {
+    std::vector<Module> modules;
+    modules.push_back(auth::auth_module());
+    return modules;
+}
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+#include "core/service.hpp"
+
+#include "auth/crypto.hpp"
+#include "http/message.hpp"
+
+#include <boost/json/object.hpp>
+
+#include <thread>
+
+namespace qv {
+
+Service::Service(Config config, std::vector<Module> modules) : config_(std::move(config)) {
+    auth::init_crypto();
+    const unsigned threads = config_.threads ? config_.threads : std::max(1u, std::thread::hardware_concurrency());
+    config_.threads = threads;
+    db_ = store::open_database(config_.database_url, {.pool_size = static_cast<int>(threads) + 1});
+
+    std::vector<store::Migration> migrations;
+    for (const auto& m : modules) migrations.insert(migrations.end(), m.migrations.begin(), m.migrations.end());
+    store::apply_migrations(*db_, migrations);
+
+    tokens_ = std::make_unique<auth::TokenService>(*db_, config_);
+    context_ = std::make_unique<ServiceContext>(ServiceContext{config_, *db_, *tokens_});
+
+    router_.add(http::Method::get, "health", http::Access::open,
+                [](http::Request&) { return http::Response::json(boost::json::object{{"status", "ok"}}); });
+    for (const auto& m : modules)
+        if (m.register_routes) m.register_routes(router_, *context_);
+
+    pipeline_ = std::make_unique<http::Pipeline>(
+        router_, http::PipelineOptions{config_.cors_origins},
+        [tokens = tokens_.get()](std::string_view token) { return tokens->authenticate(token); });
+}
+
+std::unique_ptr<http::Server> Service::make_server() const {
+    http::ServerOptions options;
+    options.host = config_.listen_host;
+    options.port = config_.listen_port;
+    options.threads = config_.threads;
+    options.body_limit = config_.body_limit;
+    options.request_timeout = config_.request_timeout;
+    return http::make_server(options, *pipeline_);
+}
+
+}  // namespace qv

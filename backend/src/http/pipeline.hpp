@@ -1,0 +1,46 @@
+// The request pipeline around the router: request id, language, CORS, debug parameters, bearer
+// authentication, error mapping and the access log. `handle` is pure (no sockets), so tests and the
+// fuzz target call it directly; the server only converts between the wire and these types.
+#pragma once
+
+#include "http/message.hpp"
+#include "http/router.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::http {
+
+// Resolves a bearer token to its user id; empty for an unknown, expired or revoked token.
+using Authenticator = std::function<std::optional<std::string>(std::string_view token)>;
+
+struct PipelineOptions {
+    std::vector<std::string> cors_origins;  // exact origins allowed to call from a browser
+};
+
+class Pipeline {
+public:
+    Pipeline(const Router& router, PipelineOptions options, Authenticator authenticator);
+
+    Response handle(Request& req) const;
+
+private:
+    Response dispatch(Request& req, const Route*& route) const;
+    void add_cors(const Request& req, Response& res) const;
+
+    const Router& router_;
+    PipelineOptions options_;
+    Authenticator authenticator_;
+};
+
+// Parses an origin-form request target ("/a/b?x=1") into decoded path segments and query pairs.
+// Returns false for a target that is not a valid origin form or whose parts are not valid UTF-8.
+bool parse_target(std::string_view target, Request& req);
+
+// Query keys every client call may carry; handlers never see them.
+bool is_debug_parameter(std::string_view key);
+
+}  // namespace qv::http

@@ -1,0 +1,56 @@
+// Route table. Patterns are relative paths whose "{name}" segments become path parameters:
+//
+//   router.add(Method::get, "users/{uid}/devices", Access::owner, [&](Request& req) { ... });
+//
+// Access::owner needs a valid bearer token whose user equals the "{uid}" parameter (another user's id
+// answers 403); Access::user needs any valid bearer token; Access::open needs none. Literal segments
+// win over parameters, so "users/{uid}/pending" and "users/{uid}/{other}" can live side by side.
+#pragma once
+
+#include "http/message.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::http {
+
+enum class Access { open, user, owner };
+
+using Handler = std::function<Response(Request&)>;
+
+struct Route {
+    Method method;
+    std::string pattern;  // also what the access log prints, so secrets in paths never reach a log
+    Access access;
+    Handler handler;
+};
+
+struct Match {
+    const Route* route = nullptr;           // null: no route for this method
+    std::vector<Method> allowed;            // methods the path has (empty: unknown path)
+    std::vector<std::pair<std::string, std::string>> params;
+};
+
+class Router {
+public:
+    Router();
+    ~Router();
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
+
+    // Throws std::invalid_argument for a duplicate method + pattern or a malformed pattern.
+    void add(Method method, std::string_view pattern, Access access, Handler handler);
+
+    Match match(Method method, const std::vector<std::string>& path) const;
+
+    struct Node;  // internal tree node
+
+private:
+    std::unique_ptr<Node> root_;
+    std::vector<std::unique_ptr<Route>> routes_;
+};
+
+}  // namespace qv::http

@@ -1,0 +1,38 @@
+// The HTTP/1.1 server: one io_context per thread, each with its own SO_REUSEPORT acceptor on the same
+// port, so the kernel spreads connections without locks between threads. Requests are handed to a
+// Pipeline; the server only converts between the wire and http::Request/Response.
+#pragma once
+
+#include "http/pipeline.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qv::http {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 8080;  // 0 picks a free port (see Server::port)
+    unsigned threads = 1;
+    std::size_t body_limit = 1024 * 1024;
+    std::chrono::seconds request_timeout{30};  // for reading one request and writing its answer
+    std::chrono::seconds idle_timeout{60};     // keep-alive connection without a request
+    std::chrono::seconds shutdown_grace{10};   // in-flight requests may finish this long after stop()
+};
+
+class Server {
+public:
+    virtual ~Server() = default;
+    virtual std::uint16_t port() const = 0;
+    // Serves until stop(); SIGTERM and SIGINT call stop().
+    virtual void run() = 0;
+    // Stops accepting, lets requests in flight finish, closes idle connections. Thread-safe.
+    virtual void stop() = 0;
+};
+
+// Binds immediately (throws std::system_error when the address is taken).
+std::unique_ptr<Server> make_server(const ServerOptions& options, const Pipeline& pipeline);
+
+}  // namespace qv::http

@@ -1,0 +1,148 @@
+// One small database interface over SQLite and PostgreSQL.
+//
+// SQL is written once for both engines: "?" placeholders (the PostgreSQL driver numbers them), values
+// only through parameters, flags as INTEGER 0/1, time stamps as BIGINT milliseconds, text ids, and
+// "INSERT ... ON CONFLICT ... DO ..." / "RETURNING" where needed (both engines accept them).
+//
+//   auto name = db.read([&](Transaction& tx) {
+//       auto rows = tx.query("SELECT name FROM things WHERE id = ?", {id});
+//       return rows.empty() ? std::string() : rows[0].text(0);
+//   });
+//   db.write([&](Transaction& tx) { tx.exec("UPDATE things SET name = ? WHERE id = ?", {name, id}); });
+//
+// `write` runs one writer at a time (SQLite: BEGIN IMMEDIATE) and commits before it returns, so an
+// answer sent after it describes durable data. A transaction that lost a race with another process
+// (PostgreSQL serialisation failure or deadlock) is run again, so the function must not have side
+// effects outside the transaction. Unique-key violations raise `UniqueViolation`.
+//
+// Each domain declares its tables as migrations (see migrations.hpp); they are applied at start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace qv::store {
+
+enum class Engine { sqlite, postgresql };
+
+class Value {
+public:
+    Value() : v_(nullptr) {}
+    Value(std::nullptr_t) : v_(nullptr) {}
+    Value(std::int64_t i) : v_(i) {}
+    Value(int i) : v_(std::int64_t{i}) {}
+    Value(bool b) : v_(std::int64_t{b ? 1 : 0}) {}
+    Value(double d) : v_(d) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    template <class T>
+    Value(const std::optional<T>& o) : Value(o ? Value(*o) : Value()) {}
+
+    bool is_null() const { return std::holds_alternative<std::nullptr_t>(v_); }
+    const std::variant<std::nullptr_t, std::int64_t, double, std::string>& get() const { return v_; }
+
+private:
+    std::variant<std::nullptr_t, std::int64_t, double, std::string> v_;
+};
+
+class Row {
+public:
+    explicit Row(std::vector<Value> values) : values_(std::move(values)) {}
+
+    std::size_t size() const { return values_.size(); }
+    bool is_null(std::size_t i) const;
+    std::string text(std::size_t i) const;  // NULL reads as ""
+    std::optional<std::string> optional_text(std::size_t i) const;
+    std::int64_t integer(std::size_t i) const;  // NULL reads as 0
+    std::optional<std::int64_t> optional_integer(std::size_t i) const;
+    bool boolean(std::size_t i) const;
+    double real(std::size_t i) const;
+
+private:
+    std::vector<Value> values_;
+};
+
+using Rows = std::vector<Row>;
+using Params = std::vector<Value>;
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class UniqueViolation : public Error {
+public:
+    using Error::Error;
+};
+// The transaction lost a race and may be run again.
+class RetryableConflict : public Error {
+public:
+    using Error::Error;
+};
+// The database did not answer in time (busy, unreachable).
+class Unavailable : public Error {
+public:
+    using Error::Error;
+};
+
+class Transaction {
+public:
+    virtual ~Transaction() = default;
+    virtual Engine engine() const = 0;
+    virtual Rows query(std::string_view sql, const Params& params = {}) = 0;
+    // Returns the number of rows changed.
+    virtual std::int64_t exec(std::string_view sql, const Params& params = {}) = 0;
+    // Several statements without parameters (migrations only).
+    virtual void exec_script(std::string_view sql) = 0;
+};
+
+class Database {
+public:
+    enum class Mode { read, write };
+
+    virtual ~Database() = default;
+    virtual Engine engine() const = 0;
+
+    template <class F>
+    auto read(F&& f) {
+        return run_typed(Mode::read, std::forward<F>(f));
+    }
+    template <class F>
+    auto write(F&& f) {
+        return run_typed(Mode::write, std::forward<F>(f));
+    }
+
+protected:
+    virtual void run(Mode mode, const std::function<void(Transaction&)>& body) = 0;
+
+private:
+    template <class F>
+    auto run_typed(Mode mode, F&& f) {
+        using R = std::invoke_result_t<F&, Transaction&>;
+        if constexpr (std::is_void_v<R>) {
+            run(mode, [&](Transaction& tx) { f(tx); });
+        } else {
+            std::optional<R> result;
+            run(mode, [&](Transaction& tx) { result.emplace(f(tx)); });
+            return std::move(*result);
+        }
+    }
+};
+
+struct OpenOptions {
+    int pool_size = 8;  // connections kept open
+};
+
+// "sqlite:PATH" (or "sqlite::memory:" for a private in-memory database) or "postgresql://...".
+// Throws Error for an unknown scheme or an unreachable database.
+std::unique_ptr<Database> open_database(const std::string& url, const OpenOptions& options = {});
+
+}  // namespace qv::store

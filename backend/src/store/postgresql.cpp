@@ -1,0 +1,214 @@
+// PostgreSQL driver (libpq). Statements are prepared once per connection; "?" placeholders become
+// $1, $2, ... Transactions run at READ COMMITTED; serialisation failures and deadlocks are retried.
+#include "store/database.hpp"
+
+#include <libpq-fe.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace qv::store {
+
+namespace {
+
+constexpr Oid bool_oid = 16, int8_oid = 20, int2_oid = 21, int4_oid = 23, float4_oid = 700, float8_oid = 701;
+
+std::string number_placeholders(std::string_view sql) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    char quote = 0;
+    for (char c : sql) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            out += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+        } else if (c == '?') {
+            out += '$' + std::to_string(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+class Connection {
+public:
+    explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw Unavailable("cannot connect to PostgreSQL: " + message);
+        }
+        check(Result(PQexec(conn_, "SET client_min_messages = warning")));
+    }
+    ~Connection() { PQfinish(conn_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool healthy() const { return PQstatus(conn_) == CONNECTION_OK; }
+
+    void script(std::string_view sql) { check(Result(PQexec(conn_, std::string(sql).c_str()))); }
+
+    std::int64_t run(std::string_view sql, const Params& params, Rows* rows) {
+        const std::string& name = prepare(sql, static_cast<int>(params.size()));
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const auto& v = params[i].get();
+            if (std::holds_alternative<std::nullptr_t>(v)) continue;
+            if (auto* s = std::get_if<std::string>(&v)) texts[i] = *s;
+            else if (auto* n = std::get_if<std::int64_t>(&v)) texts[i] = std::to_string(*n);
+            else texts[i] = std::to_string(std::get<double>(v));
+            values[i] = texts[i].c_str();
+        }
+        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
+                                     nullptr, 0));
+        check(result);
+        PGresult* r = result.get();
+        if (rows) {
+            const int nrows = PQntuples(r), ncols = PQnfields(r);
+            for (int row = 0; row < nrows; ++row) {
+                std::vector<Value> out;
+                out.reserve(ncols);
+                for (int col = 0; col < ncols; ++col) {
+                    if (PQgetisnull(r, row, col)) {
+                        out.emplace_back();
+                        continue;
+                    }
+                    std::string text(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col)));
+                    switch (PQftype(r, col)) {
+                        case int2_oid:
+                        case int4_oid:
+                        case int8_oid: out.emplace_back(static_cast<std::int64_t>(std::stoll(text))); break;
+                        case bool_oid: out.emplace_back(text == "t"); break;
+                        case float4_oid:
+                        case float8_oid: out.emplace_back(std::stod(text)); break;
+                        default: out.emplace_back(std::move(text));
+                    }
+                }
+                rows->emplace_back(std::move(out));
+            }
+        }
+        const char* changed = PQcmdTuples(r);
+        return changed && *changed ? std::stoll(changed) : 0;
+    }
+
+private:
+    const std::string& prepare(std::string_view sql, int nparams) {
+        auto it = statements_.find(std::string(sql));
+        if (it != statements_.end()) return it->second;
+        std::string name = "q" + std::to_string(statements_.size() + 1);
+        check(Result(PQprepare(conn_, name.c_str(), number_placeholders(sql).c_str(), nparams, nullptr)));
+        return statements_.emplace(std::string(sql), std::move(name)).first->second;
+    }
+
+    void check(const Result& result) {
+        auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+        if (!result || !healthy()) throw Unavailable(std::string("PostgreSQL connection lost: ") + PQerrorMessage(conn_));
+        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        const char* primary = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
+        // Only the primary message: the detail line may quote stored values.
+        std::string message = primary ? primary : "PostgreSQL error";
+        std::string code = state ? state : "";
+        if (code == "23505") throw UniqueViolation(message);
+        if (code == "40001" || code == "40P01") throw RetryableConflict(message);
+        if (code.starts_with("08") || code == "57P01" || code == "53300") throw Unavailable(message);
+        throw Error(message + " (" + code + ")");
+    }
+
+    PGconn* conn_;
+    std::unordered_map<std::string, std::string> statements_;
+};
+
+class PgTransaction final : public Transaction {
+public:
+    explicit PgTransaction(Connection& c) : c_(c) {}
+    Engine engine() const override { return Engine::postgresql; }
+    Rows query(std::string_view sql, const Params& params) override {
+        Rows rows;
+        c_.run(sql, params, &rows);
+        return rows;
+    }
+    std::int64_t exec(std::string_view sql, const Params& params) override { return c_.run(sql, params, nullptr); }
+    void exec_script(std::string_view sql) override { c_.script(sql); }
+
+private:
+    Connection& c_;
+};
+
+class PgDatabase final : public Database {
+public:
+    PgDatabase(std::string url, const OpenOptions& options) : url_(std::move(url)), pool_size_(std::max(1, options.pool_size)) {
+        release(acquire());
+    }
+    Engine engine() const override { return Engine::postgresql; }
+
+protected:
+    void run(Mode mode, const std::function<void(Transaction&)>& body) override {
+        for (int attempt = 1;; ++attempt) {
+            auto conn = acquire();
+            try {
+                conn->run(mode == Mode::write ? "BEGIN" : "BEGIN READ ONLY", {}, nullptr);
+                try {
+                    PgTransaction tx(*conn);
+                    body(tx);
+                    conn->run("COMMIT", {}, nullptr);
+                } catch (...) {
+                    if (conn->healthy()) conn->script("ROLLBACK");
+                    throw;
+                }
+                release(std::move(conn));
+                return;
+            } catch (const RetryableConflict&) {
+                release(std::move(conn));
+                if (attempt >= 5) throw;
+            } catch (const Unavailable&) {
+                throw;  // the broken connection is dropped with `conn`
+            } catch (...) {
+                release(std::move(conn));
+                throw;
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<Connection> acquire() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                auto c = std::move(idle_.back());
+                idle_.pop_back();
+                return c;
+            }
+        }
+        return std::make_unique<Connection>(url_);
+    }
+    void release(std::unique_ptr<Connection> c) {
+        if (!c || !c->healthy()) return;
+        std::lock_guard lock(mutex_);
+        if (static_cast<int>(idle_.size()) < pool_size_) idle_.push_back(std::move(c));
+    }
+
+    std::string url_;
+    int pool_size_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> open_postgresql(const std::string& url, const OpenOptions& options) {
+    return std::make_unique<PgDatabase>(url, options);
+}
+
+}  // namespace qv::store

@@ -1,0 +1,201 @@
+// SQLite driver: WAL journal, synchronous=NORMAL (a commit survives a crash of the process), one
+// writer at a time inside the process and BEGIN IMMEDIATE against other processes.
+#include "store/database.hpp"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace qv::store {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int rc) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int primary = rc & 0xFF;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) throw UniqueViolation(message);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw Unavailable(message);
+    throw Error(message);
+}
+
+class Connection {
+public:
+    explicit Connection(const std::string& path) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+        db_ = raw;
+        if (rc != SQLITE_OK) {
+            std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+            sqlite3_close(raw);
+            db_ = nullptr;
+            throw Error("cannot open SQLite database: " + message);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 5000);
+        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    }
+    ~Connection() {
+        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void script(std::string_view sql) {
+        std::string text(sql);
+        int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) fail(db_, rc);
+    }
+
+    // Runs one statement; rows are appended to `rows` when given. Returns the number of changed rows.
+    std::int64_t run(std::string_view sql, const Params& params, Rows* rows) {
+        sqlite3_stmt* stmt = prepare(sql);
+        struct Reset {
+            sqlite3_stmt* s;
+            ~Reset() {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            }
+        } reset{stmt};
+        if (static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt)) != params.size())
+            throw Error("wrong number of parameters for statement");
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i + 1);
+            int rc = std::visit(
+                [&](const auto& v) -> int {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::nullptr_t>) return sqlite3_bind_null(stmt, index);
+                    else if constexpr (std::is_same_v<T, std::int64_t>) return sqlite3_bind_int64(stmt, index, v);
+                    else if constexpr (std::is_same_v<T, double>) return sqlite3_bind_double(stmt, index, v);
+                    else return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                },
+                params[i].get());
+            if (rc != SQLITE_OK) fail(db_, rc);
+        }
+        for (;;) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) fail(db_, rc);
+            if (!rows) continue;
+            const int columns = sqlite3_column_count(stmt);
+            std::vector<Value> values;
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_NULL: values.emplace_back(); break;
+                    case SQLITE_INTEGER: values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c))); break;
+                    case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, c)); break;
+                    default: {
+                        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                        values.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+                    }
+                }
+            }
+            rows->emplace_back(std::move(values));
+        }
+        return sqlite3_changes64(db_);
+    }
+
+private:
+    sqlite3_stmt* prepare(std::string_view sql) {
+        auto it = statements_.find(std::string(sql));
+        if (it != statements_.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        if (rc != SQLITE_OK) fail(db_, rc);
+        if (!stmt) throw Error("empty statement");
+        statements_.emplace(std::string(sql), stmt);
+        return stmt;
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+class SqliteTransaction final : public Transaction {
+public:
+    explicit SqliteTransaction(Connection& c) : c_(c) {}
+    Engine engine() const override { return Engine::sqlite; }
+    Rows query(std::string_view sql, const Params& params) override {
+        Rows rows;
+        c_.run(sql, params, &rows);
+        return rows;
+    }
+    std::int64_t exec(std::string_view sql, const Params& params) override { return c_.run(sql, params, nullptr); }
+    void exec_script(std::string_view sql) override { c_.script(sql); }
+
+private:
+    Connection& c_;
+};
+
+class SqliteDatabase final : public Database {
+public:
+    SqliteDatabase(std::string path, const OpenOptions& options)
+        : path_(std::move(path)), pool_size_(path_ == ":memory:" ? 1 : std::max(1, options.pool_size)) {
+        release(acquire());  // fail at start, not at the first request
+    }
+
+    Engine engine() const override { return Engine::sqlite; }
+
+protected:
+    void run(Mode mode, const std::function<void(Transaction&)>& body) override {
+        std::unique_lock<std::mutex> writer(writer_, std::defer_lock);
+        if (mode == Mode::write || pool_size_ == 1) writer.lock();  // one in-memory connection: serialise all
+        auto conn = acquire();
+        struct Return {
+            SqliteDatabase& db;
+            std::unique_ptr<Connection>& c;
+            ~Return() { db.release(std::move(c)); }
+        } give_back{*this, conn};
+
+        conn->run(mode == Mode::write ? "BEGIN IMMEDIATE" : "BEGIN", {}, nullptr);
+        try {
+            SqliteTransaction tx(*conn);
+            body(tx);
+            conn->run("COMMIT", {}, nullptr);
+        } catch (...) {
+            try {
+                conn->run("ROLLBACK", {}, nullptr);
+            } catch (const std::exception&) {
+                conn.reset();  // unusable: drop it instead of returning it to the pool
+            }
+            throw;
+        }
+    }
+
+private:
+    std::unique_ptr<Connection> acquire() {
+        {
+            std::lock_guard lock(pool_mutex_);
+            if (!idle_.empty()) {
+                auto c = std::move(idle_.back());
+                idle_.pop_back();
+                return c;
+            }
+        }
+        return std::make_unique<Connection>(path_);
+    }
+    void release(std::unique_ptr<Connection> c) {
+        if (!c) return;
+        std::lock_guard lock(pool_mutex_);
+        if (static_cast<int>(idle_.size()) < pool_size_) idle_.push_back(std::move(c));
+    }
+
+    std::string path_;
+    int pool_size_;
+    std::mutex writer_;
+    std::mutex pool_mutex_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> open_sqlite(const std::string& path, const OpenOptions& options) {
+    if (path.empty()) throw Error("sqlite: needs a file path");
+    return std::make_unique<SqliteDatabase>(path, options);
+}
+
+}  // namespace qv::store
