@@ -12,7 +12,10 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-"$build/backend/quorvanta-backend" --listen 127.0.0.1:8080 &
+# Local data: SQLite database, mail/SMS outbox and a demo account (QV_DEMO_ACCOUNT=EMAIL:PASSWORD overrides it).
+echo "run: mail and SMS are written to $data/outbox"
+"$build/backend/quorvanta-backend" --listen 127.0.0.1:8080 --database "sqlite:$data/quorvanta.db" \
+  --outbox "$data/outbox" --demo-account "${QV_DEMO_ACCOUNT:-demo@quorvanta.local:demo-passwort}" &
 pids+=($!)
 
 if [ -n "${DISPLAY:-}" ] && [ -x "$build/desktop-shell/quorvanta" ]; then
