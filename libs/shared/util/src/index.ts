@@ -47,3 +47,14 @@ export * from './localisation/section';
 export * from './localisation/catalogue';
 export * from './localisation/translation';
 export * from './localisation/localisation';
+
+export * from './store/actions';
+export * from './store/createReducer';
+export * from './store/storeAccess';
+export * from './store/bind';
+export * from './store/hooks';
+export * from './store/cached';
+export * from './store/serialQueue';
+export * from './store/useLocalState';
+export * from './store/middleware';
+export * from './store/clientActions';

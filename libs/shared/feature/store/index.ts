@@ -1,0 +1,2 @@
+export * from './rootStore';
+export { rootReducer, sliceReducers } from './rootReducer';

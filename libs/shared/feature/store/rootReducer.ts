@@ -1,0 +1,37 @@
+// The application's slices, each merged from the reducer maps of the features that contribute to it
+// (a later map wins for a type present twice). Add a feature's map to its slice here.
+import { combineReducers } from 'redux';
+import { createReducer } from '@quorvanta/util';
+import { profileReducers, userInitialState } from '../profile/state/userState';
+import { chatInitialState, chatReducers } from '../chat/state/chatState';
+import { tasksInitialState, tasksReducers } from '../chat/state/tasksState';
+import { appInitialState, appReducers, debugReducers } from '../ui/state/appState';
+import { featureFlagsInitialState, featureFlagsReducers } from '../ui/state/featureFlagsState';
+import { dealsReducers, shopInitialState } from '../payment/state/shopState';
+import { submissionInitialState, submissionReducers } from '../submission/state/submissionState';
+import { deeplinkingInitialState, deeplinkingReducers } from '../deeplinking/state/deeplinkingState';
+import { referralInitialState, referralReducers } from '../referral/state/referralState';
+import { surveyInitialState, surveyReducers } from '../survey/state/surveyState';
+import { calculationInitialState, calculationReducers } from '../taxcalculation/state/calculationState';
+import { supportInitialState, supportReducers } from '../support/state/supportState';
+import { yearsInitialState, yearsReducers } from '../years/state/yearsState';
+
+export const sliceReducers = {
+  user: createReducer({ ...profileReducers }, userInitialState),
+  chat: createReducer({ ...chatReducers }, chatInitialState),
+  ui: createReducer({ ...debugReducers, ...appReducers }, appInitialState),
+  shop: createReducer({ ...dealsReducers }, shopInitialState),
+  submission: createReducer({ ...submissionReducers }, submissionInitialState),
+  deeplinking: createReducer({ ...deeplinkingReducers }, deeplinkingInitialState),
+  referral: createReducer({ ...referralReducers }, referralInitialState),
+  tasks: createReducer({ ...tasksReducers }, tasksInitialState),
+  survey: createReducer({ ...surveyReducers }, surveyInitialState),
+  calculation: createReducer({ ...calculationReducers }, calculationInitialState),
+  support: createReducer({ ...supportReducers }, supportInitialState),
+  years: createReducer({ ...yearsReducers }, yearsInitialState),
+  debug: createReducer({ ...featureFlagsReducers }, featureFlagsInitialState),
+};
+
+export const rootReducer = combineReducers(sliceReducers);
+
+export type RootState = ReturnType<typeof rootReducer>;
