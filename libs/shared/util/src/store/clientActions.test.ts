@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { configureStore } from '@reduxjs/toolkit';
+import { configureStore, Tuple } from '@reduxjs/toolkit';
 import {
   clientActionMiddleware,
   clientActionsOf,
@@ -59,7 +59,7 @@ describe('client-action middleware', () => {
   function storeWithMessages() {
     return configureStore({
       reducer: (state: { shown: number } = { shown: 0 }, action) => (action.type === 'QV/MESSAGE_SHOW' ? { shown: state.shown + 1 } : state),
-      middleware: () => [clientActionMiddleware] as never,
+      middleware: () => new Tuple(clientActionMiddleware),
     });
   }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { configureStore, type Middleware } from '@reduxjs/toolkit';
+import { configureStore, Tuple, type Middleware } from '@reduxjs/toolkit';
 import { actionCreatorsFor, type AsyncAction, type ReducerMap } from './actions';
 import { createReducer } from './createReducer';
 import { bindAllToState, bindSelector, bindToState } from './bind';
@@ -228,7 +228,7 @@ describe('dispatching through a middleware chain', () => {
     const passOn: Middleware = () => (next) => (action) => next(action);
     const store = configureStore({
       reducer: { shelf: createReducer(shelfReducers, initialShelf) },
-      middleware: () => [passOn, asyncActionRunner] as never,
+      middleware: () => new Tuple(passOn, asyncActionRunner),
     });
     const result = store.dispatch((async (dispatch: (action: unknown) => unknown) => {
       dispatch(relabel('Keller'));
