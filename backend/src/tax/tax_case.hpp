@@ -33,6 +33,7 @@ struct WageStatement {
     Cents healthEmployee = 0;        // employee's statutory health insurance (with sick-pay entitlement)
     Cents careEmployee = 0;          // employee's statutory long-term care insurance
     Cents unemploymentEmployee = 0;  // employee's unemployment insurance
+    Cents healthSubsidyEmployer = 0; // tax-free employer subsidy to private health and care insurance
 };
 
 // One way of getting to the first place of work; several entries when the job or the means changed.
@@ -52,6 +53,7 @@ struct Person {
     Cents otherWorkExpenses = 0;         // further income-related expenses (training, union fees, ...)
     Cents additionalPensionContributions = 0;  // own basic pension contributions beyond the statements
     Cents privateHealthAndCare = 0;      // basic health and care insurance paid besides the statements
+                                         // (before the employer's subsidy, which the engine subtracts)
     Cents otherInsurance = 0;            // liability, accident, disability, term life, ... contributions
 };
 

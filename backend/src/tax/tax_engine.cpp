@@ -60,6 +60,7 @@ public:
                 amount(w.healthEmployee, field, "healthEmployee");
                 amount(w.careEmployee, field, "careEmployee");
                 amount(w.unemploymentEmployee, field, "unemploymentEmployee");
+                amount(w.healthSubsidyEmployer, field, "healthSubsidyEmployer");
                 if (w.wageTax > w.grossWage) throw TaxInputError(field("wageTax"), "exceeds the gross wage");
             }
             int commuteDays = 0;
@@ -150,7 +151,7 @@ Assessment assess(const TaxCase& c) {
     for (std::size_t i = 0; i < c.persons.size(); ++i) {
         const Person& p = c.persons[i];
         PersonAssessment& pa = a.persons[i];
-        Cents health = 0;
+        Cents health = 0, subsidy = 0;
         for (const WageStatement& w : p.wageStatements) {
             pa.wages += w.grossWage;
             a.withheldWageTax += w.wageTax;
@@ -161,11 +162,16 @@ Assessment assess(const TaxCase& c) {
             health += w.healthEmployee;
             basicHealth += w.careEmployee;
             otherInsurancePaid += w.unemploymentEmployee;
+            subsidy += w.healthSubsidyEmployer;
         }
-        basicHealth += health - percentOf(health, y.sickPayHealthReductionPercent) + p.privateHealthAndCare;
+        basicHealth += health - percentOf(health, y.sickPayHealthReductionPercent) +
+                       std::max<Cents>(0, p.privateHealthAndCare - subsidy);
         pensionPaid += p.additionalPensionContributions;
         otherInsurancePaid += p.otherInsurance;
-        otherInsuranceCap += p.wageStatements.empty() ? y.otherInsuranceCapOthers : y.otherInsuranceCapEmployee;
+        // The higher cap is for those who pay their health insurance entirely themselves; employees and
+        // spouses insured through their family keep the lower one.
+        const bool paysHealthAlone = p.wageStatements.empty() && p.privateHealthAndCare > 0;
+        otherInsuranceCap += paysHealthAlone ? y.otherInsuranceCapOthers : y.otherInsuranceCapEmployee;
         pa.expenses = workExpenses(y, p, pa.wages);
         pa.income = pa.wages - pa.expenses.deducted;
         a.totalIncome += pa.income;

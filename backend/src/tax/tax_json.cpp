@@ -93,7 +93,7 @@ constexpr std::pair<std::string_view, State> stateCodes[] = {
 WageStatement wageStatementFrom(const json::value& value, const std::string& path) {
     const ObjectReader r(value, path);
     r.allowOnly({"grossWage", "wageTax", "solidaritySurcharge", "churchTax", "pensionEmployer", "pensionEmployee",
-                 "healthEmployee", "careEmployee", "unemploymentEmployee"});
+                 "healthEmployee", "careEmployee", "unemploymentEmployee", "healthSubsidyEmployer"});
     return {.grossWage = r.amount("grossWage"),
             .wageTax = r.amount("wageTax"),
             .solidaritySurcharge = r.amount("solidaritySurcharge"),
@@ -102,7 +102,8 @@ WageStatement wageStatementFrom(const json::value& value, const std::string& pat
             .pensionEmployee = r.amount("pensionEmployee"),
             .healthEmployee = r.amount("healthEmployee"),
             .careEmployee = r.amount("careEmployee"),
-            .unemploymentEmployee = r.amount("unemploymentEmployee")};
+            .unemploymentEmployee = r.amount("unemploymentEmployee"),
+            .healthSubsidyEmployer = r.amount("healthSubsidyEmployer")};
 }
 
 Commute commuteFrom(const json::value& value, const std::string& path) {

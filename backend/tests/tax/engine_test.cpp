@@ -193,6 +193,55 @@ TEST(EngineTest, DeductsOnlyTheEmployeesPartOfPensionContributionsUnder2023Rules
     EXPECT_EQ(r.taxableIncome, eur(39'702));
 }
 
+TEST(EngineTest, AppliesTheInsuranceCapsOfEachPerson) {
+    struct Case {
+        std::string_view name;
+        std::function<TaxCase()> build;
+        Cents specialExpenses;
+    };
+    const Case cases[] = {
+        // Private health 8,000 less the employer's tax-free 4,000 = 4,000 basic, above the 1,900 cap, so
+        // the 1,000 other insurance is lost; pension 13,020 − 6,510 = 6,510; lump sum 36.
+        {"privately insured employee",
+         [] {
+             TaxCase c = twoJobsWithBackPayment();
+             WageStatement w = statement(70'000, 12'000);
+             w.pensionEmployee = w.pensionEmployer = eur(6'510);
+             w.healthSubsidyEmployer = eur(4'000);
+             c.persons[0].wageStatements = {w};
+             c.persons[0].privateHealthAndCare = eur(8'000);
+             c.persons[0].otherInsurance = eur(1'000);
+             return c;
+         },
+         eur(6'510 + 4'000 + 36)},
+        // Other insurance 5,000 within 1,900 + 1,900: the spouse without wages is insured through the
+        // family. Lump sum 72.
+        {"spouse insured through the family",
+         [] {
+             TaxCase c = coupleWithOneChurchMember();
+             c.persons[0].churchMember = false;
+             c.persons[0].wageStatements[0].churchTax = 0;
+             c.persons[1].wageStatements.clear();
+             c.persons[0].otherInsurance = eur(5'000);
+             return c;
+         },
+         eur(3'800 + 72)},
+        // The same spouse paying 500 own health insurance: caps 1,900 + 2,800 = 4,700.
+        {"spouse paying own health insurance",
+         [] {
+             TaxCase c = coupleWithOneChurchMember();
+             c.persons[0].churchMember = false;
+             c.persons[0].wageStatements[0].churchTax = 0;
+             c.persons[1].wageStatements.clear();
+             c.persons[0].otherInsurance = eur(5'000);
+             c.persons[1].privateHealthAndCare = eur(500);
+             return c;
+         },
+         eur(4'700 + 72)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compute(c.build()).specialExpenses, c.specialExpenses) << c.name;
+}
+
 TEST(EngineTest, ClampsTaxableIncomeAtZeroWhenExpensesExceedWages) {
     TaxCase c = creditsAndDonations();
     c.persons[0].otherWorkExpenses = eur(25'000);
