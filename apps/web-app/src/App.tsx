@@ -1,4 +1,6 @@
 import { Suspense } from 'react';
+import { Provider as StoreProvider } from 'react-redux';
+import { getStore } from '@quorvanta/util';
 import { RouterProvider, useRouterState } from './router';
 import { PAGES } from './pages';
 
@@ -14,8 +16,10 @@ function RoutedPage() {
 
 export function App() {
   return (
-    <RouterProvider>
-      <RoutedPage />
-    </RouterProvider>
+    <StoreProvider store={getStore()}>
+      <RouterProvider>
+        <RoutedPage />
+      </RouterProvider>
+    </StoreProvider>
   );
 }
