@@ -31,7 +31,11 @@ export function installLibraries(): void {
   setStorage(persistent);
   setStore(createAppStore());
   setPasswordProvider(
-    createPasswordProvider({ persistent, session: createWebStorage(() => window.sessionStorage), desktop: isDesktopApp }),
+    createPasswordProvider({
+      persistent,
+      session: createWebStorage(() => window.sessionStorage),
+      desktop: isDesktopApp,
+    }),
   );
   setLanguageProvider({ getTranslations: () => getTranslation().botLibrary, getLanguage: getLocale });
 

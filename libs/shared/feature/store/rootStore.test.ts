@@ -1,10 +1,31 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Middleware } from '@reduxjs/toolkit';
-import { events, getConfigSafely, getStore, registerClientActionHandlers, clientActionsSettled, setConfig } from '@quorvanta/util';
+import {
+  events,
+  getConfigSafely,
+  getStore,
+  registerClientActionHandlers,
+  clientActionsSettled,
+  setConfig,
+} from '@quorvanta/util';
 import { createRootStore } from './rootStore';
 import { DebugTypes, setDebugFlag } from '../ui/state/appState';
 
-const SLICES = ['user', 'chat', 'ui', 'shop', 'submission', 'deeplinking', 'referral', 'tasks', 'survey', 'calculation', 'support', 'years', 'debug'];
+const SLICES = [
+  'user',
+  'chat',
+  'ui',
+  'shop',
+  'submission',
+  'deeplinking',
+  'referral',
+  'tasks',
+  'survey',
+  'calculation',
+  'support',
+  'years',
+  'debug',
+];
 
 function recorder(name: string, log: string[]): Middleware {
   return () => (next) => (action) => {
@@ -73,8 +94,15 @@ describe('root store', () => {
   it('emits the reduced action and its payload on the bus', async () => {
     const store = createRootStore();
     const seen: unknown[] = [];
-    cleanups.push(events.on('executeAction', (action) => void seen.push(['action', action.type, (store.getState() as { ui: { debug: boolean } }).ui.debug])));
-    cleanups.push(events.on(`executeAction:${DebugTypes.TRIGGER_DEBUG}`, (payload) => void seen.push(['typed', payload])));
+    cleanups.push(
+      events.on(
+        'executeAction',
+        (action) => void seen.push(['action', action.type, (store.getState() as { ui: { debug: boolean } }).ui.debug]),
+      ),
+    );
+    cleanups.push(
+      events.on(`executeAction:${DebugTypes.TRIGGER_DEBUG}`, (payload) => void seen.push(['typed', payload])),
+    );
     store.dispatch(setDebugFlag({ value: true }));
     expect(seen).toEqual([
       ['action', 'QV/TRIGGER_DEBUG', true],
@@ -100,6 +128,8 @@ describe('root store', () => {
   });
 
   it('is the default store when the application has set none', () => {
-    expect(Object.keys(getStore().getState() as object)).toEqual(expect.arrayContaining(['user', 'chat', 'ui', 'tasks', 'calculation']));
+    expect(Object.keys(getStore().getState() as object)).toEqual(
+      expect.arrayContaining(['user', 'chat', 'ui', 'tasks', 'calculation']),
+    );
   });
 });

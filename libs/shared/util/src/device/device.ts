@@ -5,7 +5,8 @@ import { StorageKeys } from '../storage/keys';
 import type { DeviceKind, DeviceType } from './deviceType';
 
 const TABLET = /tablet|ipad|playbook|silk|android(?!.*mobi)/i;
-const PHONE = /Mobile|Android|iPhone|iPod|IEMobile|BlackBerry|Kindle|Silk-Accelerated|hpwOS|webOS|Opera Mobi|Opera Mini/;
+const PHONE =
+  /Mobile|Android|iPhone|iPod|IEMobile|BlackBerry|Kindle|Silk-Accelerated|hpwOS|webOS|Opera Mobi|Opera Mini/;
 
 export function deviceKind(userAgent: string): DeviceKind {
   if (TABLET.test(userAgent)) return 'tablet';

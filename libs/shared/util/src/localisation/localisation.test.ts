@@ -86,8 +86,9 @@ describe('locale switching', () => {
   it('re-renders screens on a switch', async () => {
     await setLocale('de');
     function Probe() {
+      const locale = useLocale();
       return createElement(Translations, {
-        children: (t) => `${useLocale()}: ${t.FatalCrash.tryAgain()}`,
+        children: (t) => `${locale}: ${t.FatalCrash.tryAgain()}`,
       });
     }
     const view = render(createElement(Probe));

@@ -9,7 +9,12 @@ describe('templates', () => {
   it.each([
     ['named value', 'Hallo {name}!', { name: 'Anna' }, 'Hallo Anna!'],
     ['positional value', '{0} von {1}', { 0: 3, 1: 7 }, '3 von 7'],
-    ['typed placeholder', 'Steuerjahr {year:number} für {name:string}', { year: 2024, name: 'Ben' }, 'Steuerjahr 2024 für Ben'],
+    [
+      'typed placeholder',
+      'Steuerjahr {year:number} für {name:string}',
+      { year: 2024, name: 'Ben' },
+      'Steuerjahr 2024 für Ben',
+    ],
     ['formatter plusOne on a text', 'Erklärung {year|plusOne}', { year: '2023' }, 'Erklärung 2024'],
     ['formatter formattedDate', 'am {day|formattedDate}', { day: new Date(2024, 1, 9) }, 'am 09.02.2024'],
     ['suffix plural, one', '{count} Tag{{e}}', { count: 1 }, '1 Tag'],

@@ -75,7 +75,8 @@ export function renderTemplate(template: string, values: TemplateValues = {}): s
   return parts
     .map((part, index) => {
       if (part.kind === 'text') return part.text;
-      if (part.kind === 'value') return inserted[index] === undefined || inserted[index] === null ? '' : String(inserted[index]);
+      if (part.kind === 'value')
+        return inserted[index] === undefined || inserted[index] === null ? '' : String(inserted[index]);
       const before = counts.slice(0, index).findLast((count) => count !== undefined);
       const count = before ?? counts.slice(index + 1).find((count) => count !== undefined);
       return pluralForm(part.forms, count);
@@ -94,6 +95,11 @@ export function placeholderNames(template: string): string[] {
  */
 export function valuesFromArguments(args: readonly unknown[]): TemplateValues {
   const [first] = args;
-  const isRecord = args.length === 1 && typeof first === 'object' && first !== null && !(first instanceof Date) && !Array.isArray(first);
+  const isRecord =
+    args.length === 1 &&
+    typeof first === 'object' &&
+    first !== null &&
+    !(first instanceof Date) &&
+    !Array.isArray(first);
   return isRecord ? (first as TemplateValues) : { ...args };
 }

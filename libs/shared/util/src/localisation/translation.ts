@@ -13,7 +13,9 @@ function translateTree(tree: SectionTree): unknown {
   return Object.fromEntries(
     Object.entries(tree).map(([key, entry]) => [
       key,
-      typeof entry === 'string' ? (...args: unknown[]) => renderTemplate(entry, valuesFromArguments(args)) : translateTree(entry),
+      typeof entry === 'string'
+        ? (...args: unknown[]) => renderTemplate(entry, valuesFromArguments(args))
+        : translateTree(entry),
     ]),
   );
 }

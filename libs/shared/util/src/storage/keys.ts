@@ -27,4 +27,9 @@ export type StorageKey = (typeof StorageKeys)[keyof typeof StorageKeys];
 export const UI_FLAG_PREFIX = 'client.ui.';
 
 /** Keys that survive sign-out: the device identity and the developer settings. */
-export const KEYS_KEPT_AT_SIGN_OUT = [StorageKeys.deviceId, StorageKeys.ENV, StorageKeys.debug, StorageKeys.devmenu] as const;
+export const KEYS_KEPT_AT_SIGN_OUT = [
+  StorageKeys.deviceId,
+  StorageKeys.ENV,
+  StorageKeys.debug,
+  StorageKeys.devmenu,
+] as const;

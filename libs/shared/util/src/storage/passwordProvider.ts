@@ -17,7 +17,8 @@ export function createPasswordProvider({ persistent, session, desktop }: Passwor
   async function keepAcrossRuns(): Promise<boolean> {
     if (desktop) return true;
     // The sign-in screen keeps the choice for this session; an older one may sit in persistent storage.
-    const choice = (await session.getItem(StorageKeys.stayLoggedIn)) ?? (await persistent.getItem(StorageKeys.stayLoggedIn));
+    const choice =
+      (await session.getItem(StorageKeys.stayLoggedIn)) ?? (await persistent.getItem(StorageKeys.stayLoggedIn));
     return choice === '1';
   }
 

@@ -26,8 +26,12 @@ describe('syncStorage', () => {
   it('passes on changes another window made', () => {
     const seen = vi.fn();
     const unsubscribe = syncStorage.subscribe('watched', seen);
-    window.dispatchEvent(new StorageEvent('storage', { key: 'watched', newValue: 'x', storageArea: window.localStorage }));
-    window.dispatchEvent(new StorageEvent('storage', { key: 'watched', newValue: 'y', storageArea: window.sessionStorage }));
+    window.dispatchEvent(
+      new StorageEvent('storage', { key: 'watched', newValue: 'x', storageArea: window.localStorage }),
+    );
+    window.dispatchEvent(
+      new StorageEvent('storage', { key: 'watched', newValue: 'y', storageArea: window.sessionStorage }),
+    );
     unsubscribe();
     expect(seen.mock.calls).toEqual([['x']]);
   });
@@ -50,7 +54,9 @@ describe('useBooleanStorage', () => {
       const [value] = useBooleanStorage('shared', false);
       return createElement('span', null, `${label}:${value}`);
     }
-    const view = render(createElement('div', null, createElement(Flag, { label: 'a' }), createElement(Flag, { label: 'b' })));
+    const view = render(
+      createElement('div', null, createElement(Flag, { label: 'a' }), createElement(Flag, { label: 'b' })),
+    );
     const { result } = renderHook(() => useBooleanStorage('shared', false));
     act(() => result.current[1]((current) => !current));
     expect(view.container.textContent).toBe('a:trueb:true');

@@ -65,12 +65,22 @@ describe('sign-out reset', () => {
   it('keeps the device id and the developer settings and drops everything else', async () => {
     const storage = memory();
     await storage.setItems({
-      deviceId: 'device-1', ENV: 'staging', debug: '1', devmenu: '0',
-      oAuth2: '{}', userId: 'u1', locale: 'en', featureFlags: '{}', 'client.ui.seen': 'true',
+      deviceId: 'device-1',
+      ENV: 'staging',
+      debug: '1',
+      devmenu: '0',
+      oAuth2: '{}',
+      userId: 'u1',
+      locale: 'en',
+      featureFlags: '{}',
+      'client.ui.seen': 'true',
     });
     await resetStorageOnSignOut(storage);
     expect(Object.fromEntries(await storage.multiGet(await storage.getAllKeys()))).toEqual({
-      deviceId: 'device-1', ENV: 'staging', debug: '1', devmenu: '0',
+      deviceId: 'device-1',
+      ENV: 'staging',
+      debug: '1',
+      devmenu: '0',
     });
   });
 

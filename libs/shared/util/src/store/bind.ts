@@ -26,6 +26,9 @@ export function bindAllSelectors<S, M extends Record<string, (state: S, ...args:
   selectors: M,
 ): { [K in keyof M]: M[K] extends (state: S, ...args: infer A) => infer R ? (...args: A) => R : never } {
   return Object.fromEntries(
-    Object.entries(selectors).map(([name, selector]) => [name, bindSelector(selector as (state: S, ...args: unknown[]) => unknown)]),
+    Object.entries(selectors).map(([name, selector]) => [
+      name,
+      bindSelector(selector as (state: S, ...args: unknown[]) => unknown),
+    ]),
   ) as never;
 }

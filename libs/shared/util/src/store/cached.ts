@@ -36,7 +36,8 @@ export function cached<A extends unknown[], R>(
   };
 
   return {
-    get: (ttl) =>
+    get:
+      (ttl) =>
       (...args) => {
         const key = keyOf(...args);
         const entry = entries.get(key);

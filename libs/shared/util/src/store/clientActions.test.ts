@@ -58,7 +58,8 @@ describe('client-action middleware', () => {
 
   function storeWithMessages() {
     return configureStore({
-      reducer: (state: { shown: number } = { shown: 0 }, action) => (action.type === 'QV/MESSAGE_SHOW' ? { shown: state.shown + 1 } : state),
+      reducer: (state: { shown: number } = { shown: 0 }, action) =>
+        action.type === 'QV/MESSAGE_SHOW' ? { shown: state.shown + 1 } : state,
       middleware: () => new Tuple(clientActionMiddleware),
     });
   }
@@ -80,7 +81,12 @@ describe('client-action middleware', () => {
     );
     store.dispatch({
       type: 'QV/MESSAGE_SHOW',
-      payload: { messages: [actionMessage([{ type: 'client-slow', payload: { id: 7 } }, { type: 'client-unknown' }]), actionMessage([{ type: 'client-fast' }])] },
+      payload: {
+        messages: [
+          actionMessage([{ type: 'client-slow', payload: { id: 7 } }, { type: 'client-unknown' }]),
+          actionMessage([{ type: 'client-fast' }]),
+        ],
+      },
     });
     await clientActionsSettled();
     expect(order).toEqual(['slow:start:shown=1:7', 'slow:end', 'fast']);
@@ -98,9 +104,15 @@ describe('client-action middleware', () => {
         'client-after': after,
       }),
     );
-    store.dispatch({ type: 'QV/ADD_MESSAGES', payload: { messages: [actionMessage([{ type: 'client-broken' }, { type: 'client-after' }])] } });
+    store.dispatch({
+      type: 'QV/ADD_MESSAGES',
+      payload: { messages: [actionMessage([{ type: 'client-broken' }, { type: 'client-after' }])] },
+    });
     await clientActionsSettled();
-    expect(logException).toHaveBeenCalledWith(new Error('reload failed'), { type: 'error', data: { clientAction: 'client-broken' } });
+    expect(logException).toHaveBeenCalledWith(new Error('reload failed'), {
+      type: 'error',
+      data: { clientAction: 'client-broken' },
+    });
     expect(after).toHaveBeenCalledTimes(1);
   });
 
@@ -108,7 +120,9 @@ describe('client-action middleware', () => {
     const store = storeWithMessages();
     const handler = vi.fn();
     cleanups.push(registerClientActionHandlers({ 'client-once': handler }));
-    const replay = { messages: [actionMessage([{ type: 'client-once' }], 1), actionMessage([{ type: 'client-once' }], 4)] };
+    const replay = {
+      messages: [actionMessage([{ type: 'client-once' }], 1), actionMessage([{ type: 'client-once' }], 4)],
+    };
     store.dispatch({ type: 'QV/MESSAGE_SHOW', payload: replay });
     store.dispatch({ type: 'QV/FETCH_MESSAGES_SUCCEEDED', payload: { ...replay, initial: true } });
     await clientActionsSettled();

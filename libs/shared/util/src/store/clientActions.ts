@@ -39,7 +39,9 @@ export function clientActionsOf(action: { type: string; payload?: unknown }): Cl
   return (payload.messages as MessageLike[])
     .filter(
       (message) =>
-        message?.request?.type === 'action' && message.editState !== EDIT_STATE_OLD && message.editState !== EDIT_STATE_LAST,
+        message?.request?.type === 'action' &&
+        message.editState !== EDIT_STATE_OLD &&
+        message.editState !== EDIT_STATE_LAST,
     )
     .flatMap((message) => message.request?.actions ?? [])
     .filter((entry): entry is { type: string; payload?: Record<string, unknown> } => typeof entry?.type === 'string')

@@ -15,7 +15,11 @@ describe('useSelector', () => {
   function installCounterStore() {
     const store = configureStore({
       reducer: (state = { count: 0, other: 0 }, action: { type: string }) =>
-        action.type === 'count' ? { ...state, count: state.count + 1 } : action.type === 'other' ? { ...state, other: state.other + 1 } : state,
+        action.type === 'count'
+          ? { ...state, count: state.count + 1 }
+          : action.type === 'other'
+            ? { ...state, other: state.other + 1 }
+            : state,
     });
     setStore(store as never);
     return store;

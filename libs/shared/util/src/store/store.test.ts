@@ -207,12 +207,14 @@ describe('SerialQueue', () => {
     setLoggingProvider({ ...consoleLoggingProvider, logException: logged });
     const queue = new SerialQueue();
     const order: string[] = [];
-    const task = (name: string, ms: number, fail = false) => async () => {
-      order.push(`${name}:start`);
-      await new Promise((resolve) => setTimeout(resolve, ms));
-      order.push(`${name}:end`);
-      if (fail) throw new Error(`${name} failed`);
-    };
+    const task =
+      (name: string, ms: number, fail = false) =>
+      async () => {
+        order.push(`${name}:start`);
+        await new Promise((resolve) => setTimeout(resolve, ms));
+        order.push(`${name}:end`);
+        if (fail) throw new Error(`${name} failed`);
+      };
     void queue.addAndRun(task('slow', 15));
     void queue.addAndRun(task('broken', 1, true));
     await queue.addAndRun(task('last', 1));
