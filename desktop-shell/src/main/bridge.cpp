@@ -3,9 +3,8 @@
 #include "core/token_store.h"
 #include "core/updater.h"
 
+#include <QEvent>
 #include <QFileDialog>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -31,13 +30,25 @@ void Bridge::deliverLink(const QString& link) {
 
 void Bridge::deliverFileDrop(const QStringList& paths) {
     for (const QString& path : paths) files_.allowRead(path);
-    if (listening_.contains(kFileDropEvent)) emit shellEvent(kFileDropEvent, QJsonArray::fromStringList(paths));
+    if (listening_.contains(kFileDropEvent)) emit shellEvent(kFileDropEvent, paths);
+}
+
+bool Bridge::event(QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete) {
+        qCWarning(lcBridge) << "ignored a request to delete the bridge";
+        return true;
+    }
+    return QObject::event(event);
 }
 
 void Bridge::resetListeners() { listening_.clear(); }
 
 void Bridge::listen(const QString& eventName) {
-    if (!services_.pageIsTrusted()) return;
+    if (!services_.pageIsTrusted()) {
+        qCWarning(lcBridge) << "refused a subscription from a page outside the application";
+        return;
+    }
+    qCDebug(lcBridge).noquote() << "the page listens to" << eventName;
     listening_.insert(eventName);
     if (eventName == kSchemeRequestEvent) {
         const QList<QString> held = std::exchange(heldLinks_, {});
@@ -100,13 +111,13 @@ void Bridge::checkUpdate(int requestId) {
             return;
         }
         const auto& check = std::get<UpdateCheck>(result);
-        QJsonObject manifest;
+        QVariantMap manifest;
         if (check.shouldUpdate) {
             manifest = {{"version", check.manifest.version},
                         {"notes", check.manifest.notes},
                         {"pub_date", check.manifest.pubDate}};
         }
-        succeed(requestId, QJsonObject{{"shouldUpdate", check.shouldUpdate}, {"manifest", manifest}});
+        succeed(requestId, QVariantMap{{"shouldUpdate", check.shouldUpdate}, {"manifest", manifest}});
     });
 }
 
@@ -135,7 +146,7 @@ void Bridge::loadCredential(int requestId, const QString& key) {
         if (!error.isEmpty()) {
             fail(requestId, error);
         } else {
-            succeed(requestId, value ? QJsonValue(*value) : QJsonValue());
+            succeed(requestId, value ? QVariant(*value) : QVariant());
         }
     });
 }
@@ -167,8 +178,8 @@ bool Bridge::refuseUnknownCredential(int requestId, const QString& key) {
     return true;
 }
 
-void Bridge::succeed(int requestId, const QJsonValue& value) { emit reply(requestId, true, value, QString()); }
+void Bridge::succeed(int requestId, const QVariant& value) { emit reply(requestId, true, value, QString()); }
 
-void Bridge::fail(int requestId, const QString& error) { emit reply(requestId, false, QJsonValue(), error); }
+void Bridge::fail(int requestId, const QString& error) { emit reply(requestId, false, QVariant(), error); }
 
 }  // namespace qv

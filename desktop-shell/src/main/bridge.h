@@ -6,7 +6,7 @@
 #include "core/link_allow_list.h"
 
 #include <QHash>
-#include <QJsonValue>
+#include <QVariant>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -65,15 +65,20 @@ public slots:
     void storeCredential(int requestId, const QString& key, const QString& value);
     void deleteCredential(int requestId, const QString& key);
 
+protected:
+    // The web channel offers every QObject's deleteLater() to the page; the bridge must outlive the page.
+    bool event(QEvent* event) override;
+
 signals:
-    void shellEvent(const QString& name, const QJsonValue& payload);
+    // Payloads are QVariants: the web channel of Qt 6.4 sends a QJsonValue holding text as an empty list.
+    void shellEvent(const QString& name, const QVariant& payload);
     // The answer to one call: `value` when `ok`, otherwise `error`.
-    void reply(int requestId, bool ok, const QJsonValue& value, const QString& error);
+    void reply(int requestId, bool ok, const QVariant& value, const QString& error);
 
 private:
     bool refuseUntrusted(int requestId);
     bool refuseUnknownCredential(int requestId, const QString& key);
-    void succeed(int requestId, const QJsonValue& value = QJsonValue());
+    void succeed(int requestId, const QVariant& value = QVariant());
     void fail(int requestId, const QString& error);
 
     Services services_;

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     channel.registerObject(QStringLiteral("shell"), &shellBridge);
     page->setWebChannel(&channel);
 
-    QObject::connect(page, &QWebEnginePage::loadStarted, &shellBridge, &qv::Bridge::resetListeners);
+    QObject::connect(page, &qv::ShellPage::documentNavigationAccepted, &shellBridge, &qv::Bridge::resetListeners);
     QObject::connect(page, &QWebEnginePage::loadFinished, &window, [page](bool ok) {
         qCInfo(lcShell).noquote() << (ok ? "page loaded:" : "page failed to load:") << page->url().toString();
     });

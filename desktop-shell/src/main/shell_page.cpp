@@ -5,6 +5,8 @@
 namespace qv {
 
 Q_LOGGING_CATEGORY(lcPage, "qv.page")
+// The page's console: warnings and errors by default; QT_LOGGING_RULES="qv.console.debug=true" shows all.
+Q_LOGGING_CATEGORY(lcConsole, "qv.console", QtWarningMsg)
 
 namespace {
 
@@ -56,7 +58,25 @@ ShellPage::ShellPage(QWebEngineProfile* profile, OpenExternally openExternally, 
 bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     // A file dropped outside a drop target must not replace the application.
     if (isMainFrame && url.isLocalFile()) return false;
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    if (accepted && isMainFrame) emit documentNavigationAccepted();
+    return accepted;
+}
+
+void ShellPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                         const QString& source) {
+    const QString where = QUrl(source).path() + QLatin1Char(':') + QString::number(line);
+    switch (level) {
+    case InfoMessageLevel:
+        qCDebug(lcConsole).noquote() << message << where;
+        break;
+    case WarningMessageLevel:
+        qCWarning(lcConsole).noquote() << message << where;
+        break;
+    case ErrorMessageLevel:
+        qCCritical(lcConsole).noquote() << message << where;
+        break;
+    }
 }
 
 QWebEnginePage* ShellPage::createWindow(WebWindowType) { return new LinkCatcher(profile(), openExternally_, this); }
