@@ -1,0 +1,620 @@
+#!/usr/bin/env python3
+"""Writes the interview content of every task-based tax year (2021.json ... 2025.json).
+
+The years share one interview for a German employee; what differs is the law of the year (home-office
+flat rate, distance allowance, employee lump sum, notes on the wage statement). Edit this file, run it,
+and commit the generated files together with it: the service reads only the JSON files.
+"""
+import json
+import pathlib
+
+HERE = pathlib.Path(__file__).resolve().parent
+YEARS = [2021, 2022, 2023, 2024, 2025]
+
+
+def T(de, en):
+    return {"de": de, "en": en}
+
+
+def say(de, en, level=None, help_id=None):
+    s = {"text": T(de, en)}
+    if level:
+        s["level"] = level
+    if help_id:
+        s["helpId"] = help_id
+    return s
+
+
+def node(node_id, says, ask=None, fact=None, nxt=None, end=None, actions=None):
+    n = {"id": node_id, "say": says}
+    if ask is not None:
+        n["ask"] = ask
+        n["fact"] = fact
+    if actions is not None:
+        n["actions"] = actions
+    if end is not None:
+        n["end"] = end
+    if nxt is not None:
+        n["next"] = nxt
+    return n
+
+
+def when(cond, to):
+    return {"if": cond, "to": to}
+
+
+def eq(fact, value):
+    return {"fact": fact, "eq": value}
+
+
+def contains(fact, value):
+    return {"fact": fact, "contains": value}
+
+
+def option(de, en, value, **extra):
+    o = {"text": T(de, en), "value": value}
+    o.update(extra)
+    return o
+
+
+YES_NO = {"type": "yesNo", "yes": option("Ja", "Yes", True), "no": option("Nein", "No", False)}
+
+
+def yes_no():
+    return dict(YES_NO)
+
+
+def money(maximum, minimum=0):
+    return {"type": "number", "decimals": 2, "unit": T("€", "€"), "minimum": minimum, "maximum": maximum}
+
+
+def text(fmt=None, **extra):
+    r = {"type": "text"}
+    if fmt:
+        r["format"] = fmt
+    r.update(extra)
+    return r
+
+
+class Law:
+    """The figures of one tax year that the texts and bounds depend on."""
+
+    def __init__(self, year):
+        self.year = year
+        self.days_in_year = 366 if year % 4 == 0 else 365
+        self.home_office_rate = 5 if year <= 2022 else 6
+        self.home_office_max_days = 120 if year <= 2022 else 210
+        self.home_office_cap = self.home_office_rate * self.home_office_max_days
+        self.far_rate = "0,35" if year == 2021 else "0,38"
+        self.employee_lump_sum = {2021: "1.000", 2022: "1.200"}.get(year, "1.230")
+
+
+STATES = [
+    ("BW", "Baden-Württemberg", "Baden-Württemberg"), ("BY", "Bayern", "Bavaria"), ("BE", "Berlin", "Berlin"),
+    ("BB", "Brandenburg", "Brandenburg"), ("HB", "Bremen", "Bremen"), ("HH", "Hamburg", "Hamburg"),
+    ("HE", "Hessen", "Hesse"), ("MV", "Mecklenburg-Vorpommern", "Mecklenburg-Western Pomerania"),
+    ("NI", "Niedersachsen", "Lower Saxony"), ("NW", "Nordrhein-Westfalen", "North Rhine-Westphalia"),
+    ("RP", "Rheinland-Pfalz", "Rhineland-Palatinate"), ("SL", "Saarland", "Saarland"), ("SN", "Sachsen", "Saxony"),
+    ("ST", "Sachsen-Anhalt", "Saxony-Anhalt"), ("SH", "Schleswig-Holstein", "Schleswig-Holstein"),
+    ("TH", "Thüringen", "Thuringia"),
+]
+
+TAX_OFFICES = [
+    ("berlin-charlottenburg", "Charlottenburg", "Berlin"), ("berlin-friedrichshain-kreuzberg", "Friedrichshain-Kreuzberg", "Berlin"),
+    ("berlin-mitte-tiergarten", "Mitte/Tiergarten", "Berlin"), ("berlin-neukoelln", "Neukölln", "Berlin"),
+    ("berlin-pankow-weissensee", "Pankow/Weißensee", "Berlin"), ("hamburg-nord", "Hamburg-Nord", "Hamburg"),
+    ("hamburg-altona", "Hamburg-Altona", "Hamburg"), ("hamburg-mitte", "Hamburg-Mitte", "Hamburg"),
+    ("muenchen", "München", "Bayern"), ("nuernberg-nord", "Nürnberg-Nord", "Bayern"),
+    ("nuernberg-sued", "Nürnberg-Süd", "Bayern"), ("augsburg-stadt", "Augsburg-Stadt", "Bayern"),
+    ("koeln-mitte", "Köln-Mitte", "Nordrhein-Westfalen"), ("koeln-altstadt", "Köln-Altstadt", "Nordrhein-Westfalen"),
+    ("duesseldorf-mitte", "Düsseldorf-Mitte", "Nordrhein-Westfalen"), ("dortmund-ost", "Dortmund-Ost", "Nordrhein-Westfalen"),
+    ("essen-sued", "Essen-Süd", "Nordrhein-Westfalen"), ("bonn-innenstadt", "Bonn-Innenstadt", "Nordrhein-Westfalen"),
+    ("frankfurt-main-ii", "Frankfurt am Main II", "Hessen"), ("wiesbaden-i", "Wiesbaden I", "Hessen"),
+    ("stuttgart-i", "Stuttgart I", "Baden-Württemberg"), ("stuttgart-ii", "Stuttgart II", "Baden-Württemberg"),
+    ("karlsruhe-stadt", "Karlsruhe-Stadt", "Baden-Württemberg"), ("leipzig-i", "Leipzig I", "Sachsen"),
+    ("dresden-nord", "Dresden-Nord", "Sachsen"), ("hannover-nord", "Hannover-Nord", "Niedersachsen"),
+    ("bremen", "Bremen", "Bremen"), ("kiel", "Kiel", "Schleswig-Holstein"), ("mainz", "Mainz", "Rheinland-Pfalz"),
+    ("saarbruecken-am-stadtgraben", "Saarbrücken Am Stadtgraben", "Saarland"), ("potsdam", "Potsdam", "Brandenburg"),
+    ("magdeburg", "Magdeburg", "Sachsen-Anhalt"), ("erfurt", "Erfurt", "Thüringen"), ("schwerin", "Schwerin", "Mecklenburg-Vorpommern"),
+]
+
+# Lines of the employer's annual wage statement that the payslip form asks for.
+PAYSLIP_LINES = [
+    ("line3", "3", "Bruttoarbeitslohn einschließlich Sachbezüge", "Gross wage including benefits in kind", "Bruttoarbeitslohn", "Gross wage"),
+    ("line4", "4", "Einbehaltene Lohnsteuer von 3.", "Wage tax withheld on 3.", "Lohnsteuer", "Wage tax"),
+    ("line5", "5", "Einbehaltener Solidaritätszuschlag von 3.", "Solidarity surcharge withheld on 3.", "Soli", "Solidarity surcharge"),
+    ("line6", "6", "Einbehaltene Kirchensteuer des Arbeitnehmers von 3.", "Employee's church tax withheld on 3.", "Kirchensteuer", "Church tax"),
+    ("line7", "7", "Einbehaltene Kirchensteuer des Ehegatten von 3. (nur bei konfessionsverschiedener Ehe)",
+     "Spouse's church tax withheld on 3. (mixed-denomination marriage only)", "Kirchensteuer Ehegatte", "Spouse's church tax"),
+    ("line22a", "22a", "Arbeitgeberanteil zur gesetzlichen Rentenversicherung", "Employer's share of statutory pension insurance",
+     "AG-Anteil Rente", "Employer pension share"),
+    ("line23a", "23a", "Arbeitnehmeranteil zur gesetzlichen Rentenversicherung", "Employee's share of statutory pension insurance",
+     "AN-Anteil Rente", "Employee pension share"),
+    ("line25", "25", "Arbeitnehmerbeiträge zur gesetzlichen Krankenversicherung", "Employee's statutory health insurance contributions",
+     "Krankenversicherung", "Health insurance"),
+    ("line26", "26", "Arbeitnehmerbeiträge zur sozialen Pflegeversicherung", "Employee's long-term care insurance contributions",
+     "Pflegeversicherung", "Care insurance"),
+    ("line27", "27", "Arbeitnehmerbeiträge zur Arbeitslosenversicherung", "Employee's unemployment insurance contributions",
+     "Arbeitslosenversicherung", "Unemployment insurance"),
+]
+
+
+def payslip(law, employer_de, employer_en):
+    return {
+        "type": "form",
+        "subtype": "payslip",
+        "checkType": "form",
+        "formHeader": T(f"Lohnsteuerbescheinigung {law.year}", f"Wage tax statement {law.year}"),
+        "formSubTitle": T(employer_de, employer_en),
+        "formTitle": T("Werte deiner Bescheinigung", "Values of your statement"),
+        "lines": [
+            {"id": i, "prefix": p, "title": T(de, en), "shortTitle": T(sde, sen)}
+            for (i, p, de, en, sde, sen) in PAYSLIP_LINES
+        ],
+    }
+
+
+def required(de, en):
+    return T(de, en)
+
+
+def intro_task(law):
+    y = law.year
+    nodes = [
+        node("welcome", [say(f"Hallo! 👋 Ich begleite dich durch deine Steuererklärung {y}.",
+                             f"Hi! 👋 I'll guide you through your {y} tax return."),
+                         say("Zuerst klären wir ein paar Grundlagen. Das dauert nur eine Minute.",
+                             "First let's sort out a few basics. It only takes a minute.")],
+             nxt=[when(eq("account.anonymous", True), "email"), {"to": "marital"}]),
+        node("email", [say("Damit deine Angaben nicht verloren gehen, lege ich dir ein Konto an. Wie lautet deine E-Mail-Adresse?",
+                           "So that your answers are kept safe, I'll create an account for you. What is your email address?")],
+             ask=text("email", checkType="email", placeholder=T("E-Mail-Adresse", "Email address")),
+             fact="account.email", nxt="register"),
+        node("register", [], actions=[{"type": "client-register", "payload": {}}], nxt="marital"),
+        node("marital", [say(f"Wie war dein Familienstand am 31.12.{y}?", f"What was your marital status on 31 Dec {y}?")],
+             ask={"type": "multipleChoice", "options": [
+                 option("Ledig", "Single", "single"),
+                 option("Verheiratet / eingetragene Lebenspartnerschaft", "Married / civil partnership", "married"),
+                 option("Verheiratet, aber dauernd getrennt lebend", "Married but permanently separated", "separated"),
+                 option("Geschieden", "Divorced", "divorced"),
+                 option("Verwitwet", "Widowed", "widowed")]},
+             fact="filing.maritalStatus",
+             nxt=[when(eq("filing.maritalStatus", "married"), "joint"), {"to": "state"}]),
+        node("joint", [say("Möchtet ihr gemeinsam veranlagt werden? Bei unterschiedlich hohen Einkommen lohnt sich das fast immer (Splittingtarif).",
+                           "Would you like to be assessed jointly? With different incomes this almost always pays off (income splitting).",
+                           help_id="jointAssessment")],
+             ask=yes_no(), fact="filing.joint", nxt="state"),
+        node("state", [say(f"In welchem Bundesland hast du am 31.12.{y} gewohnt?", f"In which federal state did you live on 31 Dec {y}?")],
+             ask={"type": "multipleChoice", "options": [option(de, en, code) for code, de, en in STATES]},
+             fact="residence.state", nxt="church"),
+        node("church", [say(f"Warst du {y} Mitglied einer Kirche, die Kirchensteuer erhebt?",
+                            f"Were you a member of a church that levies church tax in {y}?")],
+             ask=yes_no(), fact="person.church",
+             nxt=[when(eq("filing.joint", True), "partnerChurch"), {"to": "incomes"}]),
+        node("partnerChurch", [say("Und dein Ehepartner bzw. deine Ehepartnerin?", "And your spouse?")],
+             ask=yes_no(), fact="partner.church", nxt="incomes"),
+        node("incomes", [say(f"Hattest du {y} neben deinem Arbeitslohn noch andere Einkünfte?",
+                             f"Apart from your wages, did you have any other income in {y}?")],
+             ask={"type": "multiSelect", "options": [
+                 option("Selbständige oder gewerbliche Tätigkeit", "Self-employment or business", "business"),
+                 option("Vermietung und Verpachtung", "Rental income", "rental"),
+                 option("Rente oder Pension", "Pension", "pension"),
+                 option("Kapitalerträge ohne Abgeltungsteuer", "Capital income not taxed at source", "capital"),
+                 option("Nein, nur Arbeitslohn", "No, only wages", "none", emptyChoice=True)]},
+             fact="case.otherIncome",
+             nxt=[when(contains("case.otherIncome", "none"), "done"), {"to": "unsupported"}]),
+        node("unsupported", [say("Diese Einkünfte kann ich in deiner Steuererklärung leider noch nicht abbilden. Bitte wende dich an eine Steuerberatung oder einen Lohnsteuerhilfeverein.",
+                                 "Unfortunately I can't cover this income in your return yet. Please contact a tax adviser or an income-tax aid association.",
+                                 level="warn")], end="unsupported"),
+        node("done", [say("Super, die Grundlagen stehen! Als Nächstes geht es um deine persönlichen Daten.",
+                          "Great, the basics are done! Next up: your personal details.")], end="final"),
+    ]
+    return {
+        "id": "intro", "intro": True, "priority": "required",
+        "title": T("Los geht's", "Let's start"),
+        "description": T("Familienstand, Bundesland und Kirche", "Marital status, state and church"),
+        "details": T("Aus diesen Angaben ergibt sich, wie du veranlagt wirst und ob Kirchensteuer anfällt.",
+                     "These answers decide how you are assessed and whether church tax applies."),
+        "mandatoryReason": required("Ohne diese Angaben kann das Finanzamt deine Steuer nicht berechnen.",
+                                    "The tax office cannot compute your tax without these answers."),
+        "start": "welcome", "nodes": nodes,
+    }
+
+
+def personal_task(law):
+    y = law.year
+    nodes = [
+        node("start", [say("Jetzt brauche ich ein paar Angaben zu deiner Person.", "Now I need a few details about you.")],
+             nxt="firstName"),
+        node("firstName", [say("Wie lautet dein Vorname?", "What is your first name?")],
+             ask=text(placeholder=T("Vorname", "First name")), fact="person.firstName", nxt="lastName"),
+        node("lastName", [say("Und dein Nachname?", "And your last name?")],
+             ask=text(placeholder=T("Nachname", "Last name")), fact="person.lastName", nxt="birthday"),
+        node("birthday", [say("Wann bist du geboren?", "When were you born?")],
+             ask={"type": "date", "format": "DD.MM.YYYY", "minimum": "01.01.1900", "maximum": f"31.12.{y - 14}"},
+             fact="person.birthday", nxt="taxId"),
+        node("taxId", [say("Wie lautet deine steuerliche Identifikationsnummer? Du findest sie oben links auf deiner Lohnsteuerbescheinigung.",
+                           "What is your tax identification number? You'll find it at the top left of your wage tax statement.",
+                           help_id="taxId")],
+             ask=text("taxIdentificationNumber", minLength=11, checkType="idnr"), fact="person.taxId", nxt="address"),
+        node("address", [say("Wo wohnst du heute?", "Where do you live today?")],
+             ask={"type": "address", "addressValidation": "strict", "checkType": "address"},
+             fact="person.address", nxt="phone"),
+        node("phone", [say("Unter welcher Telefonnummer erreicht dich das Finanzamt bei Rückfragen?",
+                           "Which phone number can the tax office call with questions?")],
+             ask=text("phone", placeholder=T("Telefonnummer", "Phone number")), fact="person.phone", nxt="taxOffice"),
+        node("taxOffice", [say("Welches Finanzamt ist für dich zuständig?", "Which tax office is responsible for you?")],
+             ask={"type": "autocomplete", "autocompleteType": "tax-office", "placeholder": T("Finanzamt suchen", "Search tax office")},
+             fact="person.taxOffice", nxt="iban"),
+        node("iban", [say("Auf welches Konto soll die Erstattung überwiesen werden? Gib bitte die IBAN an.",
+                          "Which account should the refund go to? Please enter the IBAN.")],
+             ask=text("iban", checkType="iban"), fact="person.iban", nxt="bic"),
+        node("bic", [say("Und die BIC deiner Bank? Sie steht auf deiner Bankkarte oder im Online-Banking.",
+                         "And your bank's BIC? It's on your bank card or in your online banking.")],
+             ask=text("bic"), fact="person.bic",
+             nxt=[when(eq("filing.joint", True), "partnerStart"), {"to": "done"}]),
+        node("partnerStart", [say("Nun zu deinem Ehepartner bzw. deiner Ehepartnerin.", "Now about your spouse.")],
+             nxt="partnerFirstName"),
+        node("partnerFirstName", [say("Wie lautet der Vorname?", "What is their first name?")],
+             ask=text(), fact="partner.firstName", nxt="partnerLastName"),
+        node("partnerLastName", [say("Und der Nachname?", "And their last name?")],
+             ask=text(), fact="partner.lastName", nxt="partnerBirthday"),
+        node("partnerBirthday", [say("Wann ist dein Ehepartner bzw. deine Ehepartnerin geboren?", "When was your spouse born?")],
+             ask={"type": "date", "format": "DD.MM.YYYY", "minimum": "01.01.1900", "maximum": f"31.12.{y - 14}"},
+             fact="partner.birthday", nxt="partnerTaxId"),
+        node("partnerTaxId", [say("Wie lautet die steuerliche Identifikationsnummer deines Ehepartners bzw. deiner Ehepartnerin?",
+                                  "What is your spouse's tax identification number?", help_id="taxId")],
+             ask=text("taxIdentificationNumber", minLength=11, checkType="idnr"), fact="partner.taxId", nxt="marriedSince"),
+        node("marriedSince", [say("Seit wann seid ihr verheiratet?", "Since when have you been married?")],
+             ask={"type": "date", "format": "DD.MM.YYYY", "minimum": "01.01.1940", "maximum": f"31.12.{y}"},
+             fact="filing.marriedSince", nxt="done"),
+        node("done", [say("Danke, deine persönlichen Daten sind vollständig.", "Thanks, your personal details are complete.")],
+             end="final"),
+    ]
+    return {
+        "id": "personal", "priority": "required",
+        "title": T("Persönliche Daten", "Personal details"),
+        "description": T("Name, Identifikationsnummer, Adresse und Bankverbindung", "Name, tax ID, address and bank account"),
+        "mandatoryReason": required("Das Finanzamt braucht deine Daten, um die Erklärung zuzuordnen und die Erstattung zu überweisen.",
+                                    "The tax office needs your details to match the return and to pay the refund."),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def work_task(law):
+    y = law.year
+    notes = {
+        2022: say("Tipp: Die Energiepreispauschale von 300 € ist im Bruttoarbeitslohn in Zeile 3 enthalten (Buchstabe E in Zeile 2).",
+                  "Tip: the 300 € energy price allowance is included in the gross wage in line 3 (letter E in line 2).", level="tip"),
+        2023: say("Tipp: Eine Inflationsausgleichsprämie ist steuerfrei und steht nicht in Zeile 3.",
+                  "Tip: an inflation compensation bonus is tax-free and is not part of line 3.", level="tip"),
+        2024: say("Tipp: Eine Inflationsausgleichsprämie ist steuerfrei und steht nicht in Zeile 3.",
+                  "Tip: an inflation compensation bonus is tax-free and is not part of line 3.", level="tip"),
+    }
+    first_says = [say(f"Jetzt zu deiner Arbeit. Halte am besten deine Lohnsteuerbescheinigung {y} bereit.",
+                      f"Now about your job. Best keep your {y} wage tax statement at hand.", help_id="payslip")]
+    if y in notes:
+        first_says.append(notes[y])
+    period = {"type": "timespan", "from": {"format": "DD.MM."}, "to": {"format": "DD.MM."}}
+    nodes = [
+        node("start", first_says, nxt="occupation"),
+        node("occupation", [say(f"Welchen Beruf hast du {y} ausgeübt?", f"What was your occupation in {y}?")],
+             ask=text(placeholder=T("Beruf", "Occupation")), fact="person.occupation", nxt="employers"),
+        node("employers", [say(f"Wie viele Arbeitgeber hattest du {y}?", f"How many employers did you have in {y}?")],
+             ask={"type": "multipleChoice", "options": [option("Einen", "One", 1), option("Zwei", "Two", 2)]},
+             fact="work.employers", nxt="payslip1"),
+        node("payslip1", [say("Trag bitte die Werte deiner Lohnsteuerbescheinigung ein oder lade ein Foto davon hoch.",
+                              "Please enter the values of your wage tax statement or upload a photo of it.")],
+             ask=payslip(law, "Erster Arbeitgeber", "First employer"), fact="work.payslip1", nxt="period1"),
+        node("period1", [say(f"In welchem Zeitraum warst du {y} dort beschäftigt? Das steht in Zeile 1 der Bescheinigung.",
+                             f"During which period of {y} were you employed there? Line 1 of the statement says so.")],
+             ask=period, fact="work.period1",
+             nxt=[when(eq("work.employers", 2), "payslip2"), {"to": "partnerCheck"}]),
+        node("payslip2", [say("Jetzt die Bescheinigung deines zweiten Arbeitgebers.", "Now the statement of your second employer.")],
+             ask=payslip(law, "Zweiter Arbeitgeber", "Second employer"), fact="work.payslip2", nxt="period2"),
+        node("period2", [say("Und in welchem Zeitraum warst du dort beschäftigt?", "And during which period were you employed there?")],
+             ask=period, fact="work.period2", nxt="partnerCheck"),
+        node("partnerCheck", [say("Einen Moment, ich sortiere deine Angaben.", "One moment, I'm sorting your answers.")],
+             nxt=[when(eq("filing.joint", True), "partnerWage"), {"to": "done"}]),
+        node("partnerWage", [say(f"Hatte dein Ehepartner bzw. deine Ehepartnerin {y} Arbeitslohn?",
+                                 f"Did your spouse earn wages in {y}?")],
+             ask=yes_no(), fact="partner.hasWage",
+             nxt=[when(eq("partner.hasWage", True), "partnerPayslip"), {"to": "done"}]),
+        node("partnerPayslip", [say("Dann trag bitte die Werte aus der Lohnsteuerbescheinigung deines Ehepartners bzw. deiner Ehepartnerin ein.",
+                                    "Then please enter the values of your spouse's wage tax statement.", level="hint")],
+             ask=payslip(law, "Ehepartner", "Spouse"), fact="partner.payslip", nxt="done"),
+        node("done", [say("Deine Arbeit ist erfasst. Die Erstattung oben rechnet jetzt mit deinem Lohn.",
+                          "Your work is recorded. The refund above now counts your wages.")], end="final"),
+    ]
+    return {
+        "id": "work", "priority": "required",
+        "title": T("Arbeit", "Work"),
+        "description": T("Arbeitgeber und Lohnsteuerbescheinigung", "Employers and wage tax statement"),
+        "details": T("Mit den Werten deiner Lohnsteuerbescheinigung berechnen wir, wie viel Steuer schon bezahlt wurde.",
+                     "With the values of your wage tax statement we work out how much tax has already been paid."),
+        "mandatoryReason": required("Ohne deine Lohnsteuerbescheinigung lässt sich keine Erstattung berechnen.",
+                                    "Without your wage tax statement no refund can be computed."),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def commute_task(law):
+    y = law.year
+    nodes = [
+        node("start", [say(f"Bist du {y} zu deiner ersten Tätigkeitsstätte gefahren?",
+                           f"Did you travel to your regular place of work in {y}?", help_id="commute")],
+             ask=yes_no(), fact="commute.travelled",
+             nxt=[when(eq("commute.travelled", True), "zip"), {"to": "skipped"}]),
+        node("zip", [say("Wie lautet die Postleitzahl deiner ersten Tätigkeitsstätte?", "What is the postcode of your regular place of work?")],
+             ask=text("zip"), fact="commute.workplaceZip", nxt="distance"),
+        node("distance", [say("Wie viele Kilometer beträgt die kürzeste Straßenverbindung für eine Strecke?",
+                              "How many kilometres is the shortest road route one way?")],
+             ask={"type": "number", "decimals": 0, "unit": T("km", "km"), "minimum": 1, "maximum": 999},
+             fact="commute.distanceKm", nxt="days"),
+        node("days", [say(f"An wie vielen Tagen bist du {y} hingefahren?", f"On how many days did you travel there in {y}?")],
+             ask={"type": "number", "decimals": 0, "unit": T("Tage", "days"), "minimum": 1, "maximum": law.days_in_year},
+             fact="commute.days", nxt="means"),
+        node("means", [say("Womit bist du überwiegend gefahren?", "How did you mostly travel?")],
+             ask={"type": "multipleChoice", "options": [
+                 option("Eigenes oder überlassenes Auto", "Own or provided car", "car"),
+                 option("Bus und Bahn", "Public transport", "public"),
+                 option("Fahrrad oder zu Fuß", "Bicycle or on foot", "bike"),
+                 option("Fahrgemeinschaft", "Car pool", "carpool")]},
+             fact="commute.means", nxt="done"),
+        node("done", [say(f"Erledigt. Für die ersten 20 km gibt es 0,30 € je Kilometer, ab dem 21. Kilometer {law.far_rate} €.",
+                          f"Done. The first 20 km count 0.30 € per kilometre, from the 21st kilometre {law.far_rate.replace(',', '.')} €.")],
+             end="final"),
+        node("skipped", [say("Alles klar, dann gibt es hier nichts einzutragen.", "All right, nothing to enter here then.")], end="final"),
+    ]
+    return {
+        "id": "commute", "priority": "recommended",
+        "title": T("Arbeitsweg", "Commute"),
+        "description": T("Entfernungspauschale für deine Fahrten zur Arbeit", "Distance allowance for your trips to work"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def home_office_task(law):
+    y = law.year
+    if law.year <= 2022:
+        title = T("Homeoffice-Pauschale", "Home-office allowance")
+        rule = say(f"Für jeden Tag, an dem du ausschließlich zu Hause gearbeitet hast, gibt es {law.home_office_rate} €, höchstens {law.home_office_cap} € im Jahr.",
+                   f"Every day you worked only from home counts {law.home_office_rate} €, at most {law.home_office_cap} € a year.",
+                   level="tip", help_id="homeOffice")
+    else:
+        title = T("Homeoffice-Tagespauschale", "Home-office daily allowance")
+        rule = say(f"Seit 2023 gibt es {law.home_office_rate} € für jeden Tag, an dem du überwiegend zu Hause gearbeitet hast, höchstens {law.home_office_cap} € im Jahr.",
+                   f"Since 2023 every day you worked mainly from home counts {law.home_office_rate} €, at most {law.home_office_cap} € a year.",
+                   level="tip", help_id="homeOffice")
+    nodes = [
+        node("start", [rule, say(f"Hast du {y} im Homeoffice gearbeitet?", f"Did you work from home in {y}?")],
+             ask=yes_no(), fact="homeoffice.worked",
+             nxt=[when(eq("homeoffice.worked", True), "days"), {"to": "done"}]),
+        node("days", [say("An wie vielen Tagen?", "On how many days?")],
+             ask={"type": "number", "decimals": 0, "unit": T("Tage", "days"), "minimum": 1, "maximum": law.home_office_max_days},
+             fact="homeoffice.days", nxt="done"),
+        node("done", [say("Danke, das war's schon zum Homeoffice.", "Thanks, that's all about working from home.")], end="final"),
+    ]
+    return {
+        "id": "homeoffice", "priority": "recommended", "title": title,
+        "description": T("Tage, an denen du zu Hause gearbeitet hast", "Days you worked from home"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+EXPENSE_KINDS = [
+    ("computer", "Computer, Laptop oder Tablet", "Computer, laptop or tablet", "expenses.computer",
+     "Wie viel hast du für Computer und Zubehör ausgegeben (beruflicher Anteil)?", "How much did you spend on computers and accessories (work share)?"),
+    ("furniture", "Schreibtisch oder Bürostuhl", "Desk or office chair", "expenses.furniture",
+     "Wie viel haben Schreibtisch und Bürostuhl gekostet?", "How much did the desk and office chair cost?"),
+    ("books", "Fachbücher und Fachzeitschriften", "Professional books and journals", "expenses.books",
+     "Wie viel hast du für Fachliteratur ausgegeben?", "How much did you spend on professional literature?"),
+    ("clothing", "Typische Berufskleidung", "Work clothing", "expenses.clothing",
+     "Wie viel hast du für Berufskleidung und ihre Reinigung ausgegeben?", "How much did you spend on work clothing and its cleaning?"),
+    ("phone", "Telefon und Internet", "Phone and internet", "expenses.phone",
+     "Wie hoch ist der berufliche Anteil deiner Telefon- und Internetkosten?", "What is the work share of your phone and internet costs?"),
+    ("training", "Fortbildungen", "Further training", "expenses.training",
+     "Wie viel haben deine Fortbildungen gekostet?", "How much did your training cost?"),
+    ("union", "Gewerkschaftsbeiträge", "Union fees", "expenses.union",
+     "Wie viel Gewerkschaftsbeitrag hast du gezahlt?", "How much union fee did you pay?"),
+    ("application", "Bewerbungskosten", "Job application costs", "expenses.application",
+     "Wie viel haben deine Bewerbungen gekostet?", "How much did your job applications cost?"),
+]
+
+
+def expenses_task(law):
+    y = law.year
+    kinds = [k[0] for k in EXPENSE_KINDS]
+
+    def after(index, fallback):
+        return [when(contains("expenses.kinds", k), k) for k in kinds[index:]] + [{"to": fallback}]
+
+    nodes = [
+        node("start", [say(f"Alles, was du {y} für deinen Job selbst bezahlt hast, senkt deine Steuer, sobald es zusammen mit den Fahrtkosten mehr als {law.employee_lump_sum} € ausmacht.",
+                           f"Everything you paid for your job yourself in {y} lowers your tax once, together with travel costs, it exceeds {law.employee_lump_sum} €.",
+                           help_id="workExpenses"),
+                       say("Was davon hattest du?", "Which of these did you have?")],
+             ask={"type": "multiSelect", "options": [option(de, en, k) for k, de, en, *_ in EXPENSE_KINDS] +
+                  [option("Nichts davon", "None of these", "none", emptyChoice=True)]},
+             fact="expenses.kinds", nxt=after(0, "accountFee")),
+    ]
+    for i, (k, _de, _en, fact, qde, qen) in enumerate(EXPENSE_KINDS):
+        nodes.append(node(k, [say(qde, qen)], ask=money(50000), fact=fact, nxt=after(i + 1, "accountFee")))
+    nodes += [
+        node("accountFee", [say("Sollen wir für Kontoführungsgebühren pauschal 16 € ansetzen? Das Finanzamt akzeptiert das ohne Nachweis.",
+                                "Shall we claim the flat 16 € for account fees? The tax office accepts it without receipts.")],
+             ask=yes_no(), fact="expenses.accountFee", nxt="done"),
+        node("done", [say("Deine Werbungskosten sind erfasst.", "Your work expenses are recorded.")], end="final"),
+    ]
+    return {
+        "id": "expenses", "priority": "recommended",
+        "title": T("Arbeitsmittel und Werbungskosten", "Work equipment and expenses"),
+        "description": T("Computer, Fachliteratur, Fortbildungen und mehr", "Computers, literature, training and more"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def insurance_task(law):
+    y = law.year
+    other_form = {
+        "type": "form",
+        "formHeader": T("Weitere Versicherungen", "Further insurance"),
+        "formTitle": T(f"Beiträge {y}", f"Contributions {y}"),
+        "lines": [
+            {"id": "liability", "prefix": "1", "title": T("Private Haftpflichtversicherung", "Personal liability insurance")},
+            {"id": "accident", "prefix": "2", "title": T("Unfallversicherung", "Accident insurance")},
+            {"id": "disability", "prefix": "3", "title": T("Berufsunfähigkeitsversicherung", "Disability insurance")},
+            {"id": "termLife", "prefix": "4", "title": T("Risikolebensversicherung", "Term life insurance")},
+        ],
+    }
+    nodes = [
+        node("start", [say("Versicherungen und Altersvorsorge kannst du als Sonderausgaben absetzen.",
+                           "Insurance and pension contributions are deductible as special expenses.")],
+             nxt="private"),
+        node("private", [say(f"Warst du {y} privat kranken- und pflegeversichert?", f"Did you have private health and care insurance in {y}?")],
+             ask=yes_no(), fact="insurance.isPrivate",
+             nxt=[when(eq("insurance.isPrivate", True), "privateAmount"), {"to": "other"}]),
+        node("privateAmount", [say("Wie viel hast du für die Basisabsicherung gezahlt? Die Bescheinigung deiner Versicherung nennt den Betrag.",
+                                   "How much did you pay for the basic cover? Your insurer's certificate states the amount.")],
+             ask=money(100000), fact="insurance.privateHealth", nxt="other"),
+        node("other", [say("Hattest du weitere Versicherungen, etwa Haftpflicht, Unfall oder Berufsunfähigkeit?",
+                           "Did you have further insurance such as liability, accident or disability cover?")],
+             ask=yes_no(), fact="insurance.hasOther",
+             nxt=[when(eq("insurance.hasOther", True), "otherForm"), {"to": "basePension"}]),
+        node("otherForm", [say("Trag die Jahresbeiträge ein.", "Enter the yearly contributions.")],
+             ask=other_form, fact="insurance.other", nxt="basePension"),
+        node("basePension", [say("Hast du zusätzlich in eine Basisrente (Rürup-Rente) eingezahlt?",
+                                 "Did you also pay into a basic pension plan (Rürup pension)?")],
+             ask=yes_no(), fact="pension.hasAdditional",
+             nxt=[when(eq("pension.hasAdditional", True), "basePensionAmount"), {"to": "riester"}]),
+        node("basePensionAmount", [say("Wie viel hast du eingezahlt?", "How much did you pay in?")],
+             ask=money(100000), fact="pension.additionalAmount", nxt="riester"),
+        node("riester", [say(f"Hast du {y} einen Riester-Vertrag bespart?", f"Did you pay into a Riester contract in {y}?")],
+             ask=yes_no(), fact="pension.riester",
+             nxt=[when(eq("pension.riester", True), "socialNumber"), {"to": "done"}]),
+        node("socialNumber", [say("Für die Riester-Zulage brauche ich deine Sozialversicherungsnummer. Deine Beiträge meldet dein Anbieter selbst.",
+                                  "For the Riester allowance I need your social insurance number. Your provider reports the contributions itself.")],
+             ask=text("socialNumber"), fact="pension.socialNumber", nxt="done"),
+        node("done", [say("Deine Vorsorge ist erfasst.", "Your insurance and pensions are recorded.")], end="final"),
+    ]
+    return {
+        "id": "insurance", "priority": "recommended",
+        "title": T("Versicherungen und Vorsorge", "Insurance and pensions"),
+        "description": T("Kranken-, Haftpflicht- und Rentenversicherungen", "Health, liability and pension insurance"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def donations_task(law):
+    y = law.year
+    nodes = [
+        node("start", [say(f"Hast du {y} an gemeinnützige Organisationen oder Parteien gespendet?",
+                           f"Did you donate to charities or political parties in {y}?", help_id="donations")],
+             ask=yes_no(), fact="donations.given",
+             nxt=[when(eq("donations.given", True), "amount"), {"to": "done"}]),
+        node("amount", [say("Wie viel hast du insgesamt gespendet? Bis 300 € genügt der Kontoauszug als Nachweis.",
+                            "How much did you donate in total? Up to 300 € a bank statement is enough proof.")],
+             ask=money(100000), fact="donations.amount", nxt="done"),
+        node("done", [say("Danke für deine Angaben zu Spenden.", "Thanks for your answers about donations.")], end="final"),
+    ]
+    return {
+        "id": "donations", "priority": "optional",
+        "title": T("Spenden", "Donations"),
+        "description": T("Spenden und Mitgliedsbeiträge", "Donations and membership fees"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def household_task(law):
+    y = law.year
+    kinds = [
+        ("minijob", "Minijob im Haushalt (z. B. Putzhilfe)", "Household mini-job (e.g. cleaner)", "household.minijob",
+         "Wie viel hat dich der Minijob im Haushalt gekostet?", "How much did the household mini-job cost you?", 10000),
+        ("services", "Haushaltsnahe Dienstleistungen (z. B. Gartenpflege, Treppenhausreinigung)",
+         "Household services (e.g. gardening, stairwell cleaning)", "household.services",
+         "Wie hoch waren die Arbeitskosten der Dienstleistungen laut Rechnung oder Nebenkostenabrechnung?",
+         "What were the labour costs of the services according to invoices or the service charge statement?", 50000),
+        ("craftsmen", "Handwerkerleistungen (z. B. Malerarbeiten, Reparaturen)", "Craftsmen's work (e.g. painting, repairs)",
+         "household.craftsmen", "Wie hoch waren die Arbeitskosten der Handwerker (ohne Material)?",
+         "What were the craftsmen's labour costs (without materials)?", 50000),
+    ]
+    keys = [k[0] for k in kinds]
+
+    def after(index):
+        return [when(contains("household.kinds", k), k) for k in keys[index:]] + [{"to": "end"}]
+
+    nodes = [
+        node("start", [say(f"Hast du {y} für Hilfe im Haushalt oder Handwerker bezahlt? 20 % der Arbeitskosten ziehen wir direkt von deiner Steuer ab.",
+                           f"Did you pay for household help or craftsmen in {y}? 20 % of the labour costs come straight off your tax.",
+                           help_id="household")],
+             ask=yes_no(), fact="household.used",
+             nxt=[when(eq("household.used", True), "kinds"), {"to": "end"}]),
+        node("kinds", [say("Was davon trifft zu?", "Which of these apply?")],
+             ask={"type": "multiSelect", "options": [option(de, en, k) for k, de, en, *_ in kinds]},
+             fact="household.kinds", nxt=after(0)),
+    ]
+    for i, (k, _de, _en, fact, qde, qen, maximum) in enumerate(kinds):
+        nodes.append(node(k, [say(qde, qen)], ask=money(maximum), fact=fact, nxt=after(i + 1)))
+    nodes += [
+        node("end", [], actions=[{"type": "client-end", "payload": {}}], nxt="done"),
+        node("done", [say("Das war der letzte Abschnitt. Schau dir jetzt deine Erstattung in der Übersicht an!",
+                          "That was the last section. Now have a look at your refund in the overview!")], end="final"),
+    ]
+    return {
+        "id": "household", "priority": "optional",
+        "title": T("Haushalt und Handwerker", "Household and craftsmen"),
+        "description": T("Haushaltsnahe Dienstleistungen und Handwerkerleistungen", "Household services and craftsmen's work"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def help_texts(law):
+    return {
+        "jointAssessment": {"heading": T("Zusammenveranlagung", "Joint assessment"),
+                            "text": T("Bei der Zusammenveranlagung werden eure Einkommen addiert und halbiert besteuert (Splittingtarif).",
+                                      "With joint assessment your incomes are added up and taxed as two halves (income splitting).")},
+        "taxId": {"heading": T("Steuerliche Identifikationsnummer", "Tax identification number"),
+                  "text": T("Die 11-stellige Nummer steht auf deiner Lohnsteuerbescheinigung und auf Schreiben des Finanzamts.",
+                            "The 11-digit number is printed on your wage tax statement and on letters from the tax office.")},
+        "payslip": {"heading": T("Lohnsteuerbescheinigung", "Wage tax statement"),
+                    "text": T(f"Dein Arbeitgeber gibt sie dir nach Ende des Jahres {law.year}; sie steht oft auf der Dezember-Abrechnung.",
+                              f"Your employer hands it to you after the end of {law.year}; it is often part of the December payslip.")},
+        "commute": {"heading": T("Entfernungspauschale", "Distance allowance"),
+                    "text": T(f"Maßgeblich ist die kürzeste Straßenverbindung. Ab dem 21. Kilometer gelten {law.far_rate} € je Kilometer.",
+                              f"The shortest road route counts. From the 21st kilometre {law.far_rate.replace(',', '.')} € per kilometre apply.")},
+        "homeOffice": {"heading": T("Homeoffice", "Home office"),
+                       "text": T(f"Höchstens {law.home_office_max_days} Tage zu je {law.home_office_rate} € werden berücksichtigt.",
+                                 f"At most {law.home_office_max_days} days of {law.home_office_rate} € each are counted.")},
+        "workExpenses": {"heading": T("Werbungskosten", "Work expenses"),
+                         "text": T(f"Der Arbeitnehmer-Pauschbetrag von {law.employee_lump_sum} € gilt automatisch; höhere Kosten lohnen sich einzeln.",
+                                   f"The employee lump sum of {law.employee_lump_sum} € applies automatically; higher costs pay off itemised.")},
+        "donations": {"heading": T("Spenden", "Donations"),
+                      "text": T("Absetzbar sind Spenden an steuerbegünstigte Organisationen bis 20 % deiner Einkünfte.",
+                                "Donations to tax-privileged bodies are deductible up to 20 % of your income.")},
+        "household": {"heading": T("Haushaltsnahe Leistungen", "Household services"),
+                      "text": T("Nur Arbeitskosten zählen, bezahlt per Überweisung. Handwerker: bis 1.200 €, Dienstleistungen: bis 4.000 €, Minijob: bis 510 € Steuerermäßigung.",
+                                "Only labour costs paid by bank transfer count. Craftsmen: up to 1,200 €, services: up to 4,000 €, mini-job: up to 510 € tax reduction.")},
+    }
+
+
+def year_content(year):
+    law = Law(year)
+    return {
+        "year": year,
+        "version": f"{year}.1",
+        "title": T(f"Steuererklärung {year}", f"Tax return {year}"),
+        "tasks": [intro_task(law), personal_task(law), work_task(law), commute_task(law), home_office_task(law),
+                  expenses_task(law), insurance_task(law), donations_task(law), household_task(law)],
+        "help": help_texts(law),
+        "autocomplete": {
+            "tax-office": [{"value": v, "title": T(f"Finanzamt {name}", f"Tax office {name}"), "subTitle": T(state, state)}
+                           for v, name, state in TAX_OFFICES],
+        },
+    }
+
+
+if __name__ == "__main__":
+    for y in YEARS:
+        path = HERE / f"{y}.json"
+        path.write_text(json.dumps(year_content(y), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+        print("wrote", path.name)

@@ -1,0 +1,22 @@
+// From the facts the interview collected to the tax engine's case, and the refund it yields.
+#pragma once
+
+#include "chat/content.hpp"
+#include "tax/tax_case.hpp"
+
+#include <string>
+#include <vector>
+
+namespace qv::chat {
+
+// The case as far as the facts tell it; facts not asked yet keep the case's defaults.
+tax::TaxCase tax_case_from_facts(int year, const Facts& facts);
+
+// Refund estimate in cents (negative: back payment). A case the engine cannot compute yet (no wage
+// statement so far) estimates 0.
+tax::Cents refund_cents(int year, const Facts& facts);
+
+// Every fact name the mapping reads; each must be asked somewhere in every year's content.
+const std::vector<std::string>& facts_read_by_tax_case();
+
+}  // namespace qv::chat
