@@ -15,6 +15,8 @@ import {
   setStore,
   BASE_LOCALE,
 } from '@quorvanta/util';
+import { setDefaultOptions } from 'date-fns';
+import { de } from 'date-fns/locale';
 import { createAppStore } from './store';
 import { isDesktopApp } from './buildValues';
 
@@ -25,7 +27,9 @@ export function installLibraries(): void {
   installed = true;
 
   initBroadcastChannel();
+  // Before web storage is installed: the base locale must not overwrite a stored choice that start-up reads later.
   void setLocale(BASE_LOCALE);
+  setDefaultOptions({ locale: de });
 
   const persistent = createWebStorage(() => window.localStorage);
   setStorage(persistent);
