@@ -1,0 +1,49 @@
+#include "tax/tax_module.hpp"
+
+#include "http/errors.hpp"
+#include "tax/tax_engine.hpp"
+#include "tax/tax_json.hpp"
+
+namespace qv::tax {
+namespace {
+
+std::optional<std::string> submitIdOf(const http::Request& req) {
+    // The client sends query keys in snake case; the camel-case form is the record's field name.
+    if (auto id = req.query_param("submit_id")) return id;
+    return req.query_param("submitId");
+}
+
+http::Response calculation(ServiceContext& context, const CaseSource& source, http::Request& req, YearKind kind,
+                           std::string_view idParam) {
+    const CaseQuery query{req.authenticated_user(), kind, req.param(idParam), submitIdOf(req)};
+    const std::optional<TaxCase> taxCase = source(context, query);
+    if (!taxCase)
+        throw http::not_found(req.text("Dieses Steuerjahr gibt es nicht.", "This tax year does not exist."));
+    TaxResult result;
+    try {
+        result = compute(*taxCase);
+    } catch (const TaxInputError&) {
+        // Mostly a year whose interview has not reached the wage statement yet.
+        throw http::unprocessable(req.text("Für die Berechnung fehlen noch Angaben.",
+                                           "Some details are still missing for the calculation."));
+    }
+    return http::Response::json(
+        taxCalculationResponse(result, req.language == http::Language::en ? Language::en : Language::de));
+}
+
+}  // namespace
+
+Module tax_module(CaseSource source) {
+    return {"tax", {}, [source = std::move(source)](http::Router& router, ServiceContext& context) {
+                router.add(http::Method::get, "v2/years/{yearId}/taxcalc", http::Access::user,
+                           [&context, source](http::Request& req) {
+                               return calculation(context, source, req, YearKind::taskBased, "yearId");
+                           });
+                router.add(http::Method::get, "bots/{botId}/taxcalc", http::Access::user,
+                           [&context, source](http::Request& req) {
+                               return calculation(context, source, req, YearKind::legacy, "botId");
+                           });
+            }};
+}
+
+}  // namespace qv::tax

@@ -1,0 +1,31 @@
+// The calculation endpoints: GET v2/years/{yearId}/taxcalc (task-based years) and
+// GET bots/{botId}/taxcalc (legacy years), each with the optional query `submit_id` (or `submitId`)
+// naming a sent version. They answer the itemised calculation in the request's language.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/module.hpp"
+#include "tax/tax_case.hpp"
+
+namespace qv::tax {
+
+enum class YearKind { taskBased, legacy };
+
+// The return a calculation is asked for.
+struct CaseQuery {
+    std::string userId;                   // the signed-in user; another user's year counts as missing
+    YearKind kind = YearKind::taskBased;  // `id` is a year id (task-based) or a bot id (legacy)
+    std::string id;
+    std::optional<std::string> submitId;  // a sent version; empty: the current, unsent state
+};
+
+// The tax case of a year as the interview knows it, or nullopt when the user has no such year, bot or
+// sent version. The interview side provides it; it may throw http::Error for other failures.
+using CaseSource = std::function<std::optional<TaxCase>(ServiceContext& context, const CaseQuery& query)>;
+
+Module tax_module(CaseSource source);
+
+}  // namespace qv::tax
