@@ -55,6 +55,19 @@ describe('useSelector', () => {
     act(() => void store.dispatch({ type: 'other' }));
     expect(renders).toHaveBeenCalledTimes(1);
   });
+  it('settles with a selector written inline that builds a new object on every call', () => {
+    const store = installCounterStore();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    function Inline() {
+      const { count } = useSelector((state: { count: number }) => ({ count: state.count }));
+      return <span>{count}</span>;
+    }
+    const view = render(<Inline />);
+    act(() => void store.dispatch({ type: 'count' }));
+    expect(view.container.textContent).toBe('1');
+    expect(errors).not.toHaveBeenCalled();
+    errors.mockRestore();
+  });
 });
 
 describe('useEventEffect', () => {
