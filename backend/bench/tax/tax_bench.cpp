@@ -10,9 +10,15 @@ using namespace qv::tax;
 TaxCase employee() {
     Person p;
     p.churchMember = true;
-    p.wageStatements = {{.grossWage = 5'000'000, .wageTax = 700'000, .solidaritySurcharge = 0, .churchTax = 63'000,
-                         .pensionEmployer = 465'000, .pensionEmployee = 465'000, .healthEmployee = 407'500,
-                         .careEmployee = 85'000, .unemploymentEmployee = 65'000}};
+    p.wageStatements = {{.grossWage = 5'000'000,
+                         .wageTax = 700'000,
+                         .solidaritySurcharge = 0,
+                         .churchTax = 63'000,
+                         .pensionEmployer = 465'000,
+                         .pensionEmployee = 465'000,
+                         .healthEmployee = 407'500,
+                         .careEmployee = 85'000,
+                         .unemploymentEmployee = 65'000}};
     p.commutes = {{.days = 220, .distanceKm = 30, .ownCar = true}};
     p.homeOfficeDays = 100;
     p.workEquipment = 50'000;

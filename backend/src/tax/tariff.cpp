@@ -20,7 +20,8 @@ std::int64_t progressionZone(Cents quadratic, Cents linear, std::int64_t aboveSt
 
 std::int64_t basicTableTax(const Tariff& t, std::int64_t x) {
     if (x <= t.basicAllowance) return 0;
-    if (x <= t.zone2End) return progressionZone(t.zone2Quadratic, t.zone2Linear, x - t.basicAllowance) / progressionDivisor;
+    if (x <= t.zone2End)
+        return progressionZone(t.zone2Quadratic, t.zone2Linear, x - t.basicAllowance) / progressionDivisor;
     if (x <= t.zone3End) {
         const std::int64_t scaled = progressionZone(t.zone3Quadratic, t.zone3Linear, x - t.zone2End) +
                                     t.zone3Constant * (progressionDivisor / centsPerEuro);

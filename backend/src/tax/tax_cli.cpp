@@ -39,37 +39,38 @@ int tariffCommand(int argc, char** argv) {
 // Boost writes doubles in exponent form (5.7735E2); people reading amounts want 577.35.
 void writePlain(std::ostream& out, const boost::json::value& value) {
     switch (value.kind()) {
-    case boost::json::kind::object: {
-        out << '{';
-        bool first = true;
-        for (const auto& entry : value.get_object()) {
-            if (!first) out << ',';
-            first = false;
-            out << boost::json::serialize(boost::json::string(entry.key())) << ':';
-            writePlain(out, entry.value());
+        case boost::json::kind::object: {
+            out << '{';
+            bool first = true;
+            for (const auto& entry : value.get_object()) {
+                if (!first) out << ',';
+                first = false;
+                out << boost::json::serialize(boost::json::string(entry.key())) << ':';
+                writePlain(out, entry.value());
+            }
+            out << '}';
+            break;
         }
-        out << '}';
-        break;
-    }
-    case boost::json::kind::array: {
-        out << '[';
-        bool first = true;
-        for (const auto& element : value.get_array()) {
-            if (!first) out << ',';
-            first = false;
-            writePlain(out, element);
+        case boost::json::kind::array: {
+            out << '[';
+            bool first = true;
+            for (const auto& element : value.get_array()) {
+                if (!first) out << ',';
+                first = false;
+                writePlain(out, element);
+            }
+            out << ']';
+            break;
         }
-        out << ']';
-        break;
-    }
-    case boost::json::kind::double_: {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.get_double(), std::chars_format::fixed);
-        out << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
-        break;
-    }
-    default:
-        out << boost::json::serialize(value);
+        case boost::json::kind::double_: {
+            char buffer[64];
+            const auto result =
+                std::to_chars(buffer, buffer + sizeof buffer, value.get_double(), std::chars_format::fixed);
+            out << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+            break;
+        }
+        default:
+            out << boost::json::serialize(value);
     }
 }
 

@@ -17,14 +17,19 @@ Cents floorToEuro(Cents amount) {
     return amount >= 0 ? amount / 100 * 100 : -((-amount + 99) / 100 * 100);
 }
 
-Cents percentOf(Cents amount, std::int64_t percent) { return amount * percent / 100; }
+Cents percentOf(Cents amount, std::int64_t percent) {
+    return amount * percent / 100;
+}
 
-int daysIn(int year) { return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365; }
+int daysIn(int year) {
+    return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
+}
 
 const YearParameters& parametersOrThrow(int year) {
     const YearParameters* parameters = parametersFor(year);
     if (!parameters)
-        throw TaxInputError("year", "must be between " + std::to_string(firstYear) + " and " + std::to_string(lastYear));
+        throw TaxInputError(
+            "year", "must be between " + std::to_string(firstYear) + " and " + std::to_string(lastYear));
     return *parameters;
 }
 
@@ -43,7 +48,9 @@ public:
         bool anyChurchMember = false;
         for (std::size_t i = 0; i < c.persons.size(); ++i) {
             const Person& p = c.persons[i];
-            const auto person = [i](const char* field) { return "persons[" + std::to_string(i) + "]." + field; };
+            const auto person = [i](const char* field) {
+                return "persons[" + std::to_string(i) + "]." + field;
+            };
             anyChurchMember = anyChurchMember || p.churchMember;
             anyStatement = anyStatement || !p.wageStatements.empty();
             for (std::size_t s = 0; s < p.wageStatements.size(); ++s) {
@@ -66,17 +73,21 @@ public:
             int commuteDays = 0;
             for (std::size_t k = 0; k < p.commutes.size(); ++k) {
                 const Commute& m = p.commutes[k];
-                const auto field = [&](const char* name) { return person("commutes[") + std::to_string(k) + "]." + name; };
+                const auto field = [&](const char* name) {
+                    return person("commutes[") + std::to_string(k) + "]." + name;
+                };
                 days(m.days, yearDays, field, "days");
                 if (m.distanceKm < 0 || m.distanceKm > maxDistanceKm)
-                    throw TaxInputError(field("distanceKm"), "must be between 0 and " + std::to_string(maxDistanceKm));
+                    throw TaxInputError(field("distanceKm"),
+                                        "must be between 0 and " + std::to_string(maxDistanceKm));
                 commuteDays += m.days;
             }
             days(commuteDays, yearDays, person, "commutes");
             days(p.homeOfficeDays, yearDays, person, "homeOfficeDays");
             if (commuteDays + p.homeOfficeDays > yearDays)
-                throw TaxInputError(person("homeOfficeDays"), "commuting and home-office days together exceed the " +
-                                                                  std::to_string(yearDays) + " days of the year");
+                throw TaxInputError(person("homeOfficeDays"),
+                                    "commuting and home-office days together exceed the " +
+                                        std::to_string(yearDays) + " days of the year");
             amount(p.workEquipment, person, "workEquipment");
             amount(p.otherWorkExpenses, person, "otherWorkExpenses");
             amount(p.additionalPensionContributions, person, "additionalPensionContributions");
@@ -147,7 +158,8 @@ Assessment assess(const TaxCase& c) {
     a.joint = joint;
     a.persons.resize(c.persons.size());
 
-    Cents pensionPaid = 0, pensionEmployer = 0, basicHealth = 0, otherInsurancePaid = 0, otherInsuranceCap = 0;
+    Cents pensionPaid = 0, pensionEmployer = 0, basicHealth = 0, otherInsurancePaid = 0,
+          otherInsuranceCap = 0;
     for (std::size_t i = 0; i < c.persons.size(); ++i) {
         const Person& p = c.persons[i];
         PersonAssessment& pa = a.persons[i];
@@ -181,16 +193,19 @@ Assessment assess(const TaxCase& c) {
     const std::size_t personCount = c.persons.size();
     a.pensionPaid = pensionPaid;
     a.pensionDeductible = std::max<Cents>(
-        0, percentOf(std::min(pensionPaid, y.pensionMaximum * static_cast<Cents>(personCount)), y.pensionDeductiblePercent) -
+        0, percentOf(std::min(pensionPaid, y.pensionMaximum * static_cast<Cents>(personCount)),
+                     y.pensionDeductiblePercent) -
                pensionEmployer);
     a.basicHealthDeductible = basicHealth;
     a.otherInsurancePaid = otherInsurancePaid;
-    a.otherInsuranceDeductible = std::max(basicHealth, std::min(basicHealth + otherInsurancePaid, otherInsuranceCap)) - basicHealth;
+    a.otherInsuranceDeductible =
+        std::max(basicHealth, std::min(basicHealth + otherInsurancePaid, otherInsuranceCap)) - basicHealth;
     a.provision = a.pensionDeductible + a.basicHealthDeductible + a.otherInsuranceDeductible;
 
     // Church tax paid, donations up to their share of the income, or the lump sum when higher.
     a.churchTaxPaid = a.withheldChurchTax + c.churchTaxPaid;
-    a.donationsDeductible = std::min(c.donations, percentOf(std::max<Cents>(a.totalIncome, 0), y.donationCapPercentOfIncome));
+    a.donationsDeductible =
+        std::min(c.donations, percentOf(std::max<Cents>(a.totalIncome, 0), y.donationCapPercentOfIncome));
     a.otherSpecialExpensesLumpSum = y.specialExpensesLumpSum * static_cast<Cents>(personCount);
     a.otherSpecialExpenses = std::max(a.churchTaxPaid + a.donationsDeductible, a.otherSpecialExpensesLumpSum);
     a.specialExpenses = a.provision + a.otherSpecialExpenses;
@@ -198,17 +213,22 @@ Assessment assess(const TaxCase& c) {
     a.taxableIncome = std::max<Cents>(0, floorToEuro(a.totalIncome - a.specialExpenses));
     a.tariffTax = qv::tax::tariffTax(y, a.taxableIncome / 100, joint) * 100;
 
-    a.minijobCredit = std::min(percentOf(c.householdMinijob, y.householdCreditPercent), y.householdMinijobCreditMax);
-    a.servicesCredit = std::min(percentOf(c.householdServices, y.householdCreditPercent), y.householdServicesCreditMax);
-    a.craftsmenCredit = std::min(percentOf(c.craftsmenLabour, y.householdCreditPercent), y.craftsmenCreditMax);
-    a.incomeTax = floorToEuro(std::max<Cents>(0, a.tariffTax - (a.minijobCredit + a.servicesCredit + a.craftsmenCredit)));
+    a.minijobCredit =
+        std::min(percentOf(c.householdMinijob, y.householdCreditPercent), y.householdMinijobCreditMax);
+    a.servicesCredit =
+        std::min(percentOf(c.householdServices, y.householdCreditPercent), y.householdServicesCreditMax);
+    a.craftsmenCredit =
+        std::min(percentOf(c.craftsmenLabour, y.householdCreditPercent), y.craftsmenCreditMax);
+    a.incomeTax = floorToEuro(
+        std::max<Cents>(0, a.tariffTax - (a.minijobCredit + a.servicesCredit + a.craftsmenCredit)));
     a.credits = a.tariffTax - a.incomeTax;
 
     a.solidarity = solidaritySurcharge(y, a.incomeTax, joint);
 
     // Church tax: on the whole tax when everyone (or the only person) is a member; a member married to
     // a non-member pays on the share of the tax that the basic table puts on the member's own income.
-    const auto members = std::count_if(c.persons.begin(), c.persons.end(), [](const Person& p) { return p.churchMember; });
+    const auto members =
+        std::count_if(c.persons.begin(), c.persons.end(), [](const Person& p) { return p.churchMember; });
     if (members > 0) {
         a.churchMember = true;
         Cents base = a.incomeTax;

@@ -24,13 +24,13 @@ struct Label {
 // One row of the itemised calculation; rows nest to any depth.
 struct TaxItem {
     Label label;
-    std::optional<Cents> value;           // absent: the row shows no amount
-    std::string descriptionDe;            // optional detail under the row ("30 km × 220 Tage")
+    std::optional<Cents> value;  // absent: the row shows no amount
+    std::string descriptionDe;   // optional detail under the row ("30 km × 220 Tage")
     std::string descriptionEn;
     std::optional<Operation> operation;
-    bool isSum = false;                   // subtotal of the rows above it
-    bool isImportant = false;             // shown emphasised
-    bool isStatic = false;                // children always shown
+    bool isSum = false;        // subtotal of the rows above it
+    bool isImportant = false;  // shown emphasised
+    bool isStatic = false;     // children always shown
     std::vector<TaxItem> items;
 };
 
@@ -41,17 +41,17 @@ struct TaxSection {
 
 struct TaxResult {
     int year = 0;
-    Cents totalIncome = 0;            // sum of the incomes after income-related expenses (may be negative)
-    Cents specialExpenses = 0;        // pension, insurance, church tax, donations (or their lump sum)
-    Cents taxableIncome = 0;          // whole euros, never negative
-    Cents tariffTax = 0;              // tax by the year's tariff (basic table or splitting), whole euros
-    Cents credits = 0;                // household-service and craftsmen credits actually used
-    Cents incomeTax = 0;              // tariff tax less credits, whole euros
+    Cents totalIncome = 0;      // sum of the incomes after income-related expenses (may be negative)
+    Cents specialExpenses = 0;  // pension, insurance, church tax, donations (or their lump sum)
+    Cents taxableIncome = 0;    // whole euros, never negative
+    Cents tariffTax = 0;        // tax by the year's tariff (basic table or splitting), whole euros
+    Cents credits = 0;          // household-service and craftsmen credits actually used
+    Cents incomeTax = 0;        // tariff tax less credits, whole euros
     Cents solidaritySurcharge = 0;
     Cents churchTax = 0;
-    Cents withheld = 0;               // wage tax, surcharge and church tax on all wage statements
-    Cents refund = 0;                 // withheld minus assessed: positive refund, negative back payment
-    std::vector<TaxSection> sections; // the itemised calculation
+    Cents withheld = 0;                // wage tax, surcharge and church tax on all wage statements
+    Cents refund = 0;                  // withheld minus assessed: positive refund, negative back payment
+    std::vector<TaxSection> sections;  // the itemised calculation
 };
 
 // Bad input: `field` names the offending field as a path ("persons[0].commutes[1].days").

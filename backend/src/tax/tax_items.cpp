@@ -1,14 +1,15 @@
-#include <string>
-
 #include "tax/tax_items.hpp"
+
+#include <string>
 
 namespace qv::tax {
 namespace {
 
 constexpr Label incomeSection{"Einkünfte", "Income"};
 constexpr Label employmentSingle{"Einkünfte aus nichtselbständiger Arbeit", "Income from employment"};
-constexpr Label employmentOf[2]{{"Einkünfte aus nichtselbständiger Arbeit – Person 1", "Income from employment – person 1"},
-                                {"Einkünfte aus nichtselbständiger Arbeit – Person 2", "Income from employment – person 2"}};
+constexpr Label employmentOf[2]{
+    {"Einkünfte aus nichtselbständiger Arbeit – Person 1", "Income from employment – person 1"},
+    {"Einkünfte aus nichtselbständiger Arbeit – Person 2", "Income from employment – person 2"}};
 constexpr Label grossWages{"Bruttoarbeitslohn", "Gross wages"};
 constexpr Label workExpenses{"Werbungskosten", "Income-related expenses"};
 constexpr Label commuting{"Wege zur Arbeit", "Commuting"};
@@ -158,7 +159,8 @@ TaxSection resultItems(const Assessment& a) {
     section.items.push_back(std::move(paid));
     section.items.push_back(row(totalTaxes, a.assessed, Operation::subtraction));
     // The label tells the sign, so the amount is shown as it is paid: never negative.
-    section.items.push_back(a.refund >= 0 ? sumRow(refund, a.refund, true) : sumRow(backPayment, -a.refund, true));
+    section.items.push_back(a.refund >= 0 ? sumRow(refund, a.refund, true)
+                                          : sumRow(backPayment, -a.refund, true));
     return section;
 }
 

@@ -35,12 +35,17 @@ public:
         const json::value* value = find(key);
         if (!value) return 0;
         double euros = 0;
-        if (value->is_int64()) euros = static_cast<double>(value->get_int64());
-        else if (value->is_uint64()) euros = static_cast<double>(value->get_uint64());
-        else if (value->is_double()) euros = value->get_double();
-        else throw TaxInputError(at(key), "must be an amount in euros");
+        if (value->is_int64())
+            euros = static_cast<double>(value->get_int64());
+        else if (value->is_uint64())
+            euros = static_cast<double>(value->get_uint64());
+        else if (value->is_double())
+            euros = value->get_double();
+        else
+            throw TaxInputError(at(key), "must be an amount in euros");
         // Beyond this the cents do not fit; the engine rejects far smaller amounts anyway.
-        if (!std::isfinite(euros) || std::fabs(euros) > 1e15) throw TaxInputError(at(key), "must be a finite amount");
+        if (!std::isfinite(euros) || std::fabs(euros) > 1e15)
+            throw TaxInputError(at(key), "must be a finite amount");
         return static_cast<Cents>(std::llround(euros * 100.0));
     }
 
@@ -86,14 +91,16 @@ private:
 };
 
 constexpr std::pair<std::string_view, State> stateCodes[] = {
-    {"BW", State::BW}, {"BY", State::BY}, {"BE", State::BE}, {"BB", State::BB}, {"HB", State::HB}, {"HH", State::HH},
-    {"HE", State::HE}, {"MV", State::MV}, {"NI", State::NI}, {"NW", State::NW}, {"RP", State::RP}, {"SL", State::SL},
+    {"BW", State::BW}, {"BY", State::BY}, {"BE", State::BE}, {"BB", State::BB},
+    {"HB", State::HB}, {"HH", State::HH}, {"HE", State::HE}, {"MV", State::MV},
+    {"NI", State::NI}, {"NW", State::NW}, {"RP", State::RP}, {"SL", State::SL},
     {"SN", State::SN}, {"ST", State::ST}, {"SH", State::SH}, {"TH", State::TH}};
 
 WageStatement wageStatementFrom(const json::value& value, const std::string& path) {
     const ObjectReader r(value, path);
-    r.allowOnly({"grossWage", "wageTax", "solidaritySurcharge", "churchTax", "pensionEmployer", "pensionEmployee",
-                 "healthEmployee", "careEmployee", "unemploymentEmployee", "healthSubsidyEmployer"});
+    r.allowOnly({"grossWage", "wageTax", "solidaritySurcharge", "churchTax", "pensionEmployer",
+                 "pensionEmployee", "healthEmployee", "careEmployee", "unemploymentEmployee",
+                 "healthSubsidyEmployer"});
     return {.grossWage = r.amount("grossWage"),
             .wageTax = r.amount("wageTax"),
             .solidaritySurcharge = r.amount("solidaritySurcharge"),
@@ -114,16 +121,19 @@ Commute commuteFrom(const json::value& value, const std::string& path) {
 
 Person personFrom(const json::value& value, const std::string& path) {
     const ObjectReader r(value, path);
-    r.allowOnly({"churchMember", "wageStatements", "commutes", "homeOfficeDays", "workEquipment", "otherWorkExpenses",
-                 "additionalPensionContributions", "privateHealthAndCare", "otherInsurance"});
+    r.allowOnly({"churchMember", "wageStatements", "commutes", "homeOfficeDays", "workEquipment",
+                 "otherWorkExpenses", "additionalPensionContributions", "privateHealthAndCare",
+                 "otherInsurance"});
     Person p;
     p.churchMember = r.flag("churchMember");
     if (const json::array* statements = r.list("wageStatements"))
         for (std::size_t i = 0; i < statements->size(); ++i)
-            p.wageStatements.push_back(wageStatementFrom((*statements)[i], r.at("wageStatements") + "[" + std::to_string(i) + "]"));
+            p.wageStatements.push_back(
+                wageStatementFrom((*statements)[i], r.at("wageStatements") + "[" + std::to_string(i) + "]"));
     if (const json::array* commutes = r.list("commutes"))
         for (std::size_t i = 0; i < commutes->size(); ++i)
-            p.commutes.push_back(commuteFrom((*commutes)[i], r.at("commutes") + "[" + std::to_string(i) + "]"));
+            p.commutes.push_back(
+                commuteFrom((*commutes)[i], r.at("commutes") + "[" + std::to_string(i) + "]"));
     p.homeOfficeDays = r.whole("homeOfficeDays");
     p.workEquipment = r.amount("workEquipment");
     p.otherWorkExpenses = r.amount("otherWorkExpenses");
@@ -187,15 +197,18 @@ json::array sectionsJson(const std::vector<TaxSection>& sections, const Language
 
 TaxCase taxCaseFromJson(const json::value& value) {
     const ObjectReader r(value, "");
-    r.allowOnly({"year", "filingStatus", "residence", "persons", "donations", "churchTaxPaid", "householdMinijob",
-                 "householdServices", "craftsmenLabour"});
+    r.allowOnly({"year", "filingStatus", "residence", "persons", "donations", "churchTaxPaid",
+                 "householdMinijob", "householdServices", "craftsmenLabour"});
     TaxCase c;
     if (!r.find("year")) throw TaxInputError("year", "is missing");
     c.year = r.whole("year");
     const std::string_view status = r.text("filingStatus");
-    if (status.empty() || status == "single") c.filingStatus = FilingStatus::single;
-    else if (status == "joint") c.filingStatus = FilingStatus::joint;
-    else throw TaxInputError("filingStatus", "must be \"single\" or \"joint\"");
+    if (status.empty() || status == "single")
+        c.filingStatus = FilingStatus::single;
+    else if (status == "joint")
+        c.filingStatus = FilingStatus::joint;
+    else
+        throw TaxInputError("filingStatus", "must be \"single\" or \"joint\"");
     if (const std::string_view residence = r.text("residence"); !residence.empty()) {
         for (const auto& [code, state] : stateCodes)
             if (code == residence) c.residence = state;

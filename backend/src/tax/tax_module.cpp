@@ -13,8 +13,8 @@ std::optional<std::string> submitIdOf(const http::Request& req) {
     return req.query_param("submitId");
 }
 
-http::Response calculation(ServiceContext& context, const CaseSource& source, http::Request& req, YearKind kind,
-                           std::string_view idParam) {
+http::Response calculation(ServiceContext& context, const CaseSource& source, http::Request& req,
+                           YearKind kind, std::string_view idParam) {
     const CaseQuery query{req.authenticated_user(), kind, req.param(idParam), submitIdOf(req)};
     const std::optional<TaxCase> taxCase = source(context, query);
     if (!taxCase)

@@ -16,9 +16,9 @@ consteval Cents euros(double amount) {
 // The income-tax tariff: five zones of taxable income x in whole euros.
 //   zone 1: x <= basicAllowance                        0
 //   zone 2: x <= zone2End   (zone2Quadratic * y + zone2Linear) * y,  y = (x - basicAllowance) / 10000
-//   zone 3: x <= zone3End   (zone3Quadratic * z + zone3Linear) * z + zone3Constant,  z = (x - zone2End) / 10000
-//   zone 4: x <= zone4End   zone4Percent % * x - zone4Deduction
-//   zone 5: above           zone5Percent % * x - zone5Deduction
+//   zone 3: x <= zone3End   (zone3Quadratic * z + zone3Linear) * z + zone3Constant,  z = (x - zone2End) /
+//   10000 zone 4: x <= zone4End   zone4Percent % * x - zone4Deduction zone 5: above           zone5Percent %
+//   * x - zone5Deduction
 struct Tariff {
     std::int64_t basicAllowance;  // whole euros
     std::int64_t zone2End;        // whole euros
@@ -39,23 +39,23 @@ struct YearParameters {
     int year;
     Tariff tariff;
 
-    Cents employeeLumpSum;          // per employee, at most the wages
-    Cents distanceRateFirst20Km;    // per km of one-way distance and working day, km 1 to 20
-    Cents distanceRateFrom21stKm;   // per km from the 21st km
-    Cents distanceCapWithoutCar;    // yearly cap unless an own or provided car was used
+    Cents employeeLumpSum;         // per employee, at most the wages
+    Cents distanceRateFirst20Km;   // per km of one-way distance and working day, km 1 to 20
+    Cents distanceRateFrom21stKm;  // per km from the 21st km
+    Cents distanceCapWithoutCar;   // yearly cap unless an own or provided car was used
     Cents homeOfficePerDay;
     Cents homeOfficeYearlyMax;
-    Cents specialExpensesLumpSum;   // per person (doubled for joint assessment)
+    Cents specialExpensesLumpSum;  // per person (doubled for joint assessment)
 
-    Cents pensionMaximum;           // per person: cap on basic pension contributions
+    Cents pensionMaximum;  // per person: cap on basic pension contributions
     std::int64_t pensionDeductiblePercent;
     std::int64_t sickPayHealthReductionPercent;  // health contributions with sick-pay entitlement
-    Cents otherInsuranceCapEmployee;  // per person with tax-free employer health share
-    Cents otherInsuranceCapOthers;    // per person paying their health insurance alone
+    Cents otherInsuranceCapEmployee;             // per person with tax-free employer health share
+    Cents otherInsuranceCapOthers;               // per person paying their health insurance alone
     std::int64_t donationCapPercentOfIncome;
 
-    Cents solidarityExemptionLimit;   // per person (doubled for joint assessment)
-    std::int64_t solidarityPerMille;  // 55 = 5.5 %
+    Cents solidarityExemptionLimit;             // per person (doubled for joint assessment)
+    std::int64_t solidarityPerMille;            // 55 = 5.5 %
     std::int64_t solidarityMitigationPerMille;  // 119 = 11.9 % of the tax above the limit
 
     std::int64_t churchTaxPercentBwBy;

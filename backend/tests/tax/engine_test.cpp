@@ -9,14 +9,20 @@
 namespace qv::tax {
 namespace {
 
-constexpr Cents eur(double amount) { return static_cast<Cents>(amount * 100.0 + (amount < 0 ? -0.5 : 0.5)); }
+constexpr Cents eur(double amount) {
+    return static_cast<Cents>(amount * 100.0 + (amount < 0 ? -0.5 : 0.5));
+}
 
 WageStatement statement(double gross, double wageTax, double church = 0, double solidarity = 0) {
-    return {.grossWage = eur(gross), .wageTax = eur(wageTax), .solidaritySurcharge = eur(solidarity), .churchTax = eur(church)};
+    return {.grossWage = eur(gross),
+            .wageTax = eur(wageTax),
+            .solidaritySurcharge = eur(solidarity),
+            .churchTax = eur(church)};
 }
 
 // Statutory social insurance lines of a statement.
-WageStatement withInsurance(WageStatement w, double pension, double health, double care, double unemployment) {
+WageStatement withInsurance(WageStatement w, double pension, double health, double care,
+                            double unemployment) {
     w.pensionEmployee = w.pensionEmployer = eur(pension);
     w.healthEmployee = eur(health);
     w.careEmployee = eur(care);
@@ -57,8 +63,13 @@ TaxCase twoJobsWithBackPayment() {
 TaxCase creditsAndDonations() {
     Person p;
     p.wageStatements = {statement(20'000, 1'500)};
-    return {.year = 2022, .filingStatus = FilingStatus::single, .residence = std::nullopt, .persons = {p},
-            .donations = eur(5'000), .householdMinijob = eur(3'000), .householdServices = eur(1'000),
+    return {.year = 2022,
+            .filingStatus = FilingStatus::single,
+            .residence = std::nullopt,
+            .persons = {p},
+            .donations = eur(5'000),
+            .householdMinijob = eur(3'000),
+            .householdServices = eur(1'000),
             .craftsmenLabour = eur(8'000)};
 }
 
@@ -68,7 +79,10 @@ TaxCase coupleWithOneChurchMember() {
     member.wageStatements = {statement(50'000, 9'000, 630)};
     Person other;
     other.wageStatements = {statement(20'000, 1'000)};
-    return {.year = 2024, .filingStatus = FilingStatus::joint, .residence = State::NW, .persons = {member, other}};
+    return {.year = 2024,
+            .filingStatus = FilingStatus::joint,
+            .residence = State::NW,
+            .persons = {member, other}};
 }
 
 TaxCase surchargeInMitigationZone() {
@@ -107,7 +121,8 @@ const EndToEndCase endToEndCases[] = {
     //   church tax paid 936 → special expenses 17,920.80 → taxable 69,619 (cents dropped)
     //   splitting 2 × tariff(34,809) = 2 × 6,156 = 12,312; surcharge 0 (below 35,086); church 8 % = 984.96
     //   refund 8,400 + 4,100 + 624 + 312 − 12,312 − 984.96 = 139.04
-    {"married couple with two statements", marriedCouple, eur(69'619), eur(12'312), 0, eur(984.96), eur(139.04)},
+    {"married couple with two statements", marriedCouple, eur(69'619), eur(12'312), 0, eur(984.96),
+     eur(139.04)},
     // 2025, single, no church, two jobs.
     //   wages 52,000 − lump sum 1,230 = 50,770
     //   pension 9,672 − 4,836 = 4,836; health 4,420 × 96 % + 936 = 5,179.20; special lump sum 36
@@ -164,7 +179,8 @@ TEST(EngineTest, CapsTheHomeOfficeAllowancePerYear) {
         Cents allowance;
     };
     // 5 € a day up to 600 € until 2022; 6 € a day up to 1,260 € from 2023.
-    const Case cases[] = {{2021, 100, eur(500)}, {2022, 200, eur(600)}, {2023, 200, eur(1'200)}, {2025, 250, eur(1'260)}};
+    const Case cases[] = {
+        {2021, 100, eur(500)}, {2022, 200, eur(600)}, {2023, 200, eur(1'200)}, {2025, 250, eur(1'260)}};
     for (const Case& k : cases) {
         TaxCase c = twoJobsWithBackPayment();
         c.year = k.year;
@@ -282,13 +298,17 @@ const BadInput badInputs[] = {
     {"absurd amount", [](TaxCase& c) { c.persons[0].workEquipment = eur(2e9); }, "persons[0].workEquipment"},
     {"negative donations", [](TaxCase& c) { c.donations = -5; }, "donations"},
     {"negative craftsmen costs", [](TaxCase& c) { c.craftsmenLabour = -5; }, "craftsmenLabour"},
-    {"367 commuting days", [](TaxCase& c) { c.persons[0].commutes[0].days = 367; }, "persons[0].commutes[0].days"},
-    {"negative commuting days", [](TaxCase& c) { c.persons[0].commutes[0].days = -1; }, "persons[0].commutes[0].days"},
+    {"367 commuting days", [](TaxCase& c) { c.persons[0].commutes[0].days = 367; },
+     "persons[0].commutes[0].days"},
+    {"negative commuting days", [](TaxCase& c) { c.persons[0].commutes[0].days = -1; },
+     "persons[0].commutes[0].days"},
     {"commutes adding up beyond the year",
-     [](TaxCase& c) { c.persons[0].commutes.push_back({.days = 200, .distanceKm = 5}); }, "persons[0].commutes"},
+     [](TaxCase& c) { c.persons[0].commutes.push_back({.days = 200, .distanceKm = 5}); },
+     "persons[0].commutes"},
     {"negative distance", [](TaxCase& c) { c.persons[0].commutes[0].distanceKm = -3; },
      "persons[0].commutes[0].distanceKm"},
-    {"400 home-office days", [](TaxCase& c) { c.persons[0].homeOfficeDays = 400; }, "persons[0].homeOfficeDays"},
+    {"400 home-office days", [](TaxCase& c) { c.persons[0].homeOfficeDays = 400; },
+     "persons[0].homeOfficeDays"},
     {"commuting and home office beyond the year", [](TaxCase& c) { c.persons[0].homeOfficeDays = 200; },
      "persons[0].homeOfficeDays"},
     {"church member without state", [](TaxCase& c) { c.residence.reset(); }, "residence"},
@@ -364,7 +384,8 @@ TEST(ItemTreeTest, NamesABackPaymentAndShowsItsAmountUnsigned) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->value, eur(751));
     EXPECT_EQ(back->label.en, "Estimated back payment");
-    EXPECT_EQ(findItem(r, "Werbungskosten")->descriptionDe, "Arbeitnehmer-Pauschbetrag, höher als die einzelnen Kosten");
+    EXPECT_EQ(findItem(r, "Werbungskosten")->descriptionDe,
+              "Arbeitnehmer-Pauschbetrag, höher als die einzelnen Kosten");
 }
 
 TEST(ItemTreeTest, ShowsTheCreditsActuallyUsedAndEachSpouse) {

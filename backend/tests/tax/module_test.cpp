@@ -1,5 +1,7 @@
 // The calculation endpoints through the service's request pipeline: routing, sign-in, the year's
 // owner, the sent version, language and the failures a client can meet.
+#include "auth/module.hpp"
+
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -8,7 +10,6 @@
 #include <map>
 #include <tuple>
 
-#include "auth/module.hpp"
 #include "auth/users.hpp"
 #include "core/service.hpp"
 #include "http/pipeline.hpp"
@@ -61,7 +62,8 @@ protected:
         });
     }
 
-    http::Response get(const std::string& target, const std::string& token, const std::string& language = "de") {
+    http::Response get(const std::string& target, const std::string& token,
+                       const std::string& language = "de") {
         http::Request req;
         req.method = http::Method::get;
         if (!http::parse_target(target, req)) throw std::runtime_error("bad target " + target);
@@ -120,8 +122,10 @@ TEST_F(TaxEndpointTest, PassesTheSentVersionAndTheYearKindToTheInterview) {
         std::optional<std::string> submitId;
     };
     const Case calls[] = {
-        {"/v2/years/year-2/taxcalc?submit_id=sent-1", "Voraussichtliche Nachzahlung", YearKind::taskBased, "sent-1"},
-        {"/v2/years/year-2/taxcalc?submitId=sent-1", "Voraussichtliche Nachzahlung", YearKind::taskBased, "sent-1"},
+        {"/v2/years/year-2/taxcalc?submit_id=sent-1", "Voraussichtliche Nachzahlung", YearKind::taskBased,
+         "sent-1"},
+        {"/v2/years/year-2/taxcalc?submitId=sent-1", "Voraussichtliche Nachzahlung", YearKind::taskBased,
+         "sent-1"},
         {"/bots/bot-7/taxcalc", "Voraussichtliche Erstattung", YearKind::legacy, std::nullopt},
     };
     for (const Case& call : calls) {
@@ -150,12 +154,9 @@ TEST_F(TaxEndpointTest, RefusesStrangersAndYearsItCannotCompute) {
         int status;
     };
     const Case calls[] = {
-        {"/v2/years/year-3/taxcalc", "", 401},
-        {"/v2/years/year-3/taxcalc", "not-a-token", 401},
-        {"/v2/years/year-3/taxcalc", stranger, 404},
-        {"/v2/years/unknown/taxcalc", owner, 404},
-        {"/bots/year-3/taxcalc", owner, 404},
-        {"/v2/years/year-4/taxcalc", owner, 422},
+        {"/v2/years/year-3/taxcalc", "", 401},       {"/v2/years/year-3/taxcalc", "not-a-token", 401},
+        {"/v2/years/year-3/taxcalc", stranger, 404}, {"/v2/years/unknown/taxcalc", owner, 404},
+        {"/bots/year-3/taxcalc", owner, 404},        {"/v2/years/year-4/taxcalc", owner, 422},
     };
     for (const Case& call : calls) {
         const http::Response res = get(call.target, call.token);
