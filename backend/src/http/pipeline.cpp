@@ -64,7 +64,7 @@ Language language_of(const Request& req) {
         auto primary = tag.substr(0, tag.find('-'));
         std::string lower(primary);
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        if ((lower == "de" || lower == "en") && q > best_q) {
+        if ((lower == "de" || lower == "en") && q > 0 && q > best_q) {
             best_q = q;
             best = lower == "en" ? Language::en : Language::de;
         }

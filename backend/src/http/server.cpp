@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -79,8 +80,8 @@ public:
 
     void run() override {
         for (auto& worker : workers_) asio::co_spawn(worker->io, accept_loop(*worker), asio::detached);
-        asio::signal_set signals(workers_[0]->io, SIGTERM, SIGINT);
-        signals.async_wait([this](const boost::system::error_code& ec, int) {
+        signals_.emplace(workers_[0]->io, SIGTERM, SIGINT);
+        signals_->async_wait([this](const boost::system::error_code& ec, int) {
             if (!ec) {
                 spdlog::info("stopping on signal");
                 stop();
@@ -99,6 +100,9 @@ public:
 
     void stop() override {
         if (stopping_.exchange(true)) return;
+        asio::post(workers_[0]->io, [this] {
+            if (signals_) signals_->cancel();
+        });
         for (auto& worker : workers_) {
             asio::post(worker->io, [w = worker.get()] {
                 w->stopping = true;
@@ -195,6 +199,7 @@ private:
     const Pipeline& pipeline_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::uint16_t port_ = 0;
+    std::optional<asio::signal_set> signals_;
     std::atomic<bool> stopping_{false};
     std::thread watchdog_;
     std::mutex mutex_;

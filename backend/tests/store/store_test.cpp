@@ -1,0 +1,195 @@
+// The storage suite, run against both engines.
+#include "store/database.hpp"
+#include "store/migrations.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace qv::store {
+namespace {
+
+class StoreTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        url_ = test::fresh_database_url(GetParam());
+        db_ = open_database(url_, {.pool_size = 4});
+        apply_migrations(*db_, {{"test", 1,
+                                 "CREATE TABLE items (id TEXT PRIMARY KEY, n BIGINT, x DOUBLE PRECISION, note TEXT);"
+                                 "CREATE TABLE counter (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);"
+                                 "INSERT INTO counter (id, value) VALUES (1, 0);",
+                                 ""}});
+    }
+    std::string url_;
+    std::unique_ptr<Database> db_;
+};
+
+TEST_P(StoreTest, StoresAndReadsBackEveryValueKindUnchanged) {
+    const std::vector<std::string> texts = {"plain", "O'Brien\"; DROP TABLE items; --", "Grüße 😀", "", "?", "$1"};
+    db_->write([&](Transaction& tx) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            tx.exec("INSERT INTO items (id, n, x, note) VALUES (?, ?, ?, ?)",
+                    {"id" + std::to_string(i), std::int64_t{1} << 40, 2.5, texts[i]});
+        tx.exec("INSERT INTO items (id, n, x, note) VALUES (?, ?, ?, ?)", {"null", nullptr, nullptr, nullptr});
+    });
+    db_->read([&](Transaction& tx) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            auto rows = tx.query("SELECT n, x, note FROM items WHERE id = ?", {"id" + std::to_string(i)});
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].integer(0), std::int64_t{1} << 40);
+            EXPECT_DOUBLE_EQ(rows[0].real(1), 2.5);
+            EXPECT_EQ(rows[0].text(2), texts[i]);
+        }
+        auto nulls = tx.query("SELECT n, x, note FROM items WHERE id = ?", {"null"});
+        EXPECT_TRUE(nulls[0].is_null(0));
+        EXPECT_FALSE(nulls[0].optional_integer(0).has_value());
+        EXPECT_FALSE(nulls[0].optional_text(2).has_value());
+        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM items").at(0).integer(0), static_cast<std::int64_t>(texts.size() + 1));
+    });
+}
+
+TEST_P(StoreTest, AFailedTransactionLeavesNoTrace) {
+    EXPECT_THROW(db_->write([&](Transaction& tx) {
+        tx.exec("INSERT INTO items (id) VALUES (?)", {"a"});
+        throw std::runtime_error("abort");
+    }),
+                 std::runtime_error);
+    EXPECT_THROW(db_->write([&](Transaction& tx) { tx.exec("INSERT INTO nowhere (id) VALUES (?)", {"a"}); }), Error);
+    db_->read([&](Transaction& tx) { EXPECT_TRUE(tx.query("SELECT id FROM items").empty()); });
+    // The pool still works after the failures.
+    db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"b"}); });
+    db_->read([&](Transaction& tx) { EXPECT_EQ(tx.query("SELECT id FROM items").size(), 1u); });
+}
+
+TEST_P(StoreTest, DuplicateKeysRaiseUniqueViolation) {
+    db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"k"}); });
+    EXPECT_THROW(db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"k"}); }),
+                 UniqueViolation);
+}
+
+TEST_P(StoreTest, ExecReportsChangedRowsAndReturningRows) {
+    db_->write([&](Transaction& tx) {
+        tx.exec("INSERT INTO items (id, n) VALUES (?, ?), (?, ?)", {"a", 1, "b", 2});
+        EXPECT_EQ(tx.exec("UPDATE items SET n = n + 10 WHERE n < ?", {5}), 2);
+        EXPECT_EQ(tx.exec("UPDATE items SET n = 0 WHERE id = ?", {"none"}), 0);
+        auto rows = tx.query("UPDATE items SET n = n + 1 WHERE id = ? RETURNING n", {"a"});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].integer(0), 12);
+    });
+}
+
+TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
+    constexpr int threads = 4, increments = 50;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < increments; ++i)
+                db_->write([](Transaction& tx) {
+                    auto v = tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0);
+                    tx.exec("UPDATE counter SET value = ? WHERE id = 1", {v + 1});
+                });
+        });
+    for (auto& w : workers) w.join();
+    // PostgreSQL at READ COMMITTED would lose updates in this read-then-write pattern; SQLite's one
+    // writer does not. The atomic form below is what code must use to be right on both.
+    if (GetParam() == Engine::sqlite)
+        db_->read([](Transaction& tx) {
+            EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), threads * increments);
+        });
+
+    db_->write([](Transaction& tx) { tx.exec("UPDATE counter SET value = 0 WHERE id = 1"); });
+    workers.clear();
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < increments; ++i)
+                db_->write([](Transaction& tx) { tx.exec("UPDATE counter SET value = value + 1 WHERE id = 1"); });
+        });
+    for (auto& w : workers) w.join();
+    db_->read([](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), threads * increments);
+    });
+}
+
+TEST_P(StoreTest, ACommittedWriteIsSeenByAnotherConnection) {
+    db_->write([](Transaction& tx) { tx.exec("INSERT INTO items (id, note) VALUES ('x', 'seen')"); });
+    auto other = open_database(url_, {.pool_size = 1});
+    other->read([](Transaction& tx) { EXPECT_EQ(tx.query("SELECT note FROM items WHERE id = 'x'").at(0).text(0), "seen"); });
+}
+
+TEST_P(StoreTest, MigrationsRunOnceInVersionOrderPerDomain) {
+    const std::vector<Migration> first = {
+        {"b", 2, "ALTER TABLE b_things ADD COLUMN extra TEXT", ""},
+        {"b", 1, "CREATE TABLE b_things (id TEXT PRIMARY KEY)", ""},
+        {"a", 1, "CREATE TABLE a_things (id TEXT PRIMARY KEY)", ""},
+    };
+    apply_migrations(*db_, first);
+    apply_migrations(*db_, first);  // nothing left to do: running again must not fail
+    auto later = first;
+    later.push_back({"a", 2, "INSERT INTO a_things (id) VALUES ('from v2')", ""});
+    apply_migrations(*db_, later);
+    apply_migrations(*db_, later);
+    db_->read([](Transaction& tx) {
+        tx.query("SELECT id, extra FROM b_things");
+        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM a_things").at(0).integer(0), 1);
+        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM schema_migrations WHERE domain IN ('a', 'b')").at(0).integer(0), 4);
+    });
+}
+
+TEST_P(StoreTest, AFailingMigrationStopsAndIsNotRecorded) {
+    const std::vector<Migration> migrations = {
+        {"c", 1, "CREATE TABLE c_things (id TEXT PRIMARY KEY)", ""},
+        {"c", 2, "CREATE TABLE c_things (id TEXT PRIMARY KEY)", ""},  // fails: exists
+        {"c", 3, "CREATE TABLE c_more (id TEXT)", ""},
+    };
+    EXPECT_THROW(apply_migrations(*db_, migrations), Error);
+    db_->read([](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT MAX(version) FROM schema_migrations WHERE domain = 'c'").at(0).integer(0), 1);
+    });
+}
+
+TEST_P(StoreTest, MigrationListsAreChecked) {
+    EXPECT_THROW(apply_migrations(*db_, {{"d", 1, "SELECT 1", ""}, {"d", 1, "SELECT 1", ""}}), std::invalid_argument);
+    EXPECT_THROW(apply_migrations(*db_, {{"d", 0, "SELECT 1", ""}}), std::invalid_argument);
+    EXPECT_THROW(apply_migrations(*db_, {{"", 1, "SELECT 1", ""}}), std::invalid_argument);
+}
+
+TEST_P(StoreTest, EngineSpecificMigrationTextIsUsed) {
+    apply_migrations(*db_, {{"e", 1, "CREATE TABLE e_sqlite (id INTEGER)", "CREATE TABLE e_pg (id INTEGER)"}});
+    db_->read([&](Transaction& tx) {
+        tx.query(GetParam() == Engine::postgresql ? "SELECT id FROM e_pg" : "SELECT id FROM e_sqlite");
+    });
+}
+
+TEST_P(StoreTest, ConcurrentStartsApplyEachMigrationOnce) {
+    const std::vector<Migration> migrations = {{"f", 1, "CREATE TABLE f_things (id TEXT)", ""},
+                                               {"f", 2, "INSERT INTO f_things (id) VALUES ('once')", ""}};
+    std::vector<std::thread> starters;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < 3; ++i)
+        starters.emplace_back([&] {
+            try {
+                auto db = open_database(url_, {.pool_size = 1});
+                apply_migrations(*db, migrations);
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    for (auto& s : starters) s.join();
+    EXPECT_EQ(failures.load(), 0);
+    db_->read([](Transaction& tx) { EXPECT_EQ(tx.query("SELECT COUNT(*) FROM f_things").at(0).integer(0), 1); });
+}
+
+TEST(StoreUrls, UnknownSchemesAndUnreachableServersFailClearly) {
+    EXPECT_THROW(open_database("mysql://x"), Error);
+    EXPECT_THROW(open_database("sqlite:"), Error);
+    EXPECT_THROW(open_database("sqlite:/nonexistent-dir/sub/db.sqlite"), Error);
+    EXPECT_THROW(open_database("postgresql://postgres@127.0.0.1:1/none?connect_timeout=2"), Unavailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(Engine::sqlite, Engine::postgresql),
+                         [](const auto& info) { return test::engine_name(info.param); });
+
+}  // namespace
+}  // namespace qv::store
