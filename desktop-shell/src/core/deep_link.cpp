@@ -12,7 +12,7 @@ QString pageLinkFromSchemeLink(const QString& link, const QString& urlScheme, co
 
 QString linkForLog(const QString& link) {
     const qsizetype query = link.indexOf(QLatin1Char('?'));
-    return query < 0 ? link : link.left(query) + QLatin1String("?…");
+    return query < 0 ? link : link.left(query) + QStringLiteral("?…");
 }
 
 }  // namespace qv

@@ -3,7 +3,6 @@
 #include "core/token_store.h"
 #include "core/updater.h"
 
-#include <QEvent>
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QWidget>
@@ -31,14 +30,6 @@ void Bridge::deliverLink(const QString& link) {
 void Bridge::deliverFileDrop(const QStringList& paths) {
     for (const QString& path : paths) files_.allowRead(path);
     if (listening_.contains(kFileDropEvent)) emit shellEvent(kFileDropEvent, paths);
-}
-
-bool Bridge::event(QEvent* event) {
-    if (event->type() == QEvent::DeferredDelete) {
-        qCWarning(lcBridge) << "ignored a request to delete the bridge";
-        return true;
-    }
-    return QObject::event(event);
 }
 
 void Bridge::resetListeners() { listening_.clear(); }

@@ -65,10 +65,6 @@ public slots:
     void storeCredential(int requestId, const QString& key, const QString& value);
     void deleteCredential(int requestId, const QString& key);
 
-protected:
-    // The web channel offers every QObject's deleteLater() to the page; the bridge must outlive the page.
-    bool event(QEvent* event) override;
-
 signals:
     // Payloads are QVariants: the web channel of Qt 6.4 sends a QJsonValue holding text as an empty list.
     void shellEvent(const QString& name, const QVariant& payload);
