@@ -5,7 +5,7 @@ import { createReducer } from '@quorvanta/util';
 import { profileReducers, userInitialState } from '../profile/state/userState';
 import { chatInitialState, chatReducers } from '../chat/state/chatState';
 import { tasksInitialState, tasksReducers } from '../chat/state/tasksState';
-import { appInitialState, appReducers, debugReducers } from '../ui/state/appState';
+import { appInitialState, uiReducers } from '../ui/state/appState';
 import { featureFlagsInitialState, featureFlagsReducers } from '../ui/state/featureFlagsState';
 import { dealsReducers, shopInitialState } from '../payment/state/shopState';
 import { submissionInitialState, submissionReducers } from '../submission/state/submissionState';
@@ -19,7 +19,7 @@ import { yearsInitialState, yearsReducers } from '../years/state/yearsState';
 export const sliceReducers = {
   user: createReducer({ ...profileReducers }, userInitialState),
   chat: createReducer({ ...chatReducers }, chatInitialState),
-  ui: createReducer({ ...debugReducers, ...appReducers }, appInitialState),
+  ui: createReducer({ ...uiReducers }, appInitialState),
   shop: createReducer({ ...dealsReducers }, shopInitialState),
   submission: createReducer({ ...submissionReducers }, submissionInitialState),
   deeplinking: createReducer({ ...deeplinkingReducers }, deeplinkingInitialState),

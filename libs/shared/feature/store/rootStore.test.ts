@@ -9,7 +9,7 @@ import {
   setConfig,
 } from '@quorvanta/util';
 import { createRootStore } from './rootStore';
-import { DebugTypes, setDebugFlag } from '../ui/state/appState';
+import { UiTypes as DebugTypes, setDebugFlag } from '../ui/state/appState';
 
 const SLICES = [
   'user',
