@@ -102,7 +102,7 @@ describe('initialize', () => {
       expected: { apiUrl: ENV_URLS.local, debug: false, devMenuOpen: false }, storedAfter: { ENV: null },
     },
   ])('$name', async ({ build, stored, expected, storedAfter }) => {
-    const { store, calls, storage } = fixture(stored);
+    const { store, calls, storage } = fixture(stored as Record<string, string>);
     await store.dispatch(initialize(build));
     expect(store.getState().ui).toMatchObject(expected);
     expect(getConfig().apiUrl).toBe(expected.apiUrl);
