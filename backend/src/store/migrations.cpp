@@ -1,5 +1,6 @@
 #include "store/migrations.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -15,10 +16,14 @@ void lock_schema(Transaction& tx) {
 }  // namespace
 
 void apply_migrations(Database& db, const std::vector<Migration>& migrations) {
-    std::map<std::string, std::map<std::int64_t, const Migration*>> by_domain;
+    // Domains in the order they are listed (a domain may build on the tables of one listed before it),
+    // versions in ascending order within each.
+    std::vector<std::pair<std::string, std::map<std::int64_t, const Migration*>>> by_domain;
     for (const auto& m : migrations) {
         if (m.domain.empty() || m.version <= 0) throw std::invalid_argument("migration needs a domain and a positive version");
-        if (!by_domain[m.domain].emplace(m.version, &m).second)
+        auto it = std::find_if(by_domain.begin(), by_domain.end(), [&](const auto& d) { return d.first == m.domain; });
+        if (it == by_domain.end()) it = by_domain.insert(by_domain.end(), {m.domain, {}});
+        if (!it->second.emplace(m.version, &m).second)
             throw std::invalid_argument("duplicate migration " + m.domain + " " + std::to_string(m.version));
     }
 
