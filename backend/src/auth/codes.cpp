@@ -50,6 +50,10 @@ std::string issue_link_code(store::Transaction& tx, std::string_view purpose, co
     return code;
 }
 
+void withdraw_codes(store::Transaction& tx, std::string_view purpose, const std::string& user_id) {
+    tx.exec("DELETE FROM one_time_codes WHERE purpose = ? AND user_id = ? AND used_ms IS NULL", {purpose, user_id});
+}
+
 CodeCheck consume_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
                              std::string_view code) {
     auto rows = tx.query(

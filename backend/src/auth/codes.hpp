@@ -25,6 +25,9 @@ std::string issue_short_code(store::Transaction& tx, std::string_view purpose, c
 std::string issue_link_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
                             std::chrono::seconds ttl, std::string_view payload = {});
 
+// Withdraws every unused code of the user for `purpose` (e.g. links to an address no longer wanted).
+void withdraw_codes(store::Transaction& tx, std::string_view purpose, const std::string& user_id);
+
 // A valid code is used up by the check.
 CodeCheck consume_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
                              std::string_view code);
