@@ -81,6 +81,25 @@ std::vector<Option> options() {
              c.outbox_dir = v;
              return {};
          }},
+        {"--smtp-url", "QV_SMTP_URL", "URL", "SMTP server for outgoing mail and SMS (default: none, write them to the outbox)",
+         [](Config& c, const std::string& v) -> std::string {
+             if (!v.starts_with("smtp://") && !v.starts_with("smtps://")) return "must start with smtp:// or smtps://";
+             c.smtp_url = v;
+             return {};
+         }},
+        {"--mail-from", "QV_MAIL_FROM", "ADDRESS", "sender of outgoing mail",
+         [](Config& c, const std::string& v) -> std::string {
+             if (v.find_first_of("\r\n") != std::string::npos || v.find('@') == std::string::npos)
+                 return "must be one mail address";
+             c.mail_from = v;
+             return {};
+         }},
+        {"--sms-gateway", "QV_SMS_GATEWAY", "DOMAIN", "mail domain of the SMS gateway (needed with --smtp-url)",
+         [](Config& c, const std::string& v) -> std::string {
+             if (v.empty() || v.find_first_of("@ \r\n") != std::string::npos) return "must be a mail domain";
+             c.sms_gateway = v;
+             return {};
+         }},
         {"--cors-origin", "QV_CORS_ORIGINS", "ORIGIN",
          "browser origin allowed to call the service; repeatable (variable: comma-separated list)",
          [](Config& c, const std::string& v) -> std::string {
@@ -235,6 +254,7 @@ ConfigResult parse_config(int argc, const char* const* argv, const char* const* 
     if (!seen["--cors-origin"] && env_value(environment, "QV_CORS_ORIGINS").empty())
         c.cors_origins = {"qv-app://quorvanta", "http://127.0.0.1:4200", "http://localhost:4200"};
     if (c.demo_account && c.production()) result.error = "a demo account is not allowed in production";
+    if (!c.smtp_url.empty() && c.sms_gateway.empty()) result.error = "--smtp-url needs --sms-gateway for SMS";
     return result;
 }
 

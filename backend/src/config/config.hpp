@@ -20,6 +20,9 @@ struct Config {
     std::uint16_t listen_port = 8080;
     std::string database_url;  // "sqlite:PATH" or "postgresql://..."
     std::string outbox_dir;
+    std::string smtp_url;     // "smtp://HOST:PORT" or "smtps://USER:PASSWORD@HOST"; empty: mail and SMS go to outbox_dir
+    std::string mail_from = "Quorvanta <noreply@quorvanta.de>";
+    std::string sms_gateway;  // mail domain of the SMS gateway: an SMS to +49170... goes to 49170...@DOMAIN
     std::vector<std::string> cors_origins;
     std::string environment = "local";  // "production" forbids development-only settings
     unsigned threads = 0;               // 0: one per processor
