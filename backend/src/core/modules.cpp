@@ -1,6 +1,7 @@
 // The service's domains. A new domain adds its line here (see core/module.hpp).
 #include "core/module.hpp"
 
+#include "account/module.hpp"
 #include "auth/module.hpp"
 
 namespace qv {
@@ -8,6 +9,7 @@ namespace qv {
 std::vector<Module> all_modules() {
     std::vector<Module> modules;
     modules.push_back(auth::auth_module());
+    modules.push_back(account::account_module());
     return modules;
 }
 

@@ -1,0 +1,30 @@
+// What the account handlers share: the service, the outbox, the throttle and the client configuration.
+// Built once when the routes are registered and alive as long as the router.
+#pragma once
+
+#include "account/client_config.hpp"
+#include "auth/throttle.hpp"
+#include "auth/users.hpp"
+#include "core/context.hpp"
+#include "http/message.hpp"
+#include "outbox/outbox.hpp"
+
+#include <memory>
+
+namespace qv::account {
+
+struct AccountContext {
+    ServiceContext& service;
+    std::unique_ptr<outbox::Outbox> outbox;
+    auth::Throttle throttle;
+    ClientConfig client_config;
+
+    // The user named by "{uid}" (404 when it was deleted meanwhile).
+    auth::User load_user(store::Transaction& tx, const http::Request& req, const std::string& id) const;
+
+    // Hands a message to the outbox after its transaction committed; 503 when that fails.
+    void deliver(const http::Request& req, const outbox::Mail& mail) const;
+    void deliver(const http::Request& req, const outbox::Sms& sms) const;
+};
+
+}  // namespace qv::account

@@ -1,0 +1,110 @@
+#include "account/module.hpp"
+
+#include "account/routes.hpp"
+#include "http/body.hpp"
+#include "http/errors.hpp"
+
+#include <spdlog/spdlog.h>
+
+namespace qv::account {
+
+namespace {
+
+std::vector<store::Migration> migrations() {
+    return {{"account", 1, R"(
+CREATE TABLE user_phones (
+    user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    verified_number TEXT,
+    verified_ms BIGINT,
+    requested_number TEXT
+);
+CREATE INDEX user_phones_verified ON user_phones (verified_number);
+CREATE TABLE user_information (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    value TEXT NOT NULL,
+    changed_ms BIGINT NOT NULL,
+    PRIMARY KEY (user_id, name)
+);
+CREATE TABLE push_tokens (
+    user_id TEXT NOT NULL,
+    device_id TEXT NOT NULL,
+    token TEXT NOT NULL,
+    apns_token TEXT,
+    changed_ms BIGINT NOT NULL,
+    PRIMARY KEY (user_id, device_id),
+    FOREIGN KEY (user_id, device_id) REFERENCES devices (user_id, id) ON DELETE CASCADE
+);
+CREATE TABLE push_messages (
+    id TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    payload TEXT NOT NULL,
+    sent_ms BIGINT NOT NULL,
+    acknowledged_ms BIGINT
+);
+CREATE INDEX push_messages_user ON push_messages (user_id);
+CREATE TABLE account_holds (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    reference TEXT NOT NULL,
+    added_ms BIGINT NOT NULL,
+    PRIMARY KEY (user_id, kind, reference)
+);
+)", ""}};
+}
+
+}  // namespace
+
+auth::User AccountContext::load_user(store::Transaction& tx, const http::Request& req, const std::string& id) const {
+    auto user = auth::find_user(tx, id);
+    if (!user) throw http::not_found(req.text("Dieses Konto gibt es nicht.", "There is no such account."));
+    return *user;
+}
+
+void AccountContext::deliver(const http::Request& req, const outbox::Mail& mail) const {
+    try {
+        outbox->send(mail);
+    } catch (const outbox::DeliveryError& e) {
+        spdlog::error("{} mail not delivered: {}", req.request_id, e.what());
+        throw http::service_unavailable(req.text("Die E-Mail konnte nicht versendet werden. Bitte versuche es später erneut.",
+                                                 "The e-mail could not be sent. Please try again later."));
+    }
+}
+
+void AccountContext::deliver(const http::Request& req, const outbox::Sms& sms) const {
+    try {
+        outbox->send(sms);
+    } catch (const outbox::DeliveryError& e) {
+        spdlog::error("{} SMS not delivered: {}", req.request_id, e.what());
+        throw http::service_unavailable(req.text("Die SMS konnte nicht versendet werden. Bitte versuche es später erneut.",
+                                                 "The SMS could not be sent. Please try again later."));
+    }
+}
+
+void reject_code(const http::Request& req, const auth::CodeCheck& check) {
+    if (check.status == auth::CodeCheck::expired)
+        throw http::gone(req.text("Der Bestätigungscode ist abgelaufen.", "The confirmation code has expired."));
+    throw http::precondition_required(req.text("Der Bestätigungscode ist nicht gültig.", "The confirmation code is not valid."));
+}
+
+boost::json::object json_body_or_empty(const http::Request& req) {
+    if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+    return http::json_object_body(req);
+}
+
+Module account_module() {
+    return {"account", migrations(), [](http::Router& router, ServiceContext& service) {
+                auto ctx = std::make_shared<AccountContext>(AccountContext{
+                    service, outbox::make_outbox(service.config), auth::Throttle(service.config.throttle_base_delay),
+                    load_client_config(service.config.client_config_path)});
+                add_sign_in_routes(router, ctx);
+                add_profile_routes(router, ctx);
+                add_email_routes(router, ctx);
+                add_password_routes(router, ctx);
+                add_deletion_routes(router, ctx);
+                add_device_routes(router, ctx);
+                add_sms_routes(router, ctx);
+            }};
+}
+
+}  // namespace qv::account
