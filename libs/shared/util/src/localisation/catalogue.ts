@@ -4,18 +4,26 @@
 // A key used in code but missing here, or missing in one language, fails the type check.
 import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
+import { Alert } from './sections/Alert';
 import { botLibrary } from './sections/botLibrary';
 import { date } from './sections/date';
+import { DesignSystem } from './sections/DesignSystem';
+import { DevMenu } from './sections/DevMenu';
 import { FatalCrash } from './sections/FatalCrash';
 import { Languages } from './sections/Languages';
 import { MissingConnection } from './sections/MissingConnection';
+import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 
 export const sections = {
+  Alert,
   botLibrary,
   date,
+  DesignSystem,
+  DevMenu,
   FatalCrash,
   Languages,
   MissingConnection,
+  requestStoreRatingModule,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;

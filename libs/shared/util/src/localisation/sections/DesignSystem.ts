@@ -1,0 +1,19 @@
+import { defineSection } from '../section';
+
+// Labels a screen reader reads for the shared components.
+export const DesignSystem = defineSection({
+  de: {
+    close: 'Schließen',
+    loading: 'Wird geladen',
+    notifications: 'Benachrichtigungen',
+    toHome: 'Zur Startseite',
+    logo: 'Quorvanta',
+  },
+  en: {
+    close: 'Close',
+    loading: 'Loading',
+    notifications: 'Notifications',
+    toHome: 'To the start page',
+    logo: 'Quorvanta',
+  },
+});

@@ -1,0 +1,46 @@
+import { defineSection } from '../section';
+
+export const DevMenu = defineSection({
+  de: {
+    title: 'Entwicklermenü',
+    debugMode: 'Debug-Modus',
+    devMenu: 'Entwicklermenü beim Start öffnen',
+    environment: 'Umgebung',
+    apiUrl: 'Eigene API-Adresse',
+    apply: 'Übernehmen',
+    editor: 'Inhalts-Redakteur',
+    editorId: 'Redakteurs-ID',
+    featureFlags: 'Feature-Flags',
+    animationFactor: 'Animationsfaktor',
+    animations: 'Animationen',
+    stateMachine: 'Zustand des Chats anzeigen',
+    stateMachineNone: 'Kein Chat geöffnet.',
+    flags: {
+      debugPills: { label: 'Debug pills', description: 'Zeigt Entwicklerinformationen an Nachrichten.' },
+      includeVariants: { label: 'Include all years', description: 'Lädt auch die Varianten der Steuerjahre.' },
+      aiCompanion: { label: 'AI Companion', description: 'Schaltet den KI-Dialog frei.' },
+      plausibilityCheck: { label: 'Plausibility Check', description: 'Schaltet den Schnellcheck frei.' },
+    },
+  },
+  en: {
+    title: 'Developer menu',
+    debugMode: 'Debug mode',
+    devMenu: 'Open the developer menu at start',
+    environment: 'Environment',
+    apiUrl: 'Own API address',
+    apply: 'Apply',
+    editor: 'Content editor',
+    editorId: 'Editor id',
+    featureFlags: 'Feature flags',
+    animationFactor: 'Animation factor',
+    animations: 'Animations',
+    stateMachine: 'Show the chat state',
+    stateMachineNone: 'No chat open.',
+    flags: {
+      debugPills: { label: 'Debug pills', description: 'Shows developer information on messages.' },
+      includeVariants: { label: 'Include all years', description: 'Also loads the variants of the tax years.' },
+      aiCompanion: { label: 'AI Companion', description: 'Enables the AI dialog.' },
+      plausibilityCheck: { label: 'Plausibility Check', description: 'Enables the quick check.' },
+    },
+  },
+});
