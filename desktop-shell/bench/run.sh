@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Desktop shell benchmarks, each against a baseline from the same run or against its target:
+#   start    time from launch to the page's load event (fresh profile), vs a bare Qt web view with one static page
+#   table    size of the compiled asset table vs the raw web build
+#   serve    mean time to serve one asset (look-up + Brotli decompression) over the whole table
+#   memory   PSS of all shell processes idling on the first page (and the bare web view's for comparison)
+# Runs under its own virtual display. QV_BENCH_RUNS sets the number of start-up runs (median is reported).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${BUILD_DIR:-build}
+web_dist=${QV_WEB_DIST:-apps/web-app/dist/desktop}
+shell_program=$build/desktop-shell/quorvanta
+bare=$build/desktop-shell/bench/qv_bare_web_view
+table=$build/desktop-shell/generated/assets.qvpack
+for f in "$shell_program" "$bare" "$table" "$build/desktop-shell/bench/qv_asset_serve_bench"; do
+  [ -e "$f" ] || { echo "shell bench: $f is missing; build first (make build)"; exit 1; }
+done
+
+if [ -z "${QV_BENCH_UNDER_XVFB:-}" ]; then
+  export QV_BENCH_UNDER_XVFB=1
+  exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$@"
+fi
+
+runs=${QV_BENCH_RUNS:-5}
+work=$(mktemp -d /tmp/qv-shell-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+printf '<!doctype html><meta charset="utf-8"><title>Quorvanta</title><p>Quorvanta</p>\n' > "$work/static.html"
+
+measure() { # name marker command... -> "seconds pss_mb", each run with a fresh profile and runtime folder
+  local home=$work/home-$1-$RANDOM
+  mkdir -p "$home/run" && chmod 700 "$home/run"
+  HOME=$home XDG_RUNTIME_DIR=$home/run XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+    python3 desktop-shell/bench/measure_start.py "$2" 3 "${@:3}"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One unmeasured start of each fills the file cache equally for both.
+measure warm "page loaded: qvapp://" "$shell_program" >/dev/null
+measure warm "page loaded" "$bare" "$work/static.html" >/dev/null
+: > "$work/shell" && : > "$work/bare"
+for _ in $(seq "$runs"); do
+  measure shell "page loaded: qvapp://" "$shell_program" >> "$work/shell"
+  measure bare "page loaded" "$bare" "$work/static.html" >> "$work/bare"
+done
+shell_start=$(cut -d' ' -f1 "$work/shell" | median)
+bare_start=$(cut -d' ' -f1 "$work/bare" | median)
+shell_pss=$(cut -d' ' -f2 "$work/shell" | median)
+bare_pss=$(cut -d' ' -f2 "$work/bare" | median)
+
+table_bytes=$(stat -c %s "$table")
+raw_bytes=$(find "$web_dist" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+read -r _ assets _ served _ _ _ serve_ms < <("$build/desktop-shell/bench/qv_asset_serve_bench" "$table" "$web_dist")
+
+status=0
+report() { # name value-text ratio-expression limit
+  local ratio verdict
+  ratio=$(awk "BEGIN { printf \"%.3f\", $3 }")
+  if awk "BEGIN { exit !($ratio <= $4) }"; then verdict="within target (<= $4)"; else verdict="ABOVE TARGET (<= $4)"; status=1; fi
+  printf '%-7s %-62s ratio %s  %s\n' "$1" "$2" "$ratio" "$verdict"
+}
+report start "shell ${shell_start}s vs bare web view ${bare_start}s (median of $runs)" "$shell_start / $bare_start" 1.15
+report table "$table_bytes bytes vs $raw_bytes bytes of web build ($assets files)" "$table_bytes / $raw_bytes" 0.25
+report serve "mean ${serve_ms} ms per asset over $served look-ups, vs 0.2 ms target" "$serve_ms / 0.2" 1
+report memory "shell ${shell_pss} MB PSS idle (bare web view ${bare_pss} MB), vs 300 MB" "$shell_pss / 300" 1
+exit $status
