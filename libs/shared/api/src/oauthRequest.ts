@@ -9,7 +9,10 @@ export const AUTH_METHOD = '20231016';
 
 /** Base64 over one byte per character; a character above code 255 throws before anything is sent. */
 export function basicAuthorization(user: string, secret: string): string {
-  return `Basic ${btoa(`${user}:${secret}`)}`;
+  const credentials = `${user}:${secret}`;
+  if (/[^\u0000-\u00ff]/.test(credentials))
+    throw new RangeError('E-mail address or password holds a character that cannot be sent (code above 255)');
+  return `Basic ${btoa(credentials)}`;
 }
 
 /** Headers of the token and revoke requests: the client authenticates with its id and an empty secret. */

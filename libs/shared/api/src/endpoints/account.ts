@@ -41,7 +41,7 @@ export const accountEndpoints = {
   requestPasswordSetCode: (email: string) =>
     fetchIt<void>(withQuery('password/forgot', { passwordless: true, deeplink: true, email })),
 
-  setPassword: (email: string, newPassword: string) =>
+  setPassword: async (email: string, newPassword: string) =>
     fetchIt<void>(withQuery('password/reset', { auth_method: AUTH_METHOD }), {
       method: 'PUT',
       headers: passwordCheckHeaders(email, newPassword),
@@ -77,7 +77,7 @@ export const accountEndpoints = {
 
   confirmEmail: (code: string) => fetchIt<void>(withQuery('email', { confirm: code, deeplink: true })),
 
-  deleteAccount: (email: string, password: string, force?: boolean) =>
+  deleteAccount: async (email: string, password: string, force?: boolean) =>
     fetchIt<void>(withQuery('users/%USER_ID%', { auth_method: AUTH_METHOD, force }), {
       method: 'DELETE',
       headers: passwordCheckHeaders(email, password),
