@@ -185,12 +185,13 @@ int BackendProcess::terminate() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string url_encode(const std::string& text) { return boost::urls::encode(text, boost::urls::unreserved_chars); }
+
 std::string form(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string out;
     for (const auto& [key, value] : fields) {
         if (!out.empty()) out += '&';
-        out += boost::urls::encode(key, boost::urls::unreserved_chars) + "=" +
-               boost::urls::encode(value, boost::urls::unreserved_chars);
+        out += url_encode(key) + "=" + url_encode(value);
     }
     return out;
 }

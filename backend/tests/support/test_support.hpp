@@ -75,6 +75,8 @@ private:
 };
 unsigned short free_port();
 
+// Percent-encoding of one path segment or form value.
+std::string url_encode(const std::string& text);
 // Form encoding for OAuth bodies.
 std::string form(const std::vector<std::pair<std::string, std::string>>& fields);
 std::string client_basic_header(const std::string& client_id = "vxwfpvqxs-gsrszsk-dumkoj");
