@@ -1,8 +1,23 @@
-import { Suspense } from 'react';
+// The frame around every page. Providers, outermost first: animation settings, hot-key scopes,
+// motion settings, theme, store; inside the store the start-up gate wraps the routed page, and the
+// dialog, alert, failure and toast hosts sit beside it.
+import { Suspense, useMemo, type ReactNode } from 'react';
 import { Provider as StoreProvider } from 'react-redux';
 import { getStore } from '@quorvanta/util';
+import { useAnimationSettings } from '@quorvanta/feature/ui';
+import {
+  AlertHost,
+  AnimationSettingsProvider,
+  DialogHost,
+  MotionSettings,
+  ThemeProvider,
+  ToastArea,
+} from '@quorvanta/design-system';
+import { HotkeyScopesProvider, NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
+import { FailureHost, StartupGate } from '@quorvanta/web-feature/common';
 import { RouterProvider, useRouterState } from './router';
 import { PAGES } from './pages';
+import { BUILD_FACTS } from './config/startup';
 
 function RoutedPage() {
   const { match } = useRouterState();
@@ -14,12 +29,42 @@ function RoutedPage() {
   );
 }
 
+/** Lets features navigate through the application's router without importing it. */
+function RouterBridge({ children }: { children: ReactNode }) {
+  const { location, match, push, replace } = useRouterState();
+  const navigation = useMemo<Navigation>(
+    () => ({ ...location, pattern: match?.pattern, params: match?.params ?? {}, push, replace }),
+    [location, match, push, replace],
+  );
+  return <NavigationProvider value={navigation}>{children}</NavigationProvider>;
+}
+
+function AnimationSettingsFromStore({ children }: { children: ReactNode }) {
+  return <AnimationSettingsProvider value={useAnimationSettings()}>{children}</AnimationSettingsProvider>;
+}
+
 export function App() {
   return (
-    <StoreProvider store={getStore()}>
-      <RouterProvider>
-        <RoutedPage />
-      </RouterProvider>
-    </StoreProvider>
+    <AnimationSettingsFromStore>
+      <HotkeyScopesProvider initiallyActive={['chat', 'support']}>
+        <MotionSettings>
+          <ThemeProvider>
+            <StoreProvider store={getStore()}>
+              <RouterProvider>
+                <RouterBridge>
+                  <StartupGate build={BUILD_FACTS}>
+                    <RoutedPage />
+                  </StartupGate>
+                  <DialogHost />
+                  <AlertHost />
+                  <FailureHost />
+                  <ToastArea />
+                </RouterBridge>
+              </RouterProvider>
+            </StoreProvider>
+          </ThemeProvider>
+        </MotionSettings>
+      </HotkeyScopesProvider>
+    </AnimationSettingsFromStore>
   );
 }

@@ -1,7 +1,9 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { App } from './App';
 import { startShellLinks } from '@quorvanta/web-util/desktop';
+import { installThemeStyleSheet } from '@quorvanta/design-system';
+import '@quorvanta/design-system/styles.css';
+import { App } from './App';
 import { isDesktopApp } from './config/buildValues';
 import { installLibraries } from './config/libraries';
 
@@ -9,6 +11,8 @@ import { installLibraries } from './config/libraries';
 if (isDesktopApp) startShellLinks();
 
 installLibraries();
+// Before the first render, so the spinner already has its colours.
+installThemeStyleSheet();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,26 +1,41 @@
-// Fills the libraries' injection points at load, before any screen renders.
+// Fills the libraries' injection points at load, before any screen renders. Order matters where noted.
 import {
   broadcastLogin,
   broadcastLogout,
   createPasswordProvider,
   createWebStorage,
   events,
+  getDevice,
   getLocale,
+  getStore,
   getTranslation,
   initBroadcastChannel,
+  setFunctionsProvider,
   setLanguageProvider,
   setLocale,
   setPasswordProvider,
   setStorage,
   setStore,
+  track,
   BASE_LOCALE,
 } from '@quorvanta/util';
+import { openFatalCrash, openMissingConnection, uiActions, type UiRoot } from '@quorvanta/feature/ui';
+import { requestStoreRating } from '@quorvanta/web-util';
 import { setDefaultOptions } from 'date-fns';
 import { de } from 'date-fns/locale';
 import { createAppStore } from './store';
 import { isDesktopApp } from './buildValues';
+import { installStartupServices } from './startup';
 
 let installed = false;
+
+/** Keeps `--vh` at one hundredth of the window's inner height (full-height layouts in the web view). */
+function installViewportHeight(): void {
+  const update = () => document.documentElement.style.setProperty('--vh', `${window.innerHeight / 100}px`);
+  update();
+  window.addEventListener('resize', update);
+  window.addEventListener('orientationchange', update);
+}
 
 export function installLibraries(): void {
   if (installed) return;
@@ -29,6 +44,7 @@ export function installLibraries(): void {
   initBroadcastChannel();
   // Before web storage is installed: the base locale must not overwrite a stored choice that start-up reads later.
   void setLocale(BASE_LOCALE);
+  installViewportHeight();
   setDefaultOptions({ locale: de });
 
   const persistent = createWebStorage(() => window.localStorage);
@@ -41,9 +57,22 @@ export function installLibraries(): void {
       desktop: isDesktopApp,
     }),
   );
+  setFunctionsProvider({
+    requestStoreRating: () => requestStoreRating(getDevice()),
+  });
   setLanguageProvider({ getTranslations: () => getTranslation().botLibrary, getLanguage: getLocale });
+  installStartupServices();
 
+  // The app counts as ready once the feature flags are read, whether that worked or not.
+  void getStore<UiRoot>().dispatch(uiActions.loadFeatureFlags());
+
+  events.on('missingConnection', () => openMissingConnection());
+  events.on('fatalCrash', () => openFatalCrash());
+  events.on('changeLocale', (locale) => setLocale(locale));
   // Other windows follow this window's sign-in and sign-out.
-  events.on('login', (login) => broadcastLogin(login));
+  events.on('login', (login) => {
+    broadcastLogin(login);
+    void track('login');
+  });
   events.on('logout', () => broadcastLogout());
 }

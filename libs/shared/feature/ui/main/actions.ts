@@ -1,5 +1,5 @@
 // Start-up and developer-menu actions of the `ui` feature.
-import { deviceReady, getLoggingProvider, getStorage, StorageKeys, updateConfig, type AppDispatch } from '@quorvanta/util';
+import { getLoggingProvider, getStorage, StorageKeys, updateConfig, type AppDispatch } from '@quorvanta/util';
 import { UiTypes, uiAction, type UiPayloads } from '../state/appState';
 import { FEATURE_FLAG_NAMES, FeatureFlagTypes, featureFlagAction, type FeatureFlagName } from '../state/featureFlagsState';
 import { ENV_URLS, isEnv, type Env } from './environments';
@@ -77,7 +77,7 @@ export const fetchBackendConfig =
     const logging = getLoggingProvider();
     let config: Record<string, unknown> | null;
     try {
-      config = await getStartupServices().fetchConfig(await deviceReady());
+      config = await getStartupServices().fetchConfig();
     } catch (error) {
       logging.logMessage(`Init: Error initializing Config: ${String(error)}`, { type: 'error' });
       return;

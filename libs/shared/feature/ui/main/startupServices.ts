@@ -1,6 +1,6 @@
 // What start-up needs from other features, filled in by the application at load
-// (apps/web-app/src/config/startup.ts). Until the profile feature provides its session restore,
-// start-up has no session to restore and finishes right away.
+// (apps/web-app/src/config/startup.ts). `init` is the last step of start-up: the start-up gate shows
+// the page once `initialize` (and with it `init`, which always ends with init finished) is done.
 import type { DeviceType } from '@quorvanta/util';
 
 /** The profile feature's side of start-up (session restore and user reload). */
@@ -11,8 +11,6 @@ export interface ProfileStartup {
   retryAfterCrash(): Promise<boolean>;
   /** Reloads the user silently. */
   refetchUser(): Promise<void>;
-  /** Read on every render of the start-up gate. */
-  selectInitFinished(state: unknown): boolean;
   selectIsAuthenticated(state: unknown): boolean;
   /** Once start-up has finished for an authenticated user: support status and active surveys. */
   loadAfterStart(): Promise<void>;
@@ -21,24 +19,13 @@ export interface ProfileStartup {
 export interface StartupServices {
   profile: ProfileStartup;
   /** POST client/info/config with the device record; answers the remote configuration. */
-  fetchConfig(device: DeviceType): Promise<Record<string, unknown> | null>;
+  fetchConfig(): Promise<Record<string, unknown> | null>;
   /** Starts the tracking back ends. */
   initTracking(): Promise<void> | void;
   /** Computes the installation's device record. */
   buildDevice(): Promise<DeviceType>;
 }
 
-let initFinished = false;
-const finishWithoutProfile: ProfileStartup = {
-  init: async () => {
-    initFinished = true;
-  },
-  retryAfterCrash: async () => true,
-  refetchUser: async () => undefined,
-  selectInitFinished: () => initFinished,
-  selectIsAuthenticated: () => false,
-  loadAfterStart: async () => undefined,
-};
 
 let services: StartupServices | undefined;
 
@@ -50,6 +37,3 @@ export function getStartupServices(): StartupServices {
   if (!services) throw new Error('Use setStartupServices to wire start-up before the first screen renders');
   return services;
 }
-
-/** Used by the application when no profile feature is installed yet. */
-export const profileStartupWithoutSession: ProfileStartup = finishWithoutProfile;

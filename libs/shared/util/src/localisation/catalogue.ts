@@ -9,6 +9,7 @@ import { botLibrary } from './sections/botLibrary';
 import { date } from './sections/date';
 import { DesignSystem } from './sections/DesignSystem';
 import { DevMenu } from './sections/DevMenu';
+import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
 import { Languages } from './sections/Languages';
 import { MissingConnection } from './sections/MissingConnection';
@@ -20,6 +21,7 @@ export const sections = {
   date,
   DesignSystem,
   DevMenu,
+  Fail,
   FatalCrash,
   Languages,
   MissingConnection,

@@ -7,6 +7,7 @@ export const DesignSystem = defineSection({
     loading: 'Wird geladen',
     notifications: 'Benachrichtigungen',
     toHome: 'Zur Startseite',
+    notFound: 'Seite nicht gefunden',
     logo: 'Quorvanta',
   },
   en: {
@@ -14,6 +15,7 @@ export const DesignSystem = defineSection({
     loading: 'Loading',
     notifications: 'Notifications',
     toHome: 'To the start page',
+    notFound: 'Page not found',
     logo: 'Quorvanta',
   },
 });

@@ -1,0 +1,4 @@
+export * from './StartupGate';
+export * from './ErrorScreens';
+export * from './FailureHost';
+export * from './DevMenu';

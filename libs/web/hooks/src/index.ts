@@ -1,0 +1,6 @@
+export * from './navigation';
+export * from './useTextInputAttributes';
+export * from './usePipelineCursorPositioning';
+export * from './usePageVisible';
+export * from './hotkeys';
+export * from './useMediaQuery';
