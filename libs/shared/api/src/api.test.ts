@@ -23,7 +23,7 @@ const catalogue: Row[] = [
   ['updateInformation', () => Api.updateInformation('v/1', 'x'), 'PATCH', 'users/u1/information/v%2F1?debug=false', { value: 'x' }],
   ['forgotPassword', () => Api.forgotPassword(email), 'GET', 'password/forgot?deeplink=true&email=anna%40example.test&debug=false'],
   ['requestPasswordSetCode', () => Api.requestPasswordSetCode(email), 'GET', 'password/forgot?deeplink=true&email=anna%40example.test&passwordless=true&debug=false'],
-  ['setPassword', () => Api.setPassword(email, 'neu'), 'PUT', 'password/reset?auth_method=20231016&debug=false', undefined, { Authorization: basic('neu') }],
+  ['setPassword', () => Api.setPassword('link-code', 'neu'), 'PUT', 'password/reset?auth_method=20231016&debug=false', undefined, { Authorization: `Basic ${btoa('link-code:neu')}` }],
   ['updatePassword', () => Api.updatePassword(email, 'alt', 'neu'), 'PATCH', 'users/u1/password?auth_method=20231016&debug=false', { newPassword: 'neu' }, { Authorization: basic('alt') }],
   ['requestPasswordDeleteCode', () => Api.requestPasswordDeleteCode(), 'DELETE', 'users/u1/password?debug=false'],
   ['deletePassword', () => Api.deletePassword('c0de'), 'DELETE', 'password/delete/confirm/c0de?debug=false'],

@@ -119,7 +119,7 @@ describe('password-checked operations', () => {
 
   it.each([
     ['updatePassword', () => Api.updatePassword('anna@example.test', 'preis5€', 'neu')],
-    ['setPassword', () => Api.setPassword('anna@example.test', 'neu€')],
+    ['setPassword', () => Api.setPassword('link-code', 'neu€')],
     ['updateEmail', () => Api.updateEmail('anna@example.test', '€', 'neu@example.test')],
     ['deleteAccount', () => Api.deleteAccount('anna@example.test', '€uro')],
   ])('%s with a euro sign in the password fails before anything is sent', async (_case, call) => {

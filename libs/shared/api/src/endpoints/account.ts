@@ -41,10 +41,11 @@ export const accountEndpoints = {
   requestPasswordSetCode: (email: string) =>
     fetchIt<void>(withQuery('password/forgot', { passwordless: true, deeplink: true, email })),
 
-  setPassword: async (email: string, newPassword: string) =>
+  /** Sets a password with the code of the mailed link, which stands in for the e-mail address. */
+  setPassword: async (code: string, newPassword: string) =>
     fetchIt<void>(withQuery('password/reset', { auth_method: AUTH_METHOD }), {
       method: 'PUT',
-      headers: passwordCheckHeaders(email, newPassword),
+      headers: passwordCheckHeaders(code, newPassword),
     }),
 
   updatePassword: async (email: string, oldPassword: string, newPassword: string): Promise<User> =>
