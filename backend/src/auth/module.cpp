@@ -276,18 +276,27 @@ Module auth_module() {
 
 void seed_demo_account(store::Database& db, const DemoAccount& demo) {
     const auto hash = hash_password(demo.password);
-    db.write([&](store::Transaction& tx) {
-        if (auto existing = find_user_by_email(tx, demo.email)) {
-            tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?", {hash, now_ms(), existing->id});
+    // Two processes starting together may both try to create it; the loser updates instead.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            db.write([&](store::Transaction& tx) {
+                if (auto existing = find_user_by_email(tx, demo.email)) {
+                    tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?",
+                            {hash, now_ms(), existing->id});
+                    return;
+                }
+                User user;
+                user.state = "active";
+                user.email = demo.email;
+                user.password_hash = hash;
+                user.forename = "Demo";
+                create_user(tx, user);
+            });
             return;
+        } catch (const store::UniqueViolation&) {
+            if (attempt > 0) throw;
         }
-        User user;
-        user.state = "active";
-        user.email = demo.email;
-        user.password_hash = hash;
-        user.forename = "Demo";
-        create_user(tx, user);
-    });
+    }
 }
 
 }  // namespace qv::auth

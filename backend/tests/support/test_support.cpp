@@ -139,7 +139,9 @@ unsigned short free_port() {
 
 BackendProcess::BackendProcess(const std::vector<std::string>& args) {
     port_ = free_port();
-    std::vector<std::string> all = {QV_BACKEND_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_), "--log-level", "warn"};
+    const auto outbox = std::filesystem::temp_directory_path() / ("qv-outbox-" + std::to_string(::getpid()));
+    std::vector<std::string> all = {QV_BACKEND_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_),
+                                    "--log-level", "warn", "--outbox", outbox.string()};
     all.insert(all.end(), args.begin(), args.end());
     pid_ = ::fork();
     if (pid_ == 0) {
