@@ -20,7 +20,12 @@ import { DEMO_EMAIL, DEMO_PASSWORD, readCode, startBackEnd, type RunningBackEnd 
 const platformFetch: RequestHandler = getRequestHandler();
 
 async function useBackEnd(backEnd: RunningBackEnd): Promise<void> {
-  setConfig({ apiUrl: backEnd.apiUrl, oauthClientId: 'vxwfpvqxs-gsrszsk-dumkoj', debug: false, paymentProviders: ['GoCardless', 'Abillify'] });
+  setConfig({
+    apiUrl: backEnd.apiUrl,
+    oauthClientId: 'vxwfpvqxs-gsrszsk-dumkoj',
+    debug: false,
+    paymentProviders: ['GoCardless', 'Abillify'],
+  });
   await setDevice(device);
   setLanguageProvider({ getTranslations: () => ({}) as never, getLanguage: () => 'de' });
   setRequestHandler(platformFetch);
@@ -69,7 +74,7 @@ describe('sessions against the back end', () => {
     expect((await Api.fetchUser()).language).toBe('en');
   });
 
-  it('refuses another account\'s path', async () => {
+  it("refuses another account's path", async () => {
     const first = await Api.createUser();
     await Api.createUser();
     const error = await caught(fetchIt(`users/${first.user.id}`));
@@ -88,7 +93,12 @@ describe('sessions against the back end', () => {
     expect(counts.get('token')).toBe(1);
 
     const user = await Api.login(DEMO_EMAIL, DEMO_PASSWORD);
-    expect(await Api.fetchUser()).toMatchObject({ id: user.user.id, email: DEMO_EMAIL, state: 'active', passwordSet: true });
+    expect(await Api.fetchUser()).toMatchObject({
+      id: user.user.id,
+      email: DEMO_EMAIL,
+      state: 'active',
+      passwordSet: true,
+    });
     expect((await Api.fetchDevices()).map((d) => d.id)).toContain(device.id);
   });
 

@@ -117,7 +117,8 @@ const catalogue: Row[] = [
 
 /** Answers with enough shape for every operation's repairs. */
 function answerFor(request: RecordedRequest) {
-  if (request.path.startsWith('users/u1/payment/inapp') && request.method === 'POST') return json(200, { success: true });
+  if (request.path.startsWith('users/u1/payment/inapp') && request.method === 'POST')
+    return json(200, { success: true });
   if (request.path.startsWith('bots?')) return json(200, { bots: [] });
   return json(200, { user: { id: 'u1' }, predictions: [], options: [] });
 }
@@ -138,7 +139,9 @@ describe('endpoint catalogue', () => {
   it('gives the review and submission calls a 60-second time-out and no other call one', async () => {
     const requests = fakeBackEnd(answerFor);
     for (const [, call] of catalogue) await call();
-    const timed = requests.filter((r) => r.options.timeout !== undefined).map((r) => [r.path.split('?')[0], r.options.timeout]);
+    const timed = requests
+      .filter((r) => r.options.timeout !== undefined)
+      .map((r) => [r.path.split('?')[0], r.options.timeout]);
     expect(timed).toEqual([
       ['users/u1/validate', 60_000],
       ['users/u1/submit', 60_000],
@@ -163,13 +166,19 @@ describe('endpoint catalogue', () => {
     const requests = fakeBackEnd(() => json(200, { help: { title: 'x' } }));
     expect(await Api.fetchMessageInfo('m1')).toEqual({ title: 'x' });
     await Api.asyncValidate('text', 'a');
-    expect(requests.map((r) => r.path)).toEqual(['v2/years/y1/tasks/t1/help/m1?debug=false', 'v2/years/y1/tasks/t1/check?debug=false']);
+    expect(requests.map((r) => r.path)).toEqual([
+      'v2/years/y1/tasks/t1/help/m1?debug=false',
+      'v2/years/y1/tasks/t1/check?debug=false',
+    ]);
     setApiProvider((path) => path);
   });
 
   it('fetches the PDF from the address the back end gave, without sending the token to another host', async () => {
     const requests = fakeBackEnd(() => json(200, { data: 'JVBERi0=', filename: 'a.pdf' }));
-    expect(await Api.fetchSubmissionPdf('b1', 's1', 'https://files.example.test/x.pdf?sig=abc')).toEqual({ data: 'JVBERi0=', filename: 'a.pdf' });
+    expect(await Api.fetchSubmissionPdf('b1', 's1', 'https://files.example.test/x.pdf?sig=abc')).toEqual({
+      data: 'JVBERi0=',
+      filename: 'a.pdf',
+    });
     expect(requests[0].url).toBe('https://files.example.test/x.pdf?sig=abc&bot_id=b1&log_id=s1&debug=false');
     expect('Authorization' in requests[0].headers).toBe(false);
   });
@@ -186,10 +195,22 @@ describe('message paging', () => {
 
   it.each([
     ['before a message, default limit', { botId: 'b1', before: 'm5' }, 'bot_id=b1&limit_before=20&message_id=m5'],
-    ['after a message with a limit', { botId: 'b1', after: 'm5', limitAfter: 5 }, 'bot_id=b1&limit_after=5&message_id=m5'],
-    ['around a message, no limits', { botId: 'b1', around: 'm5' }, 'bot_id=b1&limit_after=10&limit_before=10&message_id=m5'],
+    [
+      'after a message with a limit',
+      { botId: 'b1', after: 'm5', limitAfter: 5 },
+      'bot_id=b1&limit_after=5&message_id=m5',
+    ],
+    [
+      'around a message, no limits',
+      { botId: 'b1', around: 'm5' },
+      'bot_id=b1&limit_after=10&limit_before=10&message_id=m5',
+    ],
     ['the whole history', { botId: 'b1', all: true }, 'bot_id=b1&count=99999'],
-    ['the latest page with the edit flag', { botId: 'b1', include: 'sections', autoPilot: true }, 'bot_id=b1&count=20&include=sections&include_edit_flag=true'],
+    [
+      'the latest page with the edit flag',
+      { botId: 'b1', include: 'sections', autoPilot: true },
+      'bot_id=b1&count=20&include=sections&include_edit_flag=true',
+    ],
   ])('%s', async (_case, options, query) => {
     const requests = fakeBackEnd(() => json(200, {}));
     await Api.fetchMessages(options);
@@ -201,12 +222,42 @@ describe('answer repairs', () => {
   beforeEach(() => installClient({ tokens }));
 
   it.each([
-    ['a user without discounts and pre-filled data', () => Api.fetchUser(), { user: { id: 'u1', state: 'active' } }, { id: 'u1', state: 'active', discounts: [], vast: { requests: [] } }],
-    ['a user with pre-filled data but no requests', () => Api.updateEmailPending('x@example.test'), { user: { id: 'u1', vast: { status: 'x' }, discounts: [{ id: 'd' }] } }, { id: 'u1', vast: { status: 'x', requests: [] }, discounts: [{ id: 'd' }] }],
-    ['messages without lists', () => Api.fetchMessages({}), { sections: [{ id: 's1' }], hasMoreBefore: true }, { messages: [], sections: [{ id: 's1', messageIds: [] }], hasMoreBefore: true }],
-    ['a payment answer without reasons and discounts', () => Api.paymentRequired('b1'), { offers: [] }, { offers: [], reasons: [], discounts: [] }],
-    ['invites without lists', () => Api.fetchInvites(), { code: 'X' }, { code: 'X', invites: [], previous: { invites: [] } }],
-    ['pre-filled status without data and suggestions', () => Api.fetchVastStatus('self'), { state: 'start' }, { state: 'start', data: {}, suggestions: {} }],
+    [
+      'a user without discounts and pre-filled data',
+      () => Api.fetchUser(),
+      { user: { id: 'u1', state: 'active' } },
+      { id: 'u1', state: 'active', discounts: [], vast: { requests: [] } },
+    ],
+    [
+      'a user with pre-filled data but no requests',
+      () => Api.updateEmailPending('x@example.test'),
+      { user: { id: 'u1', vast: { status: 'x' }, discounts: [{ id: 'd' }] } },
+      { id: 'u1', vast: { status: 'x', requests: [] }, discounts: [{ id: 'd' }] },
+    ],
+    [
+      'messages without lists',
+      () => Api.fetchMessages({}),
+      { sections: [{ id: 's1' }], hasMoreBefore: true },
+      { messages: [], sections: [{ id: 's1', messageIds: [] }], hasMoreBefore: true },
+    ],
+    [
+      'a payment answer without reasons and discounts',
+      () => Api.paymentRequired('b1'),
+      { offers: [] },
+      { offers: [], reasons: [], discounts: [] },
+    ],
+    [
+      'invites without lists',
+      () => Api.fetchInvites(),
+      { code: 'X' },
+      { code: 'X', invites: [], previous: { invites: [] } },
+    ],
+    [
+      'pre-filled status without data and suggestions',
+      () => Api.fetchVastStatus('self'),
+      { state: 'start' },
+      { state: 'start', data: {}, suggestions: {} },
+    ],
     ['prefill documents without documents', () => Api.fetchPrefillDocuments(2024), {}, []],
     ['pre-filled documents without documents', () => Api.fetchVastDocuments(2024), {}, []],
   ])('%s', async (_case, call, answer, expected) => {
@@ -216,11 +267,23 @@ describe('answer repairs', () => {
 
   it('marks the production bot on a back end whose address names "plivex"', async () => {
     const special = 'a5817b9d-5061-4cfc-809e-340ed966c4bd';
-    const answer = { bots: [{ id: special, scope: 'test' }, { id: 'other', scope: 'test' }], activeBotId: 'other' };
+    const answer = {
+      bots: [
+        { id: special, scope: 'test' },
+        { id: 'other', scope: 'test' },
+      ],
+      activeBotId: 'other',
+    };
     fakeBackEnd(() => json(200, answer));
     expect((await Api.fetchBots()).bots.map((b) => b.scope)).toEqual(['test', 'test']);
     updateConfig({ apiUrl: 'https://api.plivex.example.test/v1' });
-    expect(await Api.fetchBots()).toEqual({ bots: [{ id: special, scope: 'production' }, { id: 'other', scope: 'test' }], activeBotId: 'other' });
+    expect(await Api.fetchBots()).toEqual({
+      bots: [
+        { id: special, scope: 'production' },
+        { id: 'other', scope: 'test' },
+      ],
+      activeBotId: 'other',
+    });
   });
 
   it('fails a payment the back end did not confirm', async () => {
@@ -233,26 +296,50 @@ describe('suggestions', () => {
   beforeEach(() => installClient({ tokens }));
 
   it.each([
-    ['matches first, shorter first; others keep their order', 'ber', ['Hamburg', 'Berlin', 'Bern'], ['Bern', 'Berlin', 'Hamburg']],
+    [
+      'matches first, shorter first; others keep their order',
+      'ber',
+      ['Hamburg', 'Berlin', 'Bern'],
+      ['Bern', 'Berlin', 'Hamburg'],
+    ],
     ['case is ignored', 'BER', ['Oberhausen', 'Bern', 'Aachen', 'Köln'], ['Bern', 'Oberhausen', 'Aachen', 'Köln']],
-    ['equal lengths keep their order', 'a', ['Kassel', 'Aachen', 'Bremen', 'Dachau'], ['Kassel', 'Aachen', 'Dachau', 'Bremen']],
+    [
+      'equal lengths keep their order',
+      'a',
+      ['Kassel', 'Aachen', 'Bremen', 'Dachau'],
+      ['Kassel', 'Aachen', 'Dachau', 'Bremen'],
+    ],
   ])('sorts: %s', async (_case, query, texts, expected) => {
-    fakeBackEnd(() => json(200, { options: texts.map((t, i) => ({ id: String(i), valueText: t, title: t, subTitle: '' })) }));
+    fakeBackEnd(() =>
+      json(200, { options: texts.map((t, i) => ({ id: String(i), valueText: t, title: t, subTitle: '' })) }),
+    );
     expect((await Api.fetchAutoComplete('city', query)).map((o) => o.valueText)).toEqual(expected);
   });
 
   it('asks the places provider for addresses and caches per query text and place id, never geocoding', async () => {
     const requests = fakeBackEnd((request) => {
-      if (request.path.startsWith('maps/place/predictions/details')) return json(200, { address: { street: 'Hauptstr.' } });
+      if (request.path.startsWith('maps/place/predictions/details'))
+        return json(200, { address: { street: 'Hauptstr.' } });
       if (request.path.startsWith('maps/place/predictions'))
-        return json(200, { predictions: [{ id: 'p1', mainText: 'Hauptstr. 1', secondaryText: 'Berlin', address: { city: 'Berlin' } }] });
+        return json(200, {
+          predictions: [{ id: 'p1', mainText: 'Hauptstr. 1', secondaryText: 'Berlin', address: { city: 'Berlin' } }],
+        });
       return json(200, { address: { street: 'Typed' } });
     });
     const provider = createPlacesProvider();
     setPlacesProvider(provider);
 
     const first = await Api.fetchAutoComplete('address', 'Haupt');
-    expect(first).toEqual([{ id: 'p1', valueText: 'Hauptstr. 1', title: 'Hauptstr. 1', subTitle: 'Berlin', address: { city: 'Berlin' }, final: true }]);
+    expect(first).toEqual([
+      {
+        id: 'p1',
+        valueText: 'Hauptstr. 1',
+        title: 'Hauptstr. 1',
+        subTitle: 'Berlin',
+        address: { city: 'Berlin' },
+        final: true,
+      },
+    ]);
     await Api.fetchAutoComplete('address', 'Haupt');
     await Api.fetchAutoComplete('address', 'Hauptst');
     await provider.placeDetails('p1');
@@ -286,7 +373,14 @@ describe('documents and map pictures', () => {
     expect(await Api.uploadPayslip(file, 2024)).toEqual({ result: { gross: 1 } });
     const form = requests[0].body as FormData;
     expect([...form.keys()]).toEqual([
-      'file', 'Content-Type', 'taxYear', 'skipBlurryCheck', 'skipDocumentCheck', 'skipImagePreprocessing', 'skipPlausabilityCheck', 'useMetadata',
+      'file',
+      'Content-Type',
+      'taxYear',
+      'skipBlurryCheck',
+      'skipDocumentCheck',
+      'skipImagePreprocessing',
+      'skipPlausabilityCheck',
+      'useMetadata',
     ]);
     expect(form.get('Content-Type')).toBe('application/pdf');
     expect(form.get('taxYear')).toBe('2024');

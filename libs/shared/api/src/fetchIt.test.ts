@@ -11,7 +11,16 @@ import {
   ServerConflictError,
   ServiceUnavailableError,
 } from './errors';
-import { API_URL, device, fakeBackEnd, formFields, installClient, json, text, type RecordedRequest } from './testing/fakeBackEnd';
+import {
+  API_URL,
+  device,
+  fakeBackEnd,
+  formFields,
+  installClient,
+  json,
+  text,
+  type RecordedRequest,
+} from './testing/fakeBackEnd';
 
 const signedIn = { accessToken: 'access-1', refreshToken: 'refresh-1', userId: 'u1' };
 
@@ -29,10 +38,30 @@ describe('request address', () => {
     ['a path without query', 'users/%USER_ID%', {}, 'users/u1?debug=false'],
     ['a path ending in "?"', 'password/delete/confirm/abc?', {}, 'password/delete/confirm/abc?debug=false'],
     ['a path with a query', 'bots?scope=production', {}, 'bots?scope=production&debug=false'],
-    ['both placeholders, repeated', 'users/%USER_ID%/devices/%DEVICE_ID%/x/%USER_ID%', {}, 'users/u1/devices/device-1/x/u1?debug=false'],
-    ['debug mode with editor and version', 'bots', { debug: true, debugEditor: 'anna b', debugVersion: 3 }, 'bots?debug=true&debug_editor=anna%20b&debug_version=3'],
-    ['debug mode without editor and version 0', 'bots', { debug: true, debugEditor: null, debugVersion: 0 }, 'bots?debug=true'],
-    ['editor and version outside debug mode', 'bots', { debug: false, debugEditor: 'anna', debugVersion: 3 }, 'bots?debug=false'],
+    [
+      'both placeholders, repeated',
+      'users/%USER_ID%/devices/%DEVICE_ID%/x/%USER_ID%',
+      {},
+      'users/u1/devices/device-1/x/u1?debug=false',
+    ],
+    [
+      'debug mode with editor and version',
+      'bots',
+      { debug: true, debugEditor: 'anna b', debugVersion: 3 },
+      'bots?debug=true&debug_editor=anna%20b&debug_version=3',
+    ],
+    [
+      'debug mode without editor and version 0',
+      'bots',
+      { debug: true, debugEditor: null, debugVersion: 0 },
+      'bots?debug=true',
+    ],
+    [
+      'editor and version outside debug mode',
+      'bots',
+      { debug: false, debugEditor: 'anna', debugVersion: 3 },
+      'bots?debug=false',
+    ],
   ])('%s', async (_case, path, config, expected) => {
     await installClient({ tokens: signedIn, config });
     const requests = fakeBackEnd();
@@ -66,7 +95,9 @@ describe('request address', () => {
     const error = await caught(fetchIt(path, { method: 'DELETE' }));
     expect(error).toBeInstanceOf(IncompleteApiUrlError);
     expect((error as Error).name).toBe('IncompleteApiUrlError');
-    expect((error as Error).message).toMatch(new RegExp(`^${prefix}${API_URL}/.* and params: \\{"method":"DELETE"\\}$`));
+    expect((error as Error).message).toMatch(
+      new RegExp(`^${prefix}${API_URL}/.* and params: \\{"method":"DELETE"\\}$`),
+    );
     expect(requests).toHaveLength(0);
   });
 });
@@ -141,7 +172,11 @@ describe('answers and failures', () => {
     ['a JSON body', json(200, { a: 1 }), { a: 1 }],
     ['an empty JSON body', json(200), null],
     ['a text body', text(200, 'plain'), 'plain'],
-    ['a JSON type with a broken body', new Response('{', { status: 200, headers: { 'Content-Type': 'application/problem+json' } }), null],
+    [
+      'a JSON type with a broken body',
+      new Response('{', { status: 200, headers: { 'Content-Type': 'application/problem+json' } }),
+      null,
+    ],
   ])('reads %s', async (_case, response, expected) => {
     fakeBackEnd(() => response);
     expect(await fetchIt('x')).toEqual(expected);
@@ -149,7 +184,14 @@ describe('answers and failures', () => {
 
   it.each([
     ['400 without message', 400, undefined, BadRequestError, 400, 'Network Error'],
-    ['400 with error record', 400, { error: { message: 'Ungültig', field: 'email' } }, BadRequestError, 400, 'Ungültig'],
+    [
+      '400 with error record',
+      400,
+      { error: { message: 'Ungültig', field: 'email' } },
+      BadRequestError,
+      400,
+      'Ungültig',
+    ],
     ['403 with top-level message', 403, { message: 'Kein Zugriff' }, ForbiddenError, 403, 'Kein Zugriff'],
     ['409 without message', 409, {}, ServerConflictError, 409, 'Conflict on server'],
     ['503 with message', 503, { error: { message: 'Wartung' } }, ServiceUnavailableError, 500, 'Wartung'],
@@ -224,7 +266,9 @@ describe('authorisation failures and the token refresh', () => {
 
   it('refreshes with the refresh grant and repeats the call with the new token', async () => {
     await installClient({ tokens: signedIn });
-    const requests = backEndWithToken('access-2', () => json(200, { access_token: 'access-2', refresh_token: 'refresh-2' }));
+    const requests = backEndWithToken('access-2', () =>
+      json(200, { access_token: 'access-2', refresh_token: 'refresh-2' }),
+    );
     const announced: unknown[] = [];
     unsubscribe = onTokens((event) => void announced.push(event));
 
@@ -239,7 +283,9 @@ describe('authorisation failures and the token refresh', () => {
       'Content-Type': 'application/x-www-form-urlencoded; charset=UTF-8',
     });
     expect('X-Auth-Method' in token.headers).toBe(false);
-    expect(String(token.body)).toMatch(/^device=.*&grant_type=refresh_token&refresh_token=refresh-1&scope=offline%20owner$/);
+    expect(String(token.body)).toMatch(
+      /^device=.*&grant_type=refresh_token&refresh_token=refresh-1&scope=offline%20owner$/,
+    );
     expect(JSON.parse(formFields(token.body).device)).toMatchObject({ id: 'device-1' });
     expect(requests).toHaveLength(3);
     expect(announced).toEqual([{ tokens: { accessToken: 'access-2', refreshToken: 'refresh-2' } }]);
@@ -324,7 +370,7 @@ describe('authorisation failures and the token refresh', () => {
     expect(keptWhenRepeated).toEqual([['refresh-2']]);
   });
 
-  it('raises the repeated answer\'s failure after a successful refresh', async () => {
+  it("raises the repeated answer's failure after a successful refresh", async () => {
     await installClient({ tokens: signedIn });
     fakeBackEnd((request) =>
       request.path.startsWith('token')

@@ -3,7 +3,6 @@
 import {
   apiEvents,
   deviceReady,
-  getApiUrl,
   getConfig,
   getDevice,
   getLanguage,
@@ -83,9 +82,11 @@ export function refreshToken(): Promise<void> {
     const { accessToken } = tokens;
     updateUser({ getAccessToken: () => ({ accessToken, tokenType: 'Bearer' }), refreshToken: tokens.refreshToken });
     // The session goes on with the new pair even when keeping it failed; the next start then asks to sign in.
-    await apiEvents.emit('tokens', { tokens }).catch((error: unknown) =>
-      getLoggingProvider().logException(error, { type: 'error', data: { during: 'keeping refreshed tokens' } }),
-    );
+    await apiEvents
+      .emit('tokens', { tokens })
+      .catch((error: unknown) =>
+        getLoggingProvider().logException(error, { type: 'error', data: { during: 'keeping refreshed tokens' } }),
+      );
   })();
   return refresh.promise;
 }
@@ -152,8 +153,7 @@ async function readBody(response: HttpResponse): Promise<unknown> {
 
 function failure(status: number, body: unknown): unknown {
   const record = body && typeof body === 'object' ? (body as Record<string, unknown>) : undefined;
-  const errorInfo =
-    record?.error && typeof record.error === 'object' ? (record.error as ErrorInfo) : undefined;
+  const errorInfo = record?.error && typeof record.error === 'object' ? (record.error as ErrorInfo) : undefined;
   const found = errorInfo?.message ?? record?.message;
   const message = typeof found === 'string' ? found : undefined;
   if (!status) return new NetworkError(undefined, errorInfo);

@@ -8,7 +8,10 @@ const DEFAULT = 'Etwas ist schiefgelaufen.';
 
 describe('handle', () => {
   it('reports success with the success text', async () => {
-    expect(await handle(Promise.resolve({}), errors, DEFAULT, 'Gespeichert.')).toEqual({ success: true, message: 'Gespeichert.' });
+    expect(await handle(Promise.resolve({}), errors, DEFAULT, 'Gespeichert.')).toEqual({
+      success: true,
+      message: 'Gespeichert.',
+    });
   });
 
   it.each([
@@ -36,7 +39,7 @@ describe('displayError', () => {
   });
   afterAll(() => subscriptions.forEach((off) => off()));
 
-  it('opens the unavailable-service screen with the back end\'s message', () => {
+  it("opens the unavailable-service screen with the back end's message", () => {
     const close = displayError(new ServiceUnavailableError('Wartungsarbeiten bis 14 Uhr'), { subject: 'x' });
     close();
     expect(seen).toEqual([

@@ -2,9 +2,7 @@
 import { events, getLoggingProvider, type CoreEvents } from '@quorvanta/util';
 import { HttpError, ServiceUnavailableError, errorCode } from './errors';
 
-export type HandleResult =
-  | { success: true; message?: string }
-  | { success: false; code: unknown; message: string };
+export type HandleResult = { success: true; message?: string } | { success: false; code: unknown; message: string };
 
 /**
  * Waits for `promise`. A failure's message is the entry of `errors` for its code, else an HttpError's
@@ -34,6 +32,11 @@ export function displayError(error: unknown, failProps?: unknown): () => void {
   return () => announce('fail.close', undefined);
 }
 
-function announce<K extends 'failUnavailableService.open' | 'fail.open' | 'fail.close'>(name: K, event: CoreEvents[K]): void {
-  events.emit(name, event as never).catch((failure: unknown) => getLoggingProvider().logException(failure, { type: 'error' }));
+function announce<K extends 'failUnavailableService.open' | 'fail.open' | 'fail.close'>(
+  name: K,
+  event: CoreEvents[K],
+): void {
+  events
+    .emit(name, event as never)
+    .catch((failure: unknown) => getLoggingProvider().logException(failure, { type: 'error' }));
 }

@@ -11,7 +11,9 @@ export interface BackendPlacesProvider extends PlacesProvider {
 
 const FOR_THE_PAGE = Number.POSITIVE_INFINITY;
 
-export function createPlacesProvider(endpoints: Pick<typeof mapEndpoints, 'places' | 'placeDetails' | 'geocode'> = mapEndpoints): BackendPlacesProvider {
+export function createPlacesProvider(
+  endpoints: Pick<typeof mapEndpoints, 'places' | 'placeDetails' | 'geocode'> = mapEndpoints,
+): BackendPlacesProvider {
   const places = cached((input: string) => endpoints.places({ input })).get(FOR_THE_PAGE);
   const details = cached((id: string) => endpoints.placeDetails(id)).get(FOR_THE_PAGE);
   return {

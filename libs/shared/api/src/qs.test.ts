@@ -3,7 +3,11 @@ import { appendQuery, qs, snakeCase } from './qs';
 
 describe('qs', () => {
   it.each([
-    ['snake-case keys in alphabetical order', { limitBefore: 20, botId: 'b1', messageId: 'm' }, 'bot_id=b1&limit_before=20&message_id=m'],
+    [
+      'snake-case keys in alphabetical order',
+      { limitBefore: 20, botId: 'b1', messageId: 'm' },
+      'bot_id=b1&limit_before=20&message_id=m',
+    ],
     ['undefined entries left out', { a: undefined, b: 1 }, 'b=1'],
     ['null as the bare key', { confirm: null, a: 'x' }, 'a=x&confirm'],
     ['booleans as text', { final: false, deeplink: true }, 'deeplink=true&final=false'],

@@ -47,7 +47,9 @@ export function isAuthenticated(user: Pick<User, 'state'>): boolean {
 }
 
 /** A user as the back end may send it: lists it leaves out are added as empty ones. */
-export function repairUser(user: Omit<User, 'discounts' | 'vast'> & { discounts?: unknown[]; vast?: { requests?: unknown[] } }): User {
+export function repairUser(
+  user: Omit<User, 'discounts' | 'vast'> & { discounts?: unknown[]; vast?: { requests?: unknown[] } },
+): User {
   return { ...user, discounts: user.discounts ?? [], vast: { ...user.vast, requests: user.vast?.requests ?? [] } };
 }
 

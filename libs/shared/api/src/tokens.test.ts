@@ -44,7 +44,10 @@ describe('login', () => {
     expect(String(requests[0].body)).toMatch(
       /^device=[^&]+&grant_type=password&password=pa%20ss%26word&scope=offline%20owner&username=anna%40example.test$/,
     );
-    expect(JSON.parse(formFields(requests[0].body).device)).toMatchObject({ id: 'device-1', appName: 'com.quorvanta.mac' });
+    expect(JSON.parse(formFields(requests[0].body).device)).toMatchObject({
+      id: 'device-1',
+      appName: 'com.quorvanta.mac',
+    });
     expect(await user.getAccessToken()).toEqual({ accessToken: 'a1', tokenType: 'Bearer' });
     expect(user.refreshToken).toBe('r1');
     expect(getUser().user.id).toBe('u9');
@@ -133,7 +136,11 @@ describe('updateTokens', () => {
   it('keeps the pair through the password provider, then copies it into the store', async () => {
     const area = createMemoryArea();
     const persistent = createWebStorage(() => area);
-    const provider = createPasswordProvider({ persistent, session: createWebStorage(() => createMemoryArea()), desktop: true });
+    const provider = createPasswordProvider({
+      persistent,
+      session: createWebStorage(() => createMemoryArea()),
+      desktop: true,
+    });
     setPasswordProvider(provider);
     const order: string[] = [];
     const dispatched: unknown[] = [];
@@ -151,6 +158,8 @@ describe('updateTokens', () => {
     await updateTokens({ accessToken: 'a2', refreshToken: 'r2' });
     expect(await provider.getPassword('oAuth2')).toEqual({ username: 'a2', password: 'r2', type: 'oAuth2' });
     expect(order).toEqual(['dispatch after keeping']);
-    expect(dispatched).toEqual([{ type: 'QV/REFRESH_TOKEN_SUCCEEDED', payload: { accessToken: 'a2', refreshToken: 'r2' } }]);
+    expect(dispatched).toEqual([
+      { type: 'QV/REFRESH_TOKEN_SUCCEEDED', payload: { accessToken: 'a2', refreshToken: 'r2' } },
+    ]);
   });
 });

@@ -69,8 +69,7 @@ export async function createUser(): Promise<UserResponse> {
 export async function logout(): Promise<void> {
   const token = getUser().refreshToken;
   try {
-    if (token)
-      await fetchIt('revoke', { method: 'POST', headers: clientHeaders(), body: formBody({ token }) });
+    if (token) await fetchIt('revoke', { method: 'POST', headers: clientHeaders(), body: formBody({ token }) });
   } finally {
     setUser(null);
   }

@@ -30,8 +30,7 @@ export const accountEndpoints = {
   updateUser: async (changes: QueryRecord): Promise<User> =>
     userOf(await fetchIt<UserAnswer>(withQuery('users/%USER_ID%', changes), { method: 'PATCH' })),
 
-  updateLanguage: (language: 'de' | 'en') =>
-    fetchIt<void>('users/%USER_ID%/language', withJson('PATCH', { language })),
+  updateLanguage: (language: 'de' | 'en') => fetchIt<void>('users/%USER_ID%/language', withJson('PATCH', { language })),
 
   updateInformation: (valueId: string, value: unknown) =>
     fetchIt<void>(`users/%USER_ID%/information/${segment(valueId)}`, withJson('PATCH', { value })),

@@ -6,7 +6,10 @@ import type { AutocompleteItem } from '../records';
  * Options whose text contains the query (ignoring case) first, shorter ones before longer ones;
  * the others keep their order behind them.
  */
-export function sortAutocompleteOptions<T extends Pick<AutocompleteItem, 'valueText'>>(options: readonly T[], query: string): T[] {
+export function sortAutocompleteOptions<T extends Pick<AutocompleteItem, 'valueText'>>(
+  options: readonly T[],
+  query: string,
+): T[] {
   const needle = query.toLowerCase();
   const matching = options.filter((o) => o.valueText.toLowerCase().includes(needle));
   const rest = options.filter((o) => !o.valueText.toLowerCase().includes(needle));

@@ -92,10 +92,15 @@ export const chatEndpoints = {
   fetchBotStatus: (botId: string) => fetchIt<Record<string, unknown>>(withQuery(`bots/${segment(botId)}`, botScope())),
 
   fetchMessages: async <M = unknown>(options: FetchMessagesOptions): Promise<MessagesResponse<M>> =>
-    repairMessages(await fetchIt<Partial<MessagesResponse<M>>>(`${withQuery('messages', messagesQuery(options))}&user_id=%USER_ID%`)),
+    repairMessages(
+      await fetchIt<Partial<MessagesResponse<M>>>(`${withQuery('messages', messagesQuery(options))}&user_id=%USER_ID%`),
+    ),
 
   sendMessage: <M = unknown>(message: unknown, autopilot = false) =>
-    fetchIt<{ messages: M[]; editModeActive?: boolean }>(withQuery('chat', { autopilot }), withJson('POST', { message })),
+    fetchIt<{ messages: M[]; editModeActive?: boolean }>(
+      withQuery('chat', { autopilot }),
+      withJson('POST', { message }),
+    ),
 
   editMessage: (message: MessageRef, { botId, version, autopilot = false }: VersionedBot) =>
     fetchIt<void>(

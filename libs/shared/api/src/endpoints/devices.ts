@@ -28,5 +28,6 @@ export const deviceEndpoints = {
   fetchForcedUpdates: async () => fetchIt<UpdateConfig>('client/info/update', withJson('POST', await deviceReady())),
 
   /** The remote configuration for this device. */
-  fetchConfig: async () => fetchIt<Record<string, unknown>>('client/info/config', withJson('POST', await deviceReady())),
+  fetchConfig: async () =>
+    fetchIt<Record<string, unknown>>('client/info/config', withJson('POST', await deviceReady())),
 };

@@ -28,7 +28,9 @@ export const paymentEndpoints = {
   },
 
   getPaymentStatus: (botId: string) =>
-    fetchIt<Record<string, unknown>>(withQuery(`users/%USER_ID%/bots/${segment(botId)}/payment`, { providers: providers() })),
+    fetchIt<Record<string, unknown>>(
+      withQuery(`users/%USER_ID%/bots/${segment(botId)}/payment`, { providers: providers() }),
+    ),
 
   finishPayLater: (orderNumber: string, provider: string) =>
     fetchIt(
@@ -55,7 +57,12 @@ export const paymentEndpoints = {
   payoutInvites: (target: PayoutTarget) =>
     fetchIt<void>(
       'users/%USER_ID%/invites/payouts',
-      withJson('POST', 'iban' in target ? { iban: target.iban, accountHolder: target.accountHolder } : { bankAccountId: target.bankAccountId }),
+      withJson(
+        'POST',
+        'iban' in target
+          ? { iban: target.iban, accountHolder: target.accountHolder }
+          : { bankAccountId: target.bankAccountId },
+      ),
     ),
 
   acceptInvite: (inviteCode: string) => fetchIt('users/%USER_ID%/invites/accept', withJson('POST', { inviteCode })),

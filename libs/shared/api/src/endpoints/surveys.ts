@@ -20,7 +20,13 @@ export const documentEndpoints = {
     form.append('file', file);
     form.append('Content-Type', file.type);
     form.append('taxYear', String(taxYear));
-    for (const flag of ['skipBlurryCheck', 'skipDocumentCheck', 'skipImagePreprocessing', 'skipPlausabilityCheck', 'useMetadata'])
+    for (const flag of [
+      'skipBlurryCheck',
+      'skipDocumentCheck',
+      'skipImagePreprocessing',
+      'skipPlausabilityCheck',
+      'useMetadata',
+    ])
       form.append(flag, 'false');
     // The bearer header comes from the pipeline, so a repeat after a token refresh carries the new token.
     return fetchIt<PayslipResponse>('documents/ocr/lstb', {

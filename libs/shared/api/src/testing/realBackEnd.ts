@@ -23,7 +23,9 @@ function backEndBinary(): string {
   const binary =
     process.env.QV_BACKEND_BIN ?? path.resolve(repoRoot, process.env.BUILD_DIR ?? 'build', 'backend/quorvanta-backend');
   if (!existsSync(binary))
-    throw new Error(`Back-end binary not found at ${binary}. Build it with "make build" or point QV_BACKEND_BIN at it.`);
+    throw new Error(
+      `Back-end binary not found at ${binary}. Build it with "make build" or point QV_BACKEND_BIN at it.`,
+    );
   return binary;
 }
 
@@ -69,13 +71,20 @@ export async function startBackEnd(flags: string[] = []): Promise<RunningBackEnd
   const child = spawn(
     binary,
     [
-      '--listen', `127.0.0.1:${port}`,
-      '--database', `sqlite:${path.join(dir, 'db.sqlite')}`,
-      '--outbox', outbox,
-      '--demo-account', `${DEMO_EMAIL}:${DEMO_PASSWORD}`,
-      '--throttle-delay-ms', '1',
-      '--threads', '1',
-      '--log-level', 'warn',
+      '--listen',
+      `127.0.0.1:${port}`,
+      '--database',
+      `sqlite:${path.join(dir, 'db.sqlite')}`,
+      '--outbox',
+      outbox,
+      '--demo-account',
+      `${DEMO_EMAIL}:${DEMO_PASSWORD}`,
+      '--throttle-delay-ms',
+      '1',
+      '--threads',
+      '1',
+      '--log-level',
+      'warn',
       ...flags,
     ],
     { stdio: ['ignore', 'pipe', 'pipe'] },
@@ -98,8 +107,15 @@ export async function startBackEnd(flags: string[] = []): Promise<RunningBackEnd
   return { apiUrl, outbox, stop };
 }
 
-async function newestMessage(outbox: string, kind: 'mail' | 'sms', to: string, after: number): Promise<string | undefined> {
-  const names = existsSync(outbox) ? (await readdir(outbox)).filter((n) => n.endsWith(kind === 'mail' ? '-mail.eml' : '-sms.txt')) : [];
+async function newestMessage(
+  outbox: string,
+  kind: 'mail' | 'sms',
+  to: string,
+  after: number,
+): Promise<string | undefined> {
+  const names = existsSync(outbox)
+    ? (await readdir(outbox)).filter((n) => n.endsWith(kind === 'mail' ? '-mail.eml' : '-sms.txt'))
+    : [];
   for (const name of names.sort().reverse()) {
     if (Number(name.slice(0, 15)) < after) break;
     const content = await readFile(path.join(outbox, name), 'utf8');
