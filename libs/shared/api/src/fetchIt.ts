@@ -156,10 +156,8 @@ function failure(status: number, body: unknown): unknown {
   const errorInfo = record?.error && typeof record.error === 'object' ? (record.error as ErrorInfo) : undefined;
   const found = errorInfo?.message ?? record?.message;
   const message = typeof found === 'string' ? found : undefined;
-  if (!status) return new NetworkError(undefined, errorInfo);
+  if (!status || status === 408) return new NetworkError(undefined, errorInfo);
   switch (status) {
-    case 408:
-      return new NetworkError(undefined, errorInfo);
     case 400:
       return new BadRequestError(message, errorInfo);
     case 403:
