@@ -1,4 +1,4 @@
-// The client against the real back end on loopback: sessions, tokens and the account flows.
+// The client against the real back end on loopback: sessions, tokens, account flows and answer helpers.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import {
   getRequestHandler,
@@ -128,6 +128,31 @@ describe('sessions against the back end', () => {
   it('answers the remote configuration and the update check for this device', async () => {
     expect(await Api.fetchConfig()).toEqual(expect.any(Object));
     expect(await Api.fetchForcedUpdates()).toHaveProperty('updateType');
+  });
+});
+
+describe('answer helpers against the back end', () => {
+  let backEnd: RunningBackEnd;
+  beforeAll(async () => {
+    backEnd = await startBackEnd();
+    await useBackEnd(backEnd);
+    await Api.createUser();
+  });
+  afterAll(() => backEnd?.stop());
+
+  it.each([
+    ['anna@example.test', { result: true }],
+    ['anna@', { result: false, userMessage: 'Keine valide E-Mail-Adresse' }],
+  ])('checks the address %s on the server', async (value, verdict) => {
+    expect(await Api.asyncValidate('email', value)).toMatchObject(verdict);
+  });
+
+  it('suggests list entries that contain the query, shorter ones first', async () => {
+    const options = await Api.fetchAutoComplete('tax-office', 'hamburg');
+    expect(options.length).toBeGreaterThan(0);
+    expect(options.every((o) => o.valueText.toLowerCase().includes('hamburg'))).toBe(true);
+    const lengths = options.map((o) => o.valueText.length);
+    expect(lengths).toEqual([...lengths].sort((a, b) => a - b));
   });
 });
 
