@@ -190,6 +190,4 @@ void Updater::verifyAndInstall(const QString& packagePath, const UpdateManifest&
     installer_->install(packagePath);
 }
 
-void Updater::relaunch() { installer_->relaunch(); }
-
 }  // namespace qv

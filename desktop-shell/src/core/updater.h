@@ -47,8 +47,6 @@ public:
     // Installs the package of the last check that found an update. `done` gets an empty text on success.
     void install(std::function<void(const QString& error)> done);
 
-    void relaunch();
-
 private:
     void verifyAndInstall(const QString& packagePath, const UpdateManifest& manifest);
 

@@ -122,13 +122,12 @@ void Bridge::installUpdate(int requestId) {
 void Bridge::relaunch(int requestId) {
     if (refuseUntrusted(requestId)) return;
     try {
-        services_.updater->relaunch();
+        services_.relaunch();
     } catch (const std::exception& e) {
         fail(requestId, QString::fromStdString(e.what()));
         return;
     }
     succeed(requestId);
-    services_.quit();
 }
 
 void Bridge::loadCredential(int requestId, const QString& key) {

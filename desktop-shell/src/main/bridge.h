@@ -34,8 +34,8 @@ public:
         std::function<bool(const QUrl&)> openWithSystem;
         // Whether the page now shown is the application (the bridge serves no other page).
         std::function<bool()> pageIsTrusted;
-        // Ends the program after a relaunch was started.
-        std::function<void()> quit;
+        // Ends this program and starts the installed one anew; throws when that cannot be done.
+        std::function<void()> relaunch;
     };
 
     static inline const QString kSchemeRequestEvent = QStringLiteral("scheme-request-received");

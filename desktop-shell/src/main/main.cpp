@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -76,18 +77,9 @@ void addPageScript(QWebEngineProfile& profile, const QString& name, const QStrin
     profile.scripts()->insert(script);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const qv::AppConfig& config = qv::appConfig();
-    registerAssetScheme(config);
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quorvanta"));
-    QApplication::setApplicationDisplayName(config.productName);
-    QApplication::setApplicationVersion(config.version);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/icons/32x32.png")));
-
+// Everything that lives while the window is open. Returns the exit code; `relaunch` tells whether the
+// installed program is to be started again once all of it, and the web view's profile, is gone.
+int runShell(const qv::AppConfig& config, bool& relaunch) {
     // At most one argument: a link in the registered scheme.
     const QStringList arguments = QApplication::arguments();
     const QString startLink = arguments.size() > 1 ? arguments.at(1) : QString();
@@ -157,7 +149,12 @@ int main(int argc, char** argv) {
         return page->url().scheme() == start.scheme() && page->url().host() == start.host() &&
                page->url().port() == start.port();
     };
-    services.quit = [] { QApplication::quit(); };
+    services.relaunch = [&relaunch] {
+        const QFileInfo program(qv::platform::installedProgramPath());
+        if (!program.isExecutable()) throw std::runtime_error("cannot start " + program.filePath().toStdString());
+        relaunch = true;
+        QApplication::quit();
+    };
     qv::Bridge shellBridge(std::move(services), config.openLinkPattern);
     bridge = &shellBridge;
 
@@ -177,5 +174,34 @@ int main(int argc, char** argv) {
 
     page->load(start);
     window.show();
-    return app.exec();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const qv::AppConfig& config = qv::appConfig();
+    registerAssetScheme(config);
+
+    bool relaunch = false;
+    int status = 0;
+    QString program;
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("quorvanta"));
+        QApplication::setApplicationDisplayName(config.productName);
+        QApplication::setApplicationVersion(config.version);
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/icons/32x32.png")));
+        status = runShell(config, relaunch);
+        program = qv::platform::installedProgramPath();
+    }
+    // Only now are the single-instance channel and the web profile released, so the new process starts clean.
+    if (relaunch) {
+        try {
+            qv::platform::makePackageInstaller(program)->relaunch();
+        } catch (const std::exception& e) {
+            return fatal(e.what());
+        }
+    }
+    return status;
 }

@@ -13,6 +13,7 @@ async function main() {
     socket.once('error', reject);
   });
   const answer = new Promise((resolve, reject) => {
+    socket.once('close', () => reject(new Error('the page went away')));
     socket.on('message', (data) => {
       const message = JSON.parse(String(data));
       if (message.id !== 1) return;

@@ -37,6 +37,8 @@ cleanup() {
   if [ -n "$pid" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    # A relaunched shell is no child of this script: wait until it is gone.
+    for _ in $(seq 50); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
   fi
   rm -rf "$work"
   exit "$status"
@@ -117,5 +119,49 @@ for _ in $(seq 50); do grep -qsF "https://example.invalid/hilfe" "$opened" && br
 grep -qsF "https://example.invalid/hilfe" "$opened" || fail "a _blank link was not handed to the system"
 [ "$(page_eval 'location.href')" = '"qvapp://quorvanta/index.html"' ] || fail "the page navigated away"
 ok "a _blank web link goes to the system's handler and the page stays"
+
+# Web storage survives a restart; relaunch starts the program anew (and the new process becomes the first).
+# The page clears localStorage when nobody is signed in (keeping the device id), so a record in IndexedDB of
+# the same profile stands for "the storage persists".
+idb='(mode, value) => new Promise((resolve, reject) => {
+  const open = indexedDB.open("qv-smoke", 1);
+  open.onupgradeneeded = () => open.result.createObjectStore("kv");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const tx = open.result.transaction("kv", mode);
+    const request = mode === "readwrite" ? tx.objectStore("kv").put(value, "k") : tx.objectStore("kv").get("k");
+    tx.oncomplete = () => resolve(request.result ?? null);
+    tx.onerror = () => reject(tx.error);
+  };
+})'
+[ "$(page_eval "sessionStorage.setItem('qv-smoke', 'tab'); typeof BroadcastChannel")" = '"function"' ] ||
+  fail "session storage or broadcast channels are missing"
+page_eval "($idb)('readwrite', 'kept')" >/dev/null || fail "IndexedDB cannot be written"
+loads=$(grep -c "page loaded: qvapp://" "$log")
+old=$pid
+# The program may end before its answer reaches the page.
+result=$(bridge_call relaunch '[]' 2>&1) || true
+[[ $result == *'"ok":false'* ]] && fail "relaunch failed: $result"
+wait "$old" || true
+pid=
+for _ in $(seq 100); do
+  for proc in /proc/[0-9]*; do
+    [ "$(readlink "$proc/exe" 2>/dev/null)" = "$shell_program" ] && grep -qzx "HOME=$HOME" "$proc/environ" 2>/dev/null &&
+      pid=${proc#/proc/}
+  done
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+[ -n "$pid" ] || fail "no program was started by relaunch"
+deadline=$((SECONDS + 60))
+until [ "$(grep -c "page loaded: qvapp://" "$log")" -gt "$loads" ]; do
+  [ $SECONDS -lt $deadline ] || fail "the relaunched program did not load the page"
+  sleep 0.2
+done
+[ "$(page_eval "($idb)('readonly')")" = '"kept"' ] || fail "the profile's storage did not survive the restart"
+ok "relaunch restarts the program and the profile's storage survives it"
+"$shell_program" "quorvanta://i/AFTER-RELAUNCH" >>"$log" 2>&1 || fail "a second start after relaunch exited $?"
+wait_for_log "scheme-request-received: com.quorvanta.mac://i/AFTER-RELAUNCH" 20 || fail "the relaunched program does not receive links"
+ok "the relaunched program receives links"
 
 echo "smoke: all checks passed"
