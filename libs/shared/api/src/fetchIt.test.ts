@@ -102,6 +102,22 @@ describe('request address', () => {
   });
 });
 
+it('keeps credentials and the body out of the message of an incomplete address', async () => {
+  await installClient();
+  const requests = fakeBackEnd();
+  const error = (await caught(
+    fetchIt('users/%USER_ID%/password', {
+      method: 'PATCH',
+      headers: { Authorization: 'Basic YW5uYTpnZWhlaW0=', 'X-Extra': 'shown' },
+      body: '{"newPassword":"neu-geheim"}',
+    }),
+  )) as Error;
+  expect(error).toBeInstanceOf(IncompleteApiUrlError);
+  expect(error.message).not.toMatch(/YW5uYTpnZWhlaW0|neu-geheim/);
+  expect(error.message).toContain('"X-Extra":"shown"');
+  expect(requests).toHaveLength(0);
+});
+
 describe('request headers', () => {
   beforeEach(() => installClient({ tokens: signedIn, language: 'en' }));
 

@@ -111,6 +111,20 @@ function withDebugParameters(path: string): string {
   );
 }
 
+/** The options for an error message, without credentials or body: such messages end up in logs. */
+function describeOptions({ body, headers, ...rest }: RequestConfig): string {
+  const shown: Record<string, unknown> = { ...rest };
+  if (headers)
+    shown.headers = Object.fromEntries(
+      Object.entries(headers).map(([name, value]) => [
+        name,
+        name.toLowerCase() === 'authorization' ? '[hidden]' : value,
+      ]),
+    );
+  if (body !== undefined) shown.body = '[hidden]';
+  return JSON.stringify(shown);
+}
+
 function sameOrigin(address: string, base: string): boolean {
   try {
     return new URL(address).origin === new URL(base).origin;
@@ -196,7 +210,7 @@ export async function fetchIt<T = unknown>(
 
   let address = withDebugParameters(path);
   if (!address.startsWith('http')) address = `${apiUrl}/${address}`;
-  const params = () => ` and params: ${JSON.stringify(options)}`;
+  const params = () => ` and params: ${describeOptions(options)}`;
   if (address.includes('%USER_ID%') && !user.id)
     throw new IncompleteApiUrlError(`User Id missing for url: ${address}${params()}`);
   if (address.includes('%DEVICE_ID%') && !deviceId)
