@@ -37,15 +37,21 @@ export function createBackendDir(): BackendHandle {
 }
 
 export async function startBackend(handle: BackendHandle): Promise<void> {
-  if (!existsSync(BACKEND_BINARY)) throw new Error(`${BACKEND_BINARY} is missing: build the back end first (make build)`);
-  if (await portInUse()) throw new Error(`${API_URL} is already taken by another process; the browser tests need it for the back end`);
+  if (!existsSync(BACKEND_BINARY))
+    throw new Error(`${BACKEND_BINARY} is missing: build the back end first (make build)`);
+  if (await portInUse())
+    throw new Error(`${API_URL} is already taken by another process; the browser tests need it for the back end`);
   const child = spawn(
     BACKEND_BINARY,
     [
-      '--listen', `${API_HOST}:${API_PORT}`,
-      '--database', `sqlite:${path.join(handle.dir, 'db.sqlite')}`,
-      '--outbox', path.join(handle.dir, 'outbox'),
-      '--cors-origin', WEB_URL,
+      '--listen',
+      `${API_HOST}:${API_PORT}`,
+      '--database',
+      `sqlite:${path.join(handle.dir, 'db.sqlite')}`,
+      '--outbox',
+      path.join(handle.dir, 'outbox'),
+      '--cors-origin',
+      WEB_URL,
     ],
     { cwd: handle.dir, detached: true, stdio: ['ignore', 'ignore', 'ignore'] },
   );

@@ -20,7 +20,10 @@ export async function createAnonymousSession(): Promise<StoredSession> {
     body: JSON.stringify({ oauth: { clientId: OAUTH_CLIENT_ID, scope: 'offline owner' } }),
   });
   if (!response.ok) throw new Error(`registration failed: ${response.status} ${await response.text()}`);
-  const answer = (await response.json()) as { credentials: { access_token: string; refresh_token: string }; user: { id: string } };
+  const answer = (await response.json()) as {
+    credentials: { access_token: string; refresh_token: string };
+    user: { id: string };
+  };
   return {
     deviceId,
     userId: answer.user.id,

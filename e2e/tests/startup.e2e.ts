@@ -71,7 +71,9 @@ describe('start-up', () => {
   it('shows the fatal-crash screen when the user cannot be loaded for another reason', async () => {
     const page = await newPage();
     await storeSession(page, await createAnonymousSession());
-    await page.route(/\/users\/[^/]+$/, (route) => route.fulfill({ status: 500, contentType: 'application/json', body: '{}' }));
+    await page.route(/\/users\/[^/]+$/, (route) =>
+      route.fulfill({ status: 500, contentType: 'application/json', body: '{}' }),
+    );
     await page.goto('/');
     await page.getByRole('heading', { name: 'Ein Fehler ist aufgetreten! 🤔' }).waitFor();
     await keepScreenshot(page, 'fatal-crash');
@@ -84,7 +86,9 @@ describe('start-up', () => {
 
   it('starts without a stored session against the local back end and asks it for the remote configuration', async () => {
     const page = await newPage();
-    const config = page.waitForRequest((request) => request.url() === `${inject('apiUrl')}/client/info/config?debug=false`);
+    const config = page.waitForRequest(
+      (request) => request.url() === `${inject('apiUrl')}/client/info/config?debug=false`,
+    );
     await page.goto('/');
     await startPage(page).waitFor();
     expect((await config).method()).toBe('POST');

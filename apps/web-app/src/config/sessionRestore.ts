@@ -17,7 +17,11 @@ async function init(): Promise<void> {
     const tokens = await getPasswordProvider().getPassword('oAuth2');
     if (tokens && tokens.username && tokens.password && stored.deviceId && stored.userId) {
       const { username: accessToken, password: refreshToken } = tokens;
-      setUser({ getAccessToken: () => ({ accessToken, tokenType: 'Bearer' }), refreshToken, user: { id: stored.userId } });
+      setUser({
+        getAccessToken: () => ({ accessToken, tokenType: 'Bearer' }),
+        refreshToken,
+        user: { id: stored.userId },
+      });
       user = await Api.fetchUser();
     } else {
       await resetStorageOnSignOut(storage);

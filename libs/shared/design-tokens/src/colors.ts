@@ -51,8 +51,32 @@ const darkRoles: Record<ColorRole, [string, string, string, string, string, stri
   debug: ['#5C0052', '#A30091', '#FF33E6', '#FF80F0', '#FFBFF7', '#33002D'],
 };
 
-const lightBase = ['#FFFFFF', '#F5F5F7', '#E8E8EC', '#D4D4DB', '#B4B4BF', '#8E8E9C', '#6B6B7A', '#4F4F5C', '#35353F', '#1E1E25', '#0B0B0F'];
-const darkBase = ['#000000', '#111115', '#1D1D23', '#2C2C34', '#45454F', '#6A6A76', '#9090A0', '#B2B2BE', '#D0D0D8', '#EAEAEF', '#FFFFFF'];
+const lightBase = [
+  '#FFFFFF',
+  '#F5F5F7',
+  '#E8E8EC',
+  '#D4D4DB',
+  '#B4B4BF',
+  '#8E8E9C',
+  '#6B6B7A',
+  '#4F4F5C',
+  '#35353F',
+  '#1E1E25',
+  '#0B0B0F',
+];
+const darkBase = [
+  '#000000',
+  '#111115',
+  '#1D1D23',
+  '#2C2C34',
+  '#45454F',
+  '#6A6A76',
+  '#9090A0',
+  '#B2B2BE',
+  '#D0D0D8',
+  '#EAEAEF',
+  '#FFFFFF',
+];
 
 function roleColors(roles: typeof lightRoles): RoleColors {
   const entries: [string, string][] = [];

@@ -2,7 +2,11 @@
 import { THEMES, type ColorMode, type Palette } from './colors';
 import { FONT_FAMILIES, FONT_SIZES, RADII, SHADOWS, SPACING } from './scales';
 
-const kebab = (name: string) => name.replace(/([a-z])([A-Z0-9])/g, '$1-$2').replace(/([0-9])([A-Z])/g, '$1-$2').toLowerCase();
+const kebab = (name: string) =>
+  name
+    .replace(/([a-z])([A-Z0-9])/g, '$1-$2')
+    .replace(/([0-9])([A-Z])/g, '$1-$2')
+    .toLowerCase();
 
 /** "brand80" -> "--qv-color-brand-80" */
 export const colorVariable = (name: keyof Palette): string => `--qv-color-${kebab(name)}`;

@@ -33,8 +33,18 @@ function EditorSettings() {
   const listed = EDITORS.some((option) => option.value === editor);
   return (
     <>
-      <SelectField label={t.editor()} options={EDITORS} value={listed ? editor : ''} onChange={(event) => choose(event.target.value)} />
-      <TextField label={t.editorId()} value={editor} onChange={(event) => choose(event.target.value)} spellCheck={false} />
+      <SelectField
+        label={t.editor()}
+        options={EDITORS}
+        value={listed ? editor : ''}
+        onChange={(event) => choose(event.target.value)}
+      />
+      <TextField
+        label={t.editorId()}
+        value={editor}
+        onChange={(event) => choose(event.target.value)}
+        spellCheck={false}
+      />
     </>
   );
 }
@@ -47,7 +57,12 @@ function EnvironmentSettings() {
   const options = env === 'custom' ? [{ label: apiUrl, value: 'custom' }, ...ENVIRONMENTS] : ENVIRONMENTS;
   return (
     <>
-      <SelectField label={t.environment()} options={options} value={env} onChange={(event) => void changeEnv(event.target.value)} />
+      <SelectField
+        label={t.environment()}
+        options={options}
+        value={env}
+        onChange={(event) => void changeEnv(event.target.value)}
+      />
       <form
         className="qv-field"
         onSubmit={(event) => {

@@ -28,7 +28,9 @@ export function FailureHost() {
   const t = useTranslation();
   const [shown, setShown] = useState<Shown | null>(null);
   useEventEffect('fail.open', (fail) => setShown({ fail: (fail ?? {}) as FailProps, unavailable: false }));
-  useEventEffect('failUnavailableService.open', ({ description }) => setShown({ fail: { description }, unavailable: true }));
+  useEventEffect('failUnavailableService.open', ({ description }) =>
+    setShown({ fail: { description }, unavailable: true }),
+  );
   useEventEffect('fail.close', () => setShown(null));
   if (!shown) return null;
   const close = () => setShown(null);

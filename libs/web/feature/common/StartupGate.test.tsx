@@ -3,7 +3,14 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { createWebStorage, setLocale, setStorage, setStore } from '@quorvanta/util';
 import { createRootStore } from '@quorvanta/feature/store';
-import { closeFatalCrash, closeMissingConnection, openFatalCrash, openMissingConnection, setStartupServices, type ProfileStartup } from '@quorvanta/feature/ui';
+import {
+  closeFatalCrash,
+  closeMissingConnection,
+  openFatalCrash,
+  openMissingConnection,
+  setStartupServices,
+  type ProfileStartup,
+} from '@quorvanta/feature/ui';
 import { StartupGate } from './StartupGate';
 
 let finishInit: () => void = () => undefined;
@@ -20,7 +27,12 @@ beforeAll(async () => {
   setStorage(createWebStorage(() => window.localStorage));
   setStore(createRootStore());
   await setLocale('de');
-  setStartupServices({ profile, fetchConfig: async () => ({}), initTracking: () => undefined, buildDevice: async () => ({ id: 'd' }) as never });
+  setStartupServices({
+    profile,
+    fetchConfig: async () => ({}),
+    initTracking: () => undefined,
+    buildDevice: async () => ({ id: 'd' }) as never,
+  });
 });
 afterEach(() => {
   cleanup();
@@ -29,7 +41,12 @@ afterEach(() => {
 });
 
 const build = { env: 'local', isDesktopApp: false, developerMenuEnabled: false };
-const renderGate = () => render(<StartupGate build={build}><h1>Seite</h1></StartupGate>);
+const renderGate = () =>
+  render(
+    <StartupGate build={build}>
+      <h1>Seite</h1>
+    </StartupGate>,
+  );
 
 describe('start-up gate', () => {
   it('shows the spinner until start-up has finished, then the routed page', async () => {

@@ -40,7 +40,8 @@ export function StartupGate({ build, children }: { build: BuildFacts; children: 
   const gates = useScreenGates();
 
   useEffect(() => {
-    if (initFinished && authenticated) profile.loadAfterStart().catch((error: unknown) => getLoggingProvider().logException(error));
+    if (initFinished && authenticated)
+      profile.loadAfterStart().catch((error: unknown) => getLoggingProvider().logException(error));
   }, [initFinished, authenticated, profile]);
 
   usePageVisible(() => {

@@ -11,7 +11,13 @@ interface HotkeyScopes {
 
 const HotkeyContext = createContext<HotkeyScopes | undefined>(undefined);
 
-export function HotkeyScopesProvider({ initiallyActive, children }: { initiallyActive: HotkeyScope[]; children: ReactNode }) {
+export function HotkeyScopesProvider({
+  initiallyActive,
+  children,
+}: {
+  initiallyActive: HotkeyScope[];
+  children: ReactNode;
+}) {
   const [active, setActive] = useState<ReadonlySet<HotkeyScope>>(() => new Set(initiallyActive));
   const enableScope = useCallback((scope: HotkeyScope) => setActive((scopes) => new Set(scopes).add(scope)), []);
   const disableScope = useCallback(

@@ -13,7 +13,14 @@ function GroupedField({ requestType, initial }: { requestType: string; initial: 
   const field = useRef<HTMLInputElement>(null);
   const [value, setValue] = useState(initial);
   const onChange = usePipelineCursorPositioning(requestType, field, value, (raw) => setValue(groupByFour(raw)));
-  return <input ref={field} aria-label="IBAN" value={value} onChange={(event) => onChange(event.target.value, event.target.selectionStart)} />;
+  return (
+    <input
+      ref={field}
+      aria-label="IBAN"
+      value={value}
+      onChange={(event) => onChange(event.target.value, event.target.selectionStart)}
+    />
+  );
 }
 
 async function type(input: HTMLInputElement, value: string, caret: number) {

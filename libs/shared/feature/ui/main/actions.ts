@@ -1,7 +1,12 @@
 // Start-up and developer-menu actions of the `ui` feature.
 import { getLoggingProvider, getStorage, StorageKeys, updateConfig, type AppDispatch } from '@quorvanta/util';
 import { UiTypes, uiAction, type UiPayloads } from '../state/appState';
-import { FEATURE_FLAG_NAMES, FeatureFlagTypes, featureFlagAction, type FeatureFlagName } from '../state/featureFlagsState';
+import {
+  FEATURE_FLAG_NAMES,
+  FeatureFlagTypes,
+  featureFlagAction,
+  type FeatureFlagName,
+} from '../state/featureFlagsState';
 import { ENV_URLS, isEnv, type Env } from './environments';
 import { getEnv } from './selectors';
 import { getStartupServices } from './startupServices';
@@ -9,7 +14,8 @@ import type { UiAsyncAction, UiRoot } from './uiRoot';
 
 export const changeEnvAction = uiAction(UiTypes.CHANGE_ENV);
 export const setAppReady = (value: boolean) => uiAction(UiTypes.SET_APP_READY)({ value });
-export const changeRemoteConfigInitialized = (value: boolean) => uiAction(UiTypes.CHANGE_REMOTE_CONFIG_INITIALIZED)({ value });
+export const changeRemoteConfigInitialized = (value: boolean) =>
+  uiAction(UiTypes.CHANGE_REMOTE_CONFIG_INITIALIZED)({ value });
 
 /** Start-up choice of the environment; names no environment, so nothing is stored and nobody is signed out. */
 export const initEnv =
@@ -41,7 +47,8 @@ export const triggerDevMenu =
     await getStorage().setItem(StorageKeys.devmenu, open ? '1' : '0');
   };
 
-export const toggleDevMenu = (): UiAsyncAction => async (dispatch, getState) => dispatch(triggerDevMenu(!getState().ui.devMenuOpen));
+export const toggleDevMenu = (): UiAsyncAction => async (dispatch, getState) =>
+  dispatch(triggerDevMenu(!getState().ui.devMenuOpen));
 
 export const triggerDebug =
   (on: boolean): UiAsyncAction =>
@@ -50,7 +57,8 @@ export const triggerDebug =
     await getStorage().setItem(StorageKeys.debug, on ? '1' : '0');
   };
 
-export const toggleDebug = (): UiAsyncAction => async (dispatch, getState) => dispatch(triggerDebug(!getState().ui.debug));
+export const toggleDebug = (): UiAsyncAction => async (dispatch, getState) =>
+  dispatch(triggerDebug(!getState().ui.debug));
 
 /** The content editor whose drafts the back end serves; empty means none. */
 export const changeDebugEditor = async (editorId: string): Promise<void> => {
@@ -61,7 +69,14 @@ export const changeDebugEditor = async (editorId: string): Promise<void> => {
 };
 
 /** Remote parameters read from the configuration answer, in this order. */
-export const REMOTE_CONFIG_NAMES = ['payslipScan', 'addressSuggestion', 'calculation', 'companion', 'plausibilityCheck', 'server'] as const;
+export const REMOTE_CONFIG_NAMES = [
+  'payslipScan',
+  'addressSuggestion',
+  'calculation',
+  'companion',
+  'plausibilityCheck',
+  'server',
+] as const;
 
 function remoteConfigType(name: string): keyof UiPayloads {
   const key = `CHANGE_${name.toUpperCase()}` as keyof typeof UiTypes;
@@ -116,5 +131,7 @@ export const setFeatureFlag =
     await getStorage().setItem(StorageKeys.featureFlags, JSON.stringify(getState().debug.featureFlags));
   };
 
-export const setAnimationFactor = (factor: number) => featureFlagAction(FeatureFlagTypes.SET_ANIMATION_FACTOR)({ factor });
-export const setAnimationsEnabled = (enabled: boolean) => featureFlagAction(FeatureFlagTypes.SET_ANIMATIONS_ENABLED)({ enabled });
+export const setAnimationFactor = (factor: number) =>
+  featureFlagAction(FeatureFlagTypes.SET_ANIMATION_FACTOR)({ factor });
+export const setAnimationsEnabled = (enabled: boolean) =>
+  featureFlagAction(FeatureFlagTypes.SET_ANIMATIONS_ENABLED)({ enabled });

@@ -13,13 +13,12 @@ export const CONTENT_URL: string = addresses.contentUrl;
 export const PRODUCTION_API_URL = ENV_URLS.prod;
 
 /** Base address -> environment name. */
-export const envKeys: Readonly<Record<string, Env>> = Object.fromEntries(
-  ENV_NAMES.map((env) => [ENV_URLS[env], env]),
-);
+export const envKeys: Readonly<Record<string, Env>> = Object.fromEntries(ENV_NAMES.map((env) => [ENV_URLS[env], env]));
 
 export const DEVELOPMENT_ENVS: readonly Env[] = ['develop', 'test', 'test2', 'test3', 'test4', 'staging'];
 
-export const isEnv = (name: unknown): name is Env => typeof name === 'string' && (ENV_NAMES as readonly string[]).includes(name);
+export const isEnv = (name: unknown): name is Env =>
+  typeof name === 'string' && (ENV_NAMES as readonly string[]).includes(name);
 
 /** The environment whose address is `apiUrl`, or "custom" for a free address. */
 export const envOfApiUrl = (apiUrl: string): Env | 'custom' => envKeys[apiUrl] ?? 'custom';
@@ -30,7 +29,8 @@ export const isDevelopmentEnv = (env: Env | 'custom'): boolean => env !== 'custo
  * A switch that names an environment signs the user out first, unless it stays among the
  * development environments (their accounts live on shared test back ends).
  */
-export const envSwitchSignsOut = (from: Env | 'custom', to: Env): boolean => !(isDevelopmentEnv(from) && isDevelopmentEnv(to));
+export const envSwitchSignsOut = (from: Env | 'custom', to: Env): boolean =>
+  !(isDevelopmentEnv(from) && isDevelopmentEnv(to));
 
 export interface SelectOption {
   label: string;
@@ -38,7 +38,10 @@ export interface SelectOption {
 }
 
 /** Developer-menu choices: "<address> (<name>)". */
-export const ENVIRONMENTS: readonly SelectOption[] = ENV_NAMES.map((env) => ({ label: `${ENV_URLS[env]} (${env})`, value: env }));
+export const ENVIRONMENTS: readonly SelectOption[] = ENV_NAMES.map((env) => ({
+  label: `${ENV_URLS[env]} (${env})`,
+  value: env,
+}));
 
 /** Content-editor choices of the developer menu; the first means "none". */
 export const EDITORS: readonly SelectOption[] = [{ label: '-', value: '' }, ...addresses.editors];

@@ -39,7 +39,12 @@ export const initialize =
     await services.initTracking();
     if (build.isDesktopApp && build.env === 'prod') await dropNonProductionSettings();
 
-    const stored = await storage.getItems([StorageKeys.ENV, StorageKeys.debug, StorageKeys.devmenu, StorageKeys.locale]);
+    const stored = await storage.getItems([
+      StorageKeys.ENV,
+      StorageKeys.debug,
+      StorageKeys.devmenu,
+      StorageKeys.locale,
+    ]);
     await setLocale(isLocale(stored.locale) ? stored.locale : BASE_LOCALE);
 
     const editor = await storage.getItems([StorageKeys.debugEditor, StorageKeys.debugVersion]);
@@ -55,7 +60,8 @@ export const initialize =
     await setDevice(services.buildDevice());
 
     if (stored.debug === '1') await dispatch(triggerDebug(true));
-    if (stored.devmenu === '1' || (stored.devmenu === null && build.developerMenuEnabled)) await dispatch(triggerDevMenu(true));
+    if (stored.devmenu === '1' || (stored.devmenu === null && build.developerMenuEnabled))
+      await dispatch(triggerDevMenu(true));
     await dispatch(initEnv(stored.ENV ?? (build.env || null)));
 
     // The remote configuration never holds up start-up; its defaults stay until it arrives.

@@ -20,8 +20,17 @@ import { setStartupServices, type StartupServices } from './startupServices';
 import { appInitialState } from '../state/appState';
 
 const DEVICE: DeviceType = {
-  appName: 'com.quorvanta', appVersion: '3.2.2', brand: null, id: 'device-1', model: 'Unknown', name: 'Chrome',
-  os: 'Linux', osVersion: 'x', platform: 'web', version: '1', type: 'desktop',
+  appName: 'com.quorvanta',
+  appVersion: '3.2.2',
+  brand: null,
+  id: 'device-1',
+  model: 'Unknown',
+  name: 'Chrome',
+  os: 'Linux',
+  osVersion: 'x',
+  platform: 'web',
+  version: '1',
+  type: 'desktop',
 };
 
 function fixture(stored: Record<string, string> = {}, remote: StartupServices['fetchConfig'] = async () => ({})) {
@@ -67,38 +76,52 @@ describe('initialize', () => {
   it.each([
     {
       name: 'a stored staging environment is removed in the production desktop build; the session starts against production',
-      build: desktopProd, stored: { ENV: 'staging' },
-      expected: { apiUrl: ENV_URLS.prod, debug: false, devMenuOpen: false }, storedAfter: { ENV: null },
+      build: desktopProd,
+      stored: { ENV: 'staging' },
+      expected: { apiUrl: ENV_URLS.prod, debug: false, devMenuOpen: false },
+      storedAfter: { ENV: null },
     },
     {
       name: 'stored debug mode and developer menu are removed in the production desktop build',
-      build: desktopProd, stored: { ENV: 'prod', debug: '1', devmenu: '1' },
-      expected: { apiUrl: ENV_URLS.prod, debug: false, devMenuOpen: false }, storedAfter: { ENV: 'prod', debug: null, devmenu: null },
+      build: desktopProd,
+      stored: { ENV: 'prod', debug: '1', devmenu: '1' },
+      expected: { apiUrl: ENV_URLS.prod, debug: false, devMenuOpen: false },
+      storedAfter: { ENV: 'prod', debug: null, devmenu: null },
     },
     {
       name: 'the web build keeps a stored environment and debug mode',
-      build: webProd, stored: { ENV: 'staging', debug: '1' },
-      expected: { apiUrl: ENV_URLS.staging, debug: true, devMenuOpen: false }, storedAfter: { ENV: 'staging', debug: '1' },
+      build: webProd,
+      stored: { ENV: 'staging', debug: '1' },
+      expected: { apiUrl: ENV_URLS.staging, debug: true, devMenuOpen: false },
+      storedAfter: { ENV: 'staging', debug: '1' },
     },
     {
       name: 'a stored "0" keeps the developer menu closed in a build that enables it',
-      build: withDevMenu, stored: { devmenu: '0' },
-      expected: { apiUrl: ENV_URLS.develop, debug: false, devMenuOpen: false }, storedAfter: { devmenu: '0' },
+      build: withDevMenu,
+      stored: { devmenu: '0' },
+      expected: { apiUrl: ENV_URLS.develop, debug: false, devMenuOpen: false },
+      storedAfter: { devmenu: '0' },
     },
     {
       name: 'no stored choice opens the developer menu in a build that enables it',
-      build: withDevMenu, stored: {},
-      expected: { apiUrl: ENV_URLS.develop, debug: false, devMenuOpen: true }, storedAfter: { devmenu: '1' },
+      build: withDevMenu,
+      stored: {},
+      expected: { apiUrl: ENV_URLS.develop, debug: false, devMenuOpen: true },
+      storedAfter: { devmenu: '1' },
     },
     {
       name: 'an unknown stored environment falls back to production',
-      build: webProd, stored: { ENV: 'moon' },
-      expected: { apiUrl: ENV_URLS.prod, debug: false, devMenuOpen: false }, storedAfter: { ENV: 'moon' },
+      build: webProd,
+      stored: { ENV: 'moon' },
+      expected: { apiUrl: ENV_URLS.prod, debug: false, devMenuOpen: false },
+      storedAfter: { ENV: 'moon' },
     },
     {
       name: 'the build environment applies when none is stored',
-      build: { env: 'local', isDesktopApp: false, developerMenuEnabled: false }, stored: {},
-      expected: { apiUrl: ENV_URLS.local, debug: false, devMenuOpen: false }, storedAfter: { ENV: null },
+      build: { env: 'local', isDesktopApp: false, developerMenuEnabled: false },
+      stored: {},
+      expected: { apiUrl: ENV_URLS.local, debug: false, devMenuOpen: false },
+      storedAfter: { ENV: null },
     },
   ])('$name', async ({ build, stored, expected, storedAfter }) => {
     const { store, calls, storage } = fixture(stored as Record<string, string>);
@@ -142,22 +165,40 @@ describe('initialize', () => {
 
 describe('remote configuration', () => {
   it.each([
-    { name: 'null leaves the default', answer: { calculation: null }, field: 'calculation', expected: { disabled: false } },
-    { name: 'false leaves the default', answer: { calculation: false }, field: 'calculation', expected: { disabled: false } },
-    { name: 'a value is overlaid', answer: { calculation: { disabled: true } }, field: 'calculation', expected: { disabled: true } },
+    {
+      name: 'null leaves the default',
+      answer: { calculation: null },
+      field: 'calculation',
+      expected: { disabled: false },
+    },
+    {
+      name: 'false leaves the default',
+      answer: { calculation: false },
+      field: 'calculation',
+      expected: { disabled: false },
+    },
+    {
+      name: 'a value is overlaid',
+      answer: { calculation: { disabled: true } },
+      field: 'calculation',
+      expected: { disabled: true },
+    },
     {
       name: 'a partial answer starts from the defaults',
-      answer: { companion: { enabled: true } }, field: 'companion',
+      answer: { companion: { enabled: true } },
+      field: 'companion',
       expected: { enabled: true, enabledInChat: false, chatDelay: 10 },
     },
     {
       name: 'nested referral amounts are overlaid',
-      answer: { server: { discount: { invite: { amountReferrer: 25 } } } }, field: 'server',
+      answer: { server: { discount: { invite: { amountReferrer: 25 } } } },
+      field: 'server',
       expected: { discount: { invite: { enabled: true, amountReferrer: 25, amountInvitee: 10 } } },
     },
     {
       name: 'an unknown parameter is ignored',
-      answer: { vast: { disabled: true }, somethingNew: { enabled: true } }, field: 'vast',
+      answer: { vast: { disabled: true }, somethingNew: { enabled: true } },
+      field: 'vast',
       expected: appInitialState.vast,
     },
   ])('$name', async ({ answer, field, expected }) => {
@@ -229,7 +270,10 @@ describe('environments', () => {
 
 describe('feature flags', () => {
   it.each([
-    { stored: '{"aiCompanion":true,"bogus":true,"debugPills":"yes"}', expected: { aiCompanion: true, debugPills: false } },
+    {
+      stored: '{"aiCompanion":true,"bogus":true,"debugPills":"yes"}',
+      expected: { aiCompanion: true, debugPills: false },
+    },
     { stored: 'not json', expected: { aiCompanion: false } },
   ])('loads $stored and marks the app ready', async ({ stored, expected }) => {
     const { store } = fixture({ featureFlags: stored });

@@ -26,7 +26,6 @@ export interface StartupServices {
   buildDevice(): Promise<DeviceType>;
 }
 
-
 let services: StartupServices | undefined;
 
 export function setStartupServices(value: StartupServices): void {

@@ -1,5 +1,12 @@
 // The `ui` slice: application-wide settings and the remote configuration.
-import { actionCreatorsFor, getStorage, StorageKeys, updateConfig, type ActionsOf, type ReducerMap } from '@quorvanta/util';
+import {
+  actionCreatorsFor,
+  getStorage,
+  StorageKeys,
+  updateConfig,
+  type ActionsOf,
+  type ReducerMap,
+} from '@quorvanta/util';
 import { CONTENT_URL, PRODUCTION_API_URL, isEnv, type Env } from '../main/environments';
 
 export type AppStateName = 'active' | 'inactive' | 'background' | 'initial';
@@ -62,7 +69,12 @@ export interface AppState {
   onboarding: LocalisedText;
   editing: { enabled: boolean };
   helpConfig: { alwaysHelpEnabled: boolean; supportEnabled: boolean };
-  shopConfig: { enabled: boolean; feedbackDisabled: boolean; productSuggestionDisabled: boolean; texts?: LocalisedText };
+  shopConfig: {
+    enabled: boolean;
+    feedbackDisabled: boolean;
+    productSuggestionDisabled: boolean;
+    texts?: LocalisedText;
+  };
   promos: LocalisedText[];
   optionsConfig: OptionsConfig;
   forcedUpdates: { updateType: string };
@@ -77,7 +89,10 @@ export interface AppState {
   shareOnInstagram: { enabled: boolean };
 }
 
-const PAYSLIP_SCAN_DEFAULT: PayslipScanConfig = { payslipScanDisabled: false, inhouseScanner: { quality: 70, maxEdgeWidth: 1920 } };
+const PAYSLIP_SCAN_DEFAULT: PayslipScanConfig = {
+  payslipScanDisabled: false,
+  inhouseScanner: { quality: 70, maxEdgeWidth: 1920 },
+};
 const ADDRESS_SUGGESTION_DEFAULT: AddressSuggestionConfig = { debounceTimeInMS: 1500 };
 const COMPANION_DEFAULT: CompanionConfig = { enabled: false, enabledInChat: false, chatDelay: 10 };
 const PLAUSIBILITY_CHECK_DEFAULT: PlausibilityCheckConfig = { enabled: false, delayResult: true };
@@ -261,7 +276,8 @@ export const uiReducers: ReducerMap<AppState, UiPayloads> = {
   [UiTypes.CHANGE_VAST]: (draft, { disabled, immediateDisabled, remindTimeoutDays }) => {
     if (disabled !== undefined) draft.vast.enabled = !disabled;
     if (immediateDisabled !== undefined) draft.vast.immediateEnabled = !immediateDisabled;
-    if (typeof remindTimeoutDays === 'number' && remindTimeoutDays > 0) draft.vast.remindTimeoutDays = remindTimeoutDays;
+    if (typeof remindTimeoutDays === 'number' && remindTimeoutDays > 0)
+      draft.vast.remindTimeoutDays = remindTimeoutDays;
   },
   // These four start again from their defaults, so keys the back end stops sending fall back.
   [UiTypes.CHANGE_PAYSLIPSCAN]: (draft, config) => {

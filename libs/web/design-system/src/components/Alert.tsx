@@ -4,7 +4,8 @@ import type { AlertProps } from '@quorvanta/web-util';
 import { Button } from './Button';
 
 /** Can the alert be cancelled (and closed by Escape)? */
-export const isCancelable = (alert: AlertProps): boolean => Boolean(alert.cancelText || alert.cancelable || alert.onCancel);
+export const isCancelable = (alert: AlertProps): boolean =>
+  Boolean(alert.cancelText || alert.cancelable || alert.onCancel);
 
 export interface AlertViewProps {
   alert: AlertProps;

@@ -20,8 +20,19 @@ export interface ButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement
 }
 
 export function Button({
-  children, priority = 'primary', variant = 'brand', size = 'medium', light, fullWidth, loading, animationDuration,
-  disabled, className, type = 'button', onClick, ...rest
+  children,
+  priority = 'primary',
+  variant = 'brand',
+  size = 'medium',
+  light,
+  fullWidth,
+  loading,
+  animationDuration,
+  disabled,
+  className,
+  type = 'button',
+  onClick,
+  ...rest
 }: ButtonProps) {
   const fill = useAnimationDuration(animationDuration ?? 0);
   const classes = [

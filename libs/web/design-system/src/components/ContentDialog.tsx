@@ -17,7 +17,15 @@ export interface ContentDialogProps {
   label?: string;
 }
 
-export function ContentDialog({ title, titleStyle = 'plain', children, preventAccidentalClose, autoFocus, label, ...props }: ContentDialogProps) {
+export function ContentDialog({
+  title,
+  titleStyle = 'plain',
+  children,
+  preventAccidentalClose,
+  autoFocus,
+  label,
+  ...props
+}: ContentDialogProps) {
   const t = useTranslation();
   // Shown by `showDialog`: the dialog host knows whether it is closing and how to close it.
   const dialog = useDialog();

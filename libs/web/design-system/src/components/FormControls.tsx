@@ -1,6 +1,12 @@
 import { forwardRef, useId, type InputHTMLAttributes, type ReactNode, type SelectHTMLAttributes } from 'react';
 
-export function Switch({ label, description, checked, onChange, disabled }: {
+export function Switch({
+  label,
+  description,
+  checked,
+  onChange,
+  disabled,
+}: {
   label: ReactNode;
   description?: ReactNode;
   checked: boolean;
@@ -12,7 +18,11 @@ export function Switch({ label, description, checked, onChange, disabled }: {
     <label className="qv-switch">
       <span>
         {label}
-        {description ? <span id={descriptionId} className="qv-switch__description">{description}</span> : null}
+        {description ? (
+          <span id={descriptionId} className="qv-switch__description">
+            {description}
+          </span>
+        ) : null}
       </span>
       <input
         type="checkbox"
@@ -33,13 +43,18 @@ export interface TextFieldProps extends InputHTMLAttributes<HTMLInputElement> {
   error?: string;
 }
 
-export const TextField = forwardRef<HTMLInputElement, TextFieldProps>(function TextField({ label, error, id, ...rest }, ref) {
+export const TextField = forwardRef<HTMLInputElement, TextFieldProps>(function TextField(
+  { label, error, id, ...rest },
+  ref,
+) {
   const generated = useId();
   const inputId = id ?? generated;
   const errorId = `${inputId}-error`;
   return (
     <div className="qv-field">
-      <label className="qv-field__label" htmlFor={inputId}>{label}</label>
+      <label className="qv-field__label" htmlFor={inputId}>
+        {label}
+      </label>
       <input
         ref={ref}
         id={inputId}
@@ -48,7 +63,11 @@ export const TextField = forwardRef<HTMLInputElement, TextFieldProps>(function T
         aria-describedby={error ? errorId : undefined}
         {...rest}
       />
-      {error ? <span id={errorId} className="qv-field__error" role="alert">{error}</span> : null}
+      {error ? (
+        <span id={errorId} className="qv-field__error" role="alert">
+          {error}
+        </span>
+      ) : null}
     </div>
   );
 });
@@ -63,10 +82,14 @@ export function SelectField({ label, options, id, ...rest }: SelectFieldProps) {
   const selectId = id ?? generated;
   return (
     <div className="qv-field">
-      <label className="qv-field__label" htmlFor={selectId}>{label}</label>
+      <label className="qv-field__label" htmlFor={selectId}>
+        {label}
+      </label>
       <select id={selectId} className="qv-field__input" {...rest}>
         {options.map((option) => (
-          <option key={option.value} value={option.value}>{option.label}</option>
+          <option key={option.value} value={option.value}>
+            {option.label}
+          </option>
         ))}
       </select>
     </div>

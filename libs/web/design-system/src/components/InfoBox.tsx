@@ -18,9 +18,22 @@ export interface InfoBoxProps {
   onPress?: () => void;
 }
 
-export function InfoBox({ variant = 'info', headline, children, icon, append, dismissable, onCancel, navigatable, onPress }: InfoBoxProps) {
+export function InfoBox({
+  variant = 'info',
+  headline,
+  children,
+  icon,
+  append,
+  dismissable,
+  onCancel,
+  navigatable,
+  onPress,
+}: InfoBoxProps) {
   const t = useTranslation();
-  const style = { '--qv-info-bg': `var(--qv-color-${variant}-bg)`, '--qv-info-color': `var(--qv-color-${variant}-80)` } as CSSProperties;
+  const style = {
+    '--qv-info-bg': `var(--qv-color-${variant}-bg)`,
+    '--qv-info-color': `var(--qv-color-${variant}-80)`,
+  } as CSSProperties;
   const role = variant === 'danger' || variant === 'warning' ? 'alert' : 'status';
   const body = (
     <span className="qv-info-box__body">
@@ -31,9 +44,18 @@ export function InfoBox({ variant = 'info', headline, children, icon, append, di
   );
   return (
     <div className={`qv-info-box${navigatable ? ' qv-info-box--navigatable' : ''}`} style={style} role={role}>
-      {icon ? <span className="qv-info-box__icon" aria-hidden="true">{icon}</span> : null}
+      {icon ? (
+        <span className="qv-info-box__icon" aria-hidden="true">
+          {icon}
+        </span>
+      ) : null}
       {navigatable ? (
-        <button type="button" className="qv-button qv-button--quaternary" style={{ flex: 1, justifyContent: 'space-between', color: 'inherit', textDecoration: 'none', padding: 0 }} onClick={onPress}>
+        <button
+          type="button"
+          className="qv-button qv-button--quaternary"
+          style={{ flex: 1, justifyContent: 'space-between', color: 'inherit', textDecoration: 'none', padding: 0 }}
+          onClick={onPress}
+        >
           {body}
           <span aria-hidden="true">›</span>
         </button>

@@ -57,7 +57,11 @@ export function DialogHost() {
       {stack.map((entry) => (
         <DialogContext.Provider
           key={entry.key}
-          value={{ key: entry.key, closing: entry.closing, close: () => closeWhere((other) => other.key === entry.key) }}
+          value={{
+            key: entry.key,
+            closing: entry.closing,
+            close: () => closeWhere((other) => other.key === entry.key),
+          }}
         >
           <div data-dialog-key={entry.key} data-closing={entry.closing || undefined} inert={entry.closing || undefined}>
             {entry.element}

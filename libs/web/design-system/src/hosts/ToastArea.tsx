@@ -46,9 +46,19 @@ export function ToastArea() {
   return (
     <section className="qv-toast-area" aria-label={t.DesignSystem.notifications()} aria-live="polite">
       {toasts.map((toast) => (
-        <div key={toast.key} className={`qv-toast qv-toast--${toast.variant}`} data-closing={toast.closing || undefined} role={toast.variant === 'danger' ? 'alert' : 'status'}>
+        <div
+          key={toast.key}
+          className={`qv-toast qv-toast--${toast.variant}`}
+          data-closing={toast.closing || undefined}
+          role={toast.variant === 'danger' ? 'alert' : 'status'}
+        >
           <span className="qv-toast__title">{toast.title}</span>
-          <button type="button" className="qv-icon-button" aria-label={t.DesignSystem.close()} onClick={() => close(toast.key)}>
+          <button
+            type="button"
+            className="qv-icon-button"
+            aria-label={t.DesignSystem.close()}
+            onClick={() => close(toast.key)}
+          >
             ×
           </button>
         </div>

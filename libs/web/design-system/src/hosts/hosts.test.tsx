@@ -20,7 +20,7 @@ afterEach(() => {
 const buttonNames = () => screen.queryAllByRole('button').map((button) => button.textContent);
 
 describe('alert host', () => {
-  it('shows only the second of two alerts opened in a row; the first one\'s automatic close then does nothing', () => {
+  it("shows only the second of two alerts opened in a row; the first one's automatic close then does nothing", () => {
     const firstClosed = vi.fn();
     render(<AlertHost />);
     act(() => showAlert({ headline: 'Erster', autoCloseAfterSeconds: 1, onClose: firstClosed }));
@@ -43,9 +43,21 @@ describe('alert host', () => {
   });
 
   it.each([
-    { name: 'default texts, cancel above confirm', alert: { cancelable: true }, buttons: ['Nein, doch nicht', 'Alles klar'] },
-    { name: 'a danger alert puts confirm first', alert: { danger: true, submitText: 'Löschen', cancelText: 'Abbrechen' }, buttons: ['Löschen', 'Abbrechen'] },
-    { name: 'onCancel alone shows the cancel button', alert: { onCancel: () => undefined }, buttons: ['Nein, doch nicht', 'Alles klar'] },
+    {
+      name: 'default texts, cancel above confirm',
+      alert: { cancelable: true },
+      buttons: ['Nein, doch nicht', 'Alles klar'],
+    },
+    {
+      name: 'a danger alert puts confirm first',
+      alert: { danger: true, submitText: 'Löschen', cancelText: 'Abbrechen' },
+      buttons: ['Löschen', 'Abbrechen'],
+    },
+    {
+      name: 'onCancel alone shows the cancel button',
+      alert: { onCancel: () => undefined },
+      buttons: ['Nein, doch nicht', 'Alles klar'],
+    },
     { name: 'not submitable and not cancelable: no buttons', alert: { submitable: false }, buttons: [] },
     { name: 'confirm only', alert: {}, buttons: ['Alles klar'] },
   ])('$name', ({ alert, buttons }) => {
@@ -54,13 +66,23 @@ describe('alert host', () => {
     expect(buttonNames()).toEqual(buttons);
   });
 
-  it('runs the button\'s handler, then onClose', () => {
+  it("runs the button's handler, then onClose", () => {
     const calls: string[] = [];
     render(<AlertHost />);
-    act(() => showAlert({ headline: 'Frage', cancelable: true, onSubmit: () => calls.push('submit'), onCancel: () => calls.push('cancel'), onClose: () => calls.push('close') }));
+    act(() =>
+      showAlert({
+        headline: 'Frage',
+        cancelable: true,
+        onSubmit: () => calls.push('submit'),
+        onCancel: () => calls.push('cancel'),
+        onClose: () => calls.push('close'),
+      }),
+    );
     fireEvent.click(screen.getByRole('button', { name: 'Nein, doch nicht' }));
     expect(calls).toEqual(['cancel', 'close']);
-    act(() => showAlert({ headline: 'Frage', onSubmit: () => calls.push('submit'), onClose: () => calls.push('close') }));
+    act(() =>
+      showAlert({ headline: 'Frage', onSubmit: () => calls.push('submit'), onClose: () => calls.push('close') }),
+    );
     fireEvent.click(screen.getByRole('button', { name: 'Alles klar' }));
     expect(calls).toEqual(['cancel', 'close', 'submit', 'close']);
   });
@@ -92,7 +114,12 @@ function SelfClosing({ name }: { name: string }) {
   );
 }
 
-const dialogState = (name: string) => screen.queryByRole('dialog', { name })?.textContent?.includes('schließt') ? 'closing' : screen.queryByRole('dialog', { name }) ? 'open' : 'gone';
+const dialogState = (name: string) =>
+  screen.queryByRole('dialog', { name })?.textContent?.includes('schließt')
+    ? 'closing'
+    : screen.queryByRole('dialog', { name })
+      ? 'open'
+      : 'gone';
 
 describe('dialog host', () => {
   it('keys dialogs from 1; a closer closes only its own dialog', async () => {
@@ -102,7 +129,10 @@ describe('dialog host', () => {
       closeFirst = await showDialog(<SelfClosing name="Eins" />);
       await showDialog(<SelfClosing name="Zwei" />);
     });
-    expect([...document.querySelectorAll('[data-dialog-key]')].map((e) => e.getAttribute('data-dialog-key'))).toEqual(['1', '2']);
+    expect([...document.querySelectorAll('[data-dialog-key]')].map((e) => e.getAttribute('data-dialog-key'))).toEqual([
+      '1',
+      '2',
+    ]);
     act(() => closeFirst());
     expect([dialogState('Eins'), dialogState('Zwei')]).toEqual(['closing', 'open']);
     act(() => void vi.advanceTimersByTime(1000));
@@ -132,11 +162,19 @@ describe('dialog host', () => {
 
   it('with preventAccidentalClose a click outside does not close it', async () => {
     const onClose = vi.fn();
-    render(<ContentDialog title="Fest" onClose={onClose} preventAccidentalClose>Inhalt</ContentDialog>);
+    render(
+      <ContentDialog title="Fest" onClose={onClose} preventAccidentalClose>
+        Inhalt
+      </ContentDialog>,
+    );
     fireEvent.mouseDown(document.querySelector('.qv-backdrop')!);
     fireEvent.keyDown(screen.getByRole('dialog'), { key: 'Escape' });
     expect(onClose).not.toHaveBeenCalled();
-    render(<ContentDialog title="Lose" onClose={onClose}>Inhalt</ContentDialog>);
+    render(
+      <ContentDialog title="Lose" onClose={onClose}>
+        Inhalt
+      </ContentDialog>,
+    );
     fireEvent.mouseDown(document.querySelectorAll('.qv-backdrop')[1]);
     expect(onClose).toHaveBeenCalledOnce();
   });

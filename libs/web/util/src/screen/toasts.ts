@@ -10,13 +10,19 @@ export interface ToastEvent {
   duration: number;
 }
 
-export const TOAST_DURATIONS: Readonly<Record<ToastVariant, number>> = { info: 3000, success: 3000, warning: 4000, danger: 5000 };
+export const TOAST_DURATIONS: Readonly<Record<ToastVariant, number>> = {
+  info: 3000,
+  success: 3000,
+  warning: 4000,
+  danger: 5000,
+};
 
 export function showToast(toast: ToastEvent): void {
   void events.emit('toast.open', toast);
 }
 
-const variantToast = (variant: ToastVariant) => (title: string) => showToast({ title, variant, duration: TOAST_DURATIONS[variant] });
+const variantToast = (variant: ToastVariant) => (title: string) =>
+  showToast({ title, variant, duration: TOAST_DURATIONS[variant] });
 
 export const toast = {
   info: variantToast('info'),
