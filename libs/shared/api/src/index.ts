@@ -18,3 +18,4 @@ export { createPlacesProvider, type BackendPlacesProvider } from './placesProvid
 export { Api, type ApiType } from './api';
 // URL provider and request handler injection points live with the other injections.
 export { getApiUrl, getRequestHandler, setApiProvider, setRequestHandler } from '@quorvanta/util';
+export * from './modules';
