@@ -323,6 +323,30 @@ describe('authorisation failures and the token refresh', () => {
     expect(repeats).toHaveLength(5);
   });
 
+  it('repeats a late 401 with the token another call renewed meanwhile, without a second refresh', async () => {
+    await installClient({ tokens: signedIn });
+    let refreshes = 0;
+    let releaseSlow: () => void = () => undefined;
+    const requests = fakeBackEnd(async (request) => {
+      if (request.path.startsWith('token')) {
+        refreshes += 1;
+        return json(200, { access_token: `access-${refreshes + 1}`, refresh_token: `refresh-${refreshes + 1}` });
+      }
+      if (request.path.startsWith('slow') && request.headers.Authorization === 'Bearer access-1')
+        await new Promise<void>((resolve) => (releaseSlow = resolve));
+      return request.headers.Authorization === 'Bearer access-2' ? json(200, {}) : json(401, {});
+    });
+    const slow = fetchIt('slow');
+    await fetchIt('fast');
+    releaseSlow();
+    await slow;
+    expect(refreshes).toBe(1);
+    expect(requests.filter((r) => r.path.startsWith('slow')).map((r) => r.headers.Authorization)).toEqual([
+      'Bearer access-1',
+      'Bearer access-2',
+    ]);
+  });
+
   it('makes calls started during a refresh wait and go out with the new token', async () => {
     await installClient({ tokens: signedIn });
     let releaseRefresh: () => void = () => undefined;

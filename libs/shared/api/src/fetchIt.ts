@@ -249,7 +249,9 @@ export async function fetchIt<T = unknown>(
   }
 
   if (response.status === 401 && !retry && !basic) {
-    if (storedRefreshToken) await refreshToken();
+    // A 401 that arrives after another call already renewed the token needs no second renewal.
+    const renewedMeanwhile = (await getUser().getAccessToken()).accessToken !== accessToken;
+    if (storedRefreshToken && !renewedMeanwhile) await refreshToken();
     response = await fetchIt<HttpResponse>(path, options, true, false, extraHeaders);
   } else if (retry && !forceMiddleware) {
     return response as T;
