@@ -1,4 +1,5 @@
-// Public surface of the API library: the pipeline, its errors and helpers, tokens and the `Api` object.
+// Public surface of the API library: the pipeline, its errors and helpers, tokens, the `Api` object
+// and the answer pipelines.
 export * from './errors';
 export { LONG_REQUEST_TIMEOUT, MESSAGE_COUNT, fetchIt, getAuthorizationHeader, refreshToken } from './fetchIt';
 export { AUTH_METHOD, OAUTH_DEFAULT_SCOPE } from './oauthRequest';
@@ -18,4 +19,6 @@ export { createPlacesProvider, type BackendPlacesProvider } from './placesProvid
 export { Api, type ApiType } from './api';
 // URL provider and request handler injection points live with the other injections.
 export { getApiUrl, getRequestHandler, setApiProvider, setRequestHandler } from '@quorvanta/util';
+export * from './modules';
+// The answer pipelines.
 export * from './modules';
