@@ -1,6 +1,7 @@
 // The frame around every page. Providers, outermost first: animation settings, hot-key scopes,
-// motion settings, theme, store; inside the store the start-up gate wraps the routed page, and the
-// dialog, alert, failure and toast hosts sit beside it.
+// motion settings, theme, store; inside the store the start-up gate wraps the routed page and the
+// desktop updater, and the dialog, alert, failure and toast hosts sit beside it. The deep-link,
+// tracking, notification and task-context providers join here as their features arrive.
 import { Suspense, useMemo, type ReactNode } from 'react';
 import { Provider as StoreProvider } from 'react-redux';
 import { getStore } from '@quorvanta/util';
@@ -15,9 +16,11 @@ import {
 } from '@quorvanta/design-system';
 import { HotkeyScopesProvider, NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
 import { FailureHost, StartupGate } from '@quorvanta/web-feature/common';
+import { DesktopUpdater } from '@quorvanta/web-util/desktop';
 import { RouterProvider, useRouterState } from './router';
 import { PAGES } from './pages';
 import { BUILD_FACTS } from './config/startup';
+import { desktopUpdateServices } from './config/desktopUpdate';
 
 function RoutedPage() {
   const { match } = useRouterState();
@@ -54,6 +57,7 @@ export function App() {
                 <RouterBridge>
                   <StartupGate build={BUILD_FACTS}>
                     <RoutedPage />
+                    <DesktopUpdater services={desktopUpdateServices} />
                   </StartupGate>
                   <DialogHost />
                   <AlertHost />

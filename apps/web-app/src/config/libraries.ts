@@ -10,6 +10,7 @@ import {
   getStore,
   getTranslation,
   initBroadcastChannel,
+  setChatConfig,
   setFunctionsProvider,
   setLanguageProvider,
   setLocale,
@@ -57,6 +58,8 @@ export function installLibraries(): void {
       desktop: isDesktopApp,
     }),
   );
+  // The web screens label edits themselves and move between chats without a custom transition.
+  setChatConfig({ inlineEditLabel: false, useCustomTransition: false });
   setFunctionsProvider({
     requestStoreRating: () => requestStoreRating(getDevice()),
   });

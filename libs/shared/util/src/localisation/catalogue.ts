@@ -8,6 +8,7 @@ import { Alert } from './sections/Alert';
 import { botLibrary } from './sections/botLibrary';
 import { date } from './sections/date';
 import { DesignSystem } from './sections/DesignSystem';
+import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
 import { DevMenu } from './sections/DevMenu';
 import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
@@ -20,6 +21,7 @@ export const sections = {
   botLibrary,
   date,
   DesignSystem,
+  DesktopAppUpdate,
   DevMenu,
   Fail,
   FatalCrash,
