@@ -34,12 +34,12 @@ Response request_sms(Request& req, AccountContext& ctx) {
     const auto number = mobile_number(req, http::required_string(req, body, "phoneNo"));
     const auto app_hash = checked_app_hash(req, body);
     auto sms = ctx.service.db.write([&](store::Transaction& tx) {
-        ctx.throttle.begin_attempt(tx, req, {number_key(number), auth::address_key("sms-send", req)});
         const auto& uid = req.param("uid");
         auto others = tx.query("SELECT COUNT(*) FROM user_phones WHERE verified_number = ? AND user_id <> ?", {number, uid});
         if (others.at(0).integer(0) >= accounts_per_number)
             throw http::locked(req.text("Diese Nummer ist bereits mit zu vielen Konten verknüpft.",
                                         "This number is already linked to too many accounts."));
+        ctx.throttle.begin_attempt(tx, req, {number_key(number), auth::address_key("sms-send", req)});
         auto user = ctx.load_user(tx, req, uid);
         tx.exec("INSERT INTO user_phones (user_id, requested_number) VALUES (?, ?) "
                 "ON CONFLICT (user_id) DO UPDATE SET requested_number = excluded.requested_number",

@@ -110,8 +110,6 @@ std::string basic_header(const std::string& user, const std::string& password) {
     return "Basic " + out;
 }
 
-std::string url_encode(const std::string& text) { return boost::urls::encode(text, boost::urls::unreserved_chars); }
-
 std::string engine_param_name(const ::testing::TestParamInfo<store::Engine>& info) { return engine_name(info.param); }
 
 AccountTest::AccountTest() : outbox_dir_(fresh_dir("outbox")), outbox_(outbox_dir_) {
@@ -119,6 +117,12 @@ AccountTest::AccountTest() : outbox_dir_(fresh_dir("outbox")), outbox_(outbox_di
     config.outbox_dir = outbox_dir_.string();
     config.public_base_url = public_url;
     running_ = std::make_unique<RunningService>(config);
+}
+
+AccountTest::~AccountTest() {
+    running_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(outbox_dir_, ec);
 }
 
 AccountTest::Account AccountTest::make_account(const std::string& email, const std::string& password,

@@ -46,7 +46,6 @@ std::string link_in(const std::string& text, const std::string& prefix);
 std::string query_value(const std::string& url, const std::string& key);
 // "Basic " + Base64 of user ":" password, bytes as given.
 std::string basic_header(const std::string& user, const std::string& password);
-std::string url_encode(const std::string& text);
 
 inline constexpr const char* public_url = "https://app.example.test";
 
@@ -60,6 +59,7 @@ protected:
     };
 
     AccountTest();
+    ~AccountTest() override;
 
     // An account with a session on device "device-1". Empty `password`: code-only.
     Account make_account(const std::string& email, const std::string& password, const std::string& state = "active",
