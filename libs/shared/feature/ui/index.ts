@@ -10,7 +10,7 @@ export * from './main/environments';
 export * from './main/startupServices';
 export * from './main/screenGates';
 export { initialize, initializeOnce, OAUTH_CLIENT_ID, PAYMENT_PROVIDERS, type BuildFacts } from './main/initialize';
-export { REMOTE_CONFIG_NAMES } from './main/actions';
+export { REMOTE_CONFIG_NAMES, envSwitchNeedsSignOut } from './main/actions';
 export type { UiRoot, UiAsyncAction } from './main/uiRoot';
 
 /** Action creators, for dispatching inside other asynchronous actions. */

@@ -7,7 +7,7 @@ import {
   featureFlagAction,
   type FeatureFlagName,
 } from '../state/featureFlagsState';
-import { ENV_URLS, isEnv, type Env } from './environments';
+import { ENV_URLS, envSwitchSignsOut, isEnv, type Env } from './environments';
 import { getEnv } from './selectors';
 import { getStartupServices } from './startupServices';
 import type { UiAsyncAction, UiRoot } from './uiRoot';
@@ -135,3 +135,13 @@ export const setAnimationFactor = (factor: number) =>
   featureFlagAction(FeatureFlagTypes.SET_ANIMATION_FACTOR)({ factor });
 export const setAnimationsEnabled = (enabled: boolean) =>
   featureFlagAction(FeatureFlagTypes.SET_ANIMATIONS_ENABLED)({ enabled });
+
+/**
+ * For the authentication middleware: does this action switch to a named environment in a way that
+ * must sign the user out first?
+ */
+export function envSwitchNeedsSignOut(action: { type: string; payload?: unknown }, state: UiRoot): boolean {
+  if (!changeEnvAction.match(action)) return false;
+  const env = action.payload.env;
+  return env !== undefined && envSwitchSignsOut(getEnv(state), env);
+}

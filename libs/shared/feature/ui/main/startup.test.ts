@@ -14,7 +14,14 @@ import {
 import { createRootStore } from '@quorvanta/feature/store';
 import { ENV_URLS, envSwitchSignsOut, ENVIRONMENTS, EDITORS, type Env } from './environments';
 import { initialize, type BuildFacts } from './initialize';
-import { changeEnv, fetchBackendConfig, initEnv, loadFeatureFlags } from './actions';
+import {
+  changeEnv,
+  changeEnvAction,
+  envSwitchNeedsSignOut,
+  fetchBackendConfig,
+  initEnv,
+  loadFeatureFlags,
+} from './actions';
 import { getEnv } from './selectors';
 import { setStartupServices, type StartupServices } from './startupServices';
 import { appInitialState } from '../state/appState';
@@ -243,6 +250,16 @@ describe('environments', () => {
     expect(envSwitchSignsOut(from, to)).toBe(signsOut);
   });
 
+  it('asks for a sign-out only for a switch that names an environment', () => {
+    const { store } = fixture();
+    store.dispatch(changeEnvAction({ apiUrl: ENV_URLS.test }));
+    const state = store.getState();
+    expect(envSwitchNeedsSignOut(changeEnvAction({ apiUrl: ENV_URLS.staging, env: 'staging' }), state)).toBe(false);
+    expect(envSwitchNeedsSignOut(changeEnvAction({ apiUrl: ENV_URLS.prod, env: 'prod' }), state)).toBe(true);
+    expect(envSwitchNeedsSignOut(changeEnvAction({ apiUrl: ENV_URLS.prod }), state)).toBe(false);
+    expect(envSwitchNeedsSignOut({ type: 'QV/TRIGGER_DEBUG', payload: { value: true } }, state)).toBe(false);
+  });
+
   it('stores a named switch; an unknown name goes to staging in debug mode and to prod otherwise', async () => {
     const { store, storage } = fixture();
     await store.dispatch(changeEnv('test2'));
@@ -265,6 +282,54 @@ describe('environments', () => {
     await store.dispatch(initEnv(null));
     expect(store.getState().ui.apiUrl).toBe(ENV_URLS.staging);
     expect(storage.getItem('ENV')).toBeNull();
+  });
+});
+
+describe('ui reducers', () => {
+  it.each([
+    { payload: { disabled: true }, expected: { enabled: false, immediateEnabled: false, remindTimeoutDays: 14 } },
+    {
+      payload: { immediateDisabled: false, remindTimeoutDays: 3 },
+      expected: { enabled: true, immediateEnabled: true, remindTimeoutDays: 3 },
+    },
+    { payload: { remindTimeoutDays: 0 }, expected: appInitialState.vast },
+    { payload: { remindTimeoutDays: '7' }, expected: appInitialState.vast },
+  ])('pre-filled data switches from $payload', ({ payload, expected }) => {
+    const { store } = fixture();
+    store.dispatch({ type: 'QV/CHANGE_VAST', payload });
+    expect(store.getState().ui.vast).toEqual(expected);
+  });
+
+  it('keeps remote texts by language; a plain string is the German text', () => {
+    const { store } = fixture();
+    store.dispatch({ type: 'QV/CHANGE_ONBOARDING', payload: 'Willkommen' });
+    store.dispatch({ type: 'QV/CHANGE_PROMOS', payload: ['Rabatt', { de: 'Neu', en: 'New' }] });
+    expect(store.getState().ui.onboarding).toEqual({ de: 'Willkommen' });
+    expect(store.getState().ui.promos).toEqual([{ de: 'Rabatt' }, { de: 'Neu', en: 'New' }]);
+  });
+
+  it('stamps the app state change and copies window sizes key by key', () => {
+    const { store } = fixture();
+    store.dispatch({ type: 'QV/APPSTATE', payload: { appState: 'background', now: 1234 } });
+    store.dispatch({ type: 'QV/RESIZE', payload: { width: 800 } });
+    expect(store.getState().ui).toMatchObject({
+      appState: 'background',
+      appStateSince: 1234,
+      dimensions: { width: 800, height: 0 },
+    });
+  });
+
+  it('starts the payslip scan settings from their defaults again on every change', () => {
+    const { store } = fixture();
+    store.dispatch({
+      type: 'QV/CHANGE_PAYSLIPSCAN',
+      payload: { payslipScanDisabled: true, inhouseScanner: { quality: 50 } },
+    });
+    store.dispatch({ type: 'QV/CHANGE_PAYSLIPSCAN', payload: { inhouseScanner: { maxEdgeWidth: 1000 } } });
+    expect(store.getState().ui.payslipScan).toEqual({
+      payslipScanDisabled: false,
+      inhouseScanner: { quality: 70, maxEdgeWidth: 1000 },
+    });
   });
 });
 
