@@ -1,5 +1,5 @@
 // PostgreSQL driver (libpq). Statements are prepared once per connection; "?" placeholders become
-// $1, $2, ... Transactions run at READ COMMITTED; serialisation failures and deadlocks are retried.
+// $1, $2, ... Write transactions run at READ COMMITTED; serialisation failures and deadlocks are retried.
 #include "store/database.hpp"
 
 #include <libpq-fe.h>
@@ -158,7 +158,15 @@ protected:
         for (int attempt = 1;; ++attempt) {
             auto conn = acquire();
             try {
-                conn->run(mode == Mode::write ? "BEGIN" : "BEGIN READ ONLY", {}, nullptr);
+                // At READ COMMITTED every statement sees its own snapshot even inside a transaction,
+                // so reads run without one and save two round trips.
+                if (mode == Mode::read) {
+                    PgTransaction tx(*conn);
+                    body(tx);
+                    release(std::move(conn));
+                    return;
+                }
+                conn->run("BEGIN", {}, nullptr);
                 try {
                     PgTransaction tx(*conn);
                     body(tx);

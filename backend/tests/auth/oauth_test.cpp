@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         auto config = test::test_config(test::fresh_database_url(GetParam()));
         config.refresh_grace = 2s;
+        config.throttle_base_delay = 1s;  // well above the time of one password check, even on a busy machine
         running = std::make_unique<test::RunningService>(config);
         user_id = add_user("anna@example.de", "richtig-geheim");
     }
@@ -120,12 +121,12 @@ TEST_P(OAuthTest, WrongPasswordsAnswer401ThenGrowingDelaysButNeverLockTheOwnerOu
     EXPECT_EQ(waiting.headers["retry-after"], "1");
     EXPECT_TRUE(field(waiting, "access_token").empty());
 
-    std::this_thread::sleep_for(350ms);  // the first delay (300 ms in tests)
+    std::this_thread::sleep_for(1100ms);  // the first delay
     EXPECT_EQ(sign_in("anna@example.de", "falsch").status, 401);
     EXPECT_EQ(sign_in("anna@example.de", "richtig-geheim").status, 429);
-    std::this_thread::sleep_for(350ms);
-    EXPECT_EQ(sign_in("anna@example.de", "richtig-geheim").status, 429);  // the delay doubled to 600 ms
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(1100ms);
+    EXPECT_EQ(sign_in("anna@example.de", "richtig-geheim").status, 429);  // the delay doubled to 2 s
+    std::this_thread::sleep_for(1000ms);
     EXPECT_EQ(sign_in("anna@example.de", "richtig-geheim").status, 200);  // the owner gets in
     // Success clears the account's counter.
     EXPECT_EQ(sign_in("anna@example.de", "falsch").status, 401);
