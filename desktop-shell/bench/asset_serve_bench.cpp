@@ -1,13 +1,12 @@
 // Mean time to serve one asset of the real table: look-up plus Brotli decompression, over every entry.
 // Usage: qv_asset_serve_bench <packed table> <web build folder>
-#include "core/asset_table.h"
-
 #include <QDirIterator>
 #include <QFile>
-
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+
+#include "core/asset_table.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -31,12 +30,13 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 20; ++round) {
         for (const QString& path : paths) {
             auto result = table.lookup(path, diagnostics);
-            if (auto* asset = std::get_if<qv::Asset>(&result)) bytes += static_cast<std::size_t>(asset->body.size());
+            if (auto* asset = std::get_if<qv::Asset>(&result))
+                bytes += static_cast<std::size_t>(asset->body.size());
             ++served;
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assets %lld served %zu bytes %zu mean_ms %.5f\n", static_cast<long long>(table.size()), served, bytes,
-                seconds * 1000.0 / static_cast<double>(served));
+    std::printf("assets %lld served %zu bytes %zu mean_ms %.5f\n", static_cast<long long>(table.size()),
+                served, bytes, seconds * 1000.0 / static_cast<double>(served));
     return 0;
 }

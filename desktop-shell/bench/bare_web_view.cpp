@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QUrl>
 #include <QWebEngineView>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -14,9 +13,8 @@ int main(int argc, char** argv) {
     }
     QWebEngineView view;
     view.resize(1440, 900);
-    QObject::connect(&view, &QWebEngineView::loadFinished, [](bool ok) {
-        std::fprintf(stderr, ok ? "page loaded\n" : "page failed\n");
-    });
+    QObject::connect(&view, &QWebEngineView::loadFinished,
+                     [](bool ok) { std::fprintf(stderr, ok ? "page loaded\n" : "page failed\n"); });
     view.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
     view.show();
     return app.exec();

@@ -1,12 +1,12 @@
 // Feeds arbitrary text to the public-key and signature parsers and, when both parse, to the verifier.
 // The input is split at the first NUL byte: key text before it, signature text after it.
-#include "core/minisign.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "core/minisign.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

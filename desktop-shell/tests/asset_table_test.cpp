@@ -74,12 +74,12 @@ TEST_F(AssetTableTest, StoresFilesCompressed) {
 TEST(AssetTableFormat, RefusesDamagedTables) {
     const QByteArray good = AssetTable::pack({{"/index.html", kIndex}});
     const QByteArray cases[] = {
-        QByteArray(),
-        "NOPE" + good.mid(4),
+        QByteArray(), "NOPE" + good.mid(4),
         good.left(good.size() - 3),  // data cut short
         good.left(14),               // index cut short
     };
-    for (const QByteArray& bad : cases) EXPECT_THROW(AssetTable{bad}, AssetTableError) << bad.toHex().toStdString();
+    for (const QByteArray& bad : cases)
+        EXPECT_THROW(AssetTable{bad}, AssetTableError) << bad.toHex().toStdString();
 }
 
 TEST(AssetTableFormat, ReportsCorruptCompressedDataAsAnErrorNotACrash) {
@@ -92,9 +92,14 @@ TEST(AssetTableFormat, ReportsCorruptCompressedDataAsAnErrorNotACrash) {
 
 TEST(ContentType, FollowsTheExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a.html", "text/html"},          {"/a.js", "text/javascript"},     {"/a.css", "text/css"},
-        {"/a.js.map", "application/json"}, {"/a.woff2", "font/woff2"},       {"/a.PNG", "image/png"},
-        {"/a.svg", "image/svg+xml"},       {"/site.webmanifest", "application/manifest+json"},
+        {"/a.html", "text/html"},
+        {"/a.js", "text/javascript"},
+        {"/a.css", "text/css"},
+        {"/a.js.map", "application/json"},
+        {"/a.woff2", "font/woff2"},
+        {"/a.PNG", "image/png"},
+        {"/a.svg", "image/svg+xml"},
+        {"/site.webmanifest", "application/manifest+json"},
         {"/.well-known/assetlinks", "application/octet-stream"},
     };
     for (auto [path, type] : cases) EXPECT_EQ(contentTypeForPath(path), QByteArray(type)) << path;

@@ -23,7 +23,8 @@ TEST(PageLink, RewritesTheRegisteredSchemeSoThePageSeesThePath) {
 }
 
 TEST(PageLink, KeepsQueriesOutOfLogs) {
-    EXPECT_EQ(linkForLog("quorvanta://login/confirm/de?code=123456&email=a@b.de"), "quorvanta://login/confirm/de?…");
+    EXPECT_EQ(linkForLog("quorvanta://login/confirm/de?code=123456&email=a@b.de"),
+              "quorvanta://login/confirm/de?…");
     EXPECT_EQ(linkForLog("quorvanta://i/ABC"), "quorvanta://i/ABC");
 }
 

@@ -1,10 +1,10 @@
 #include "core/file_scope.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace qv {
 namespace {

@@ -1,7 +1,8 @@
-#include "core/app_config.h"
 #include "core/link_allow_list.h"
 
 #include <gtest/gtest.h>
+
+#include "core/app_config.h"
 
 namespace qv {
 namespace {

@@ -1,9 +1,10 @@
 #include "core/minisign.h"
-#include "support/minisign_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
+
+#include "support/minisign_tool.h"
 
 namespace qv {
 namespace {
@@ -15,7 +16,8 @@ std::span<const std::uint8_t> bytes(const QByteArray& data) {
 }
 
 // A line of a .minisig file, decoded, changed and encoded again.
-QByteArray withLineBytes(const QByteArray& signatureFile, int line, const std::function<void(QByteArray&)>& change) {
+QByteArray withLineBytes(const QByteArray& signatureFile, int line,
+                         const std::function<void(QByteArray&)>& change) {
     QList<QByteArray> lines = signatureFile.split('\n');
     QByteArray raw = QByteArray::fromBase64(lines[line]);
     change(raw);
@@ -52,7 +54,8 @@ TEST_F(MinisignTest, AcceptsSignaturesOfTheReferenceToolInBothModes) {
 TEST_F(MinisignTest, AcceptsTheKeyInTheFormTheBuildConfigurationCarries) {
     const QByteArray signature = tool_->sign(package_, "version:3.3.0");
     const auto key = minisign::parsePublicKeyBase64(tool_->publicKeyBase64().toStdString());
-    EXPECT_NO_THROW(minisign::verify(key, minisign::parseSignature(signature.toStdString()), bytes(package_)));
+    EXPECT_NO_THROW(
+        minisign::verify(key, minisign::parseSignature(signature.toStdString()), bytes(package_)));
 }
 
 TEST_F(MinisignTest, RefusesAnyChangeToFileSignatureOrTrustedComment) {
@@ -65,18 +68,21 @@ TEST_F(MinisignTest, RefusesAnyChangeToFileSignatureOrTrustedComment) {
         EXPECT_THROW(verify(signature, changedFile), minisign::Error);
         EXPECT_THROW(verify(signature, package_ + "x"), minisign::Error);
 
-        const QByteArray changedSignature = withLineBytes(signature, 1, [](QByteArray& raw) { raw[20] = char(raw[20] ^ 1); });
+        const QByteArray changedSignature =
+            withLineBytes(signature, 1, [](QByteArray& raw) { raw[20] = char(raw[20] ^ 1); });
         EXPECT_THROW(verify(changedSignature, package_), minisign::Error);
 
         QByteArray changedComment = signature;
         changedComment.replace("version:3.3.0", "version:9.9.9");
         EXPECT_THROW(verify(changedComment, package_), minisign::Error);
 
-        const QByteArray changedGlobal = withLineBytes(signature, 3, [](QByteArray& raw) { raw[0] = char(raw[0] ^ 1); });
+        const QByteArray changedGlobal =
+            withLineBytes(signature, 3, [](QByteArray& raw) { raw[0] = char(raw[0] ^ 1); });
         EXPECT_THROW(verify(changedGlobal, package_), minisign::Error);
 
         // Claiming the other algorithm does not make the signature match.
-        const QByteArray otherAlgorithm = withLineBytes(signature, 1, [legacy](QByteArray& raw) { raw[1] = legacy ? 'D' : 'd'; });
+        const QByteArray otherAlgorithm =
+            withLineBytes(signature, 1, [legacy](QByteArray& raw) { raw[1] = legacy ? 'D' : 'd'; });
         EXPECT_THROW(verify(otherAlgorithm, package_), minisign::Error);
     }
 }
@@ -87,7 +93,8 @@ TEST_F(MinisignTest, RefusesASignatureMadeWithAnotherKey) {
 
     // Same key material but a different key id is refused as well.
     const QByteArray signature = tool_->sign(package_, "version:3.3.0");
-    const QByteArray otherId = withLineBytes(signature, 1, [](QByteArray& raw) { raw[2] = char(raw[2] ^ 0xff); });
+    const QByteArray otherId =
+        withLineBytes(signature, 1, [](QByteArray& raw) { raw[2] = char(raw[2] ^ 0xff); });
     EXPECT_THROW(verify(otherId, package_), minisign::Error);
 }
 
@@ -99,8 +106,8 @@ TEST_F(MinisignTest, RefusesMalformedSignaturesCleanly) {
         lines[0],
         lines.mid(0, 3).join('\n'),
         good + "extra line\n",
-        QByteArray(good).replace(lines[1], lines[1].left(40)),          // truncated
-        QByteArray(good).replace(lines[1], "!!!!" + lines[1].mid(4)),   // not Base64
+        QByteArray(good).replace(lines[1], lines[1].left(40)),         // truncated
+        QByteArray(good).replace(lines[1], "!!!!" + lines[1].mid(4)),  // not Base64
         QByteArray(good).replace(lines[1], lines[1] + "="),            // bad padding
         QByteArray(good).replace(lines[3], lines[3].left(20)),
         QByteArray(good).replace("trusted comment: ", "trusted: "),

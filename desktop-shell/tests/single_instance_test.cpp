@@ -1,6 +1,6 @@
-#include "core/link_listener.h"
 #include "core/single_instance.h"
-#include "platform/platform.h"
+
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -8,10 +8,10 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
+
+#include "core/link_listener.h"
+#include "platform/platform.h"
 
 namespace qv {
 namespace {
@@ -80,8 +80,7 @@ protected:
 
 TEST_F(SingleInstanceTest, ASecondStartHandsItsLinkToTheFirstAndExitsZero) {
     const QString links[] = {
-        "quorvanta://i/ABC",
-        "quorvanta://login/confirm/de?code=123&email=a%40b.de",
+        "quorvanta://i/ABC", "quorvanta://login/confirm/de?code=123&email=a%40b.de",
         QString::fromUtf8("quorvanta://c/Grüße-€"),
         "",  // a start without argument hands over the empty link
     };
@@ -102,7 +101,8 @@ TEST_F(SingleInstanceTest, OversizedOrBinaryLinesNeitherCrashNorBlockTheListener
         auto oversized = rawConnection();
         send(*oversized, QByteArray(70 * 1024, 'a') + '\n');
         oversized->waitForDisconnected(3000);
-        EXPECT_EQ(oversized->state(), QLocalSocket::UnconnectedState) << "an oversized line ends its connection";
+        EXPECT_EQ(oversized->state(), QLocalSocket::UnconnectedState)
+            << "an oversized line ends its connection";
     }
     {
         auto binary = rawConnection();

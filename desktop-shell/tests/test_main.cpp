@@ -1,7 +1,7 @@
 // Tests run with a Qt application object (event loop, network) but no display.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

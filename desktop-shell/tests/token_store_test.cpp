@@ -1,9 +1,9 @@
 #include "core/token_store.h"
 
+#include <gtest/gtest.h>
+
 #include <QEventLoop>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace qv {
 namespace {
@@ -24,19 +24,24 @@ protected:
     }
     QString store(const QString& value) {
         QString error = "<none>";
-        wait([&](auto done) { tokens_.store("oAuth2", value, [&, done](const QString& e) { error = e, done(); }); });
+        wait([&](auto done) {
+            tokens_.store("oAuth2", value, [&, done](const QString& e) { error = e, done(); });
+        });
         return error;
     }
     std::pair<std::optional<QString>, QString> load() {
         std::pair<std::optional<QString>, QString> result;
         wait([&](auto done) {
-            tokens_.load("oAuth2", [&, done](const std::optional<QString>& v, const QString& e) { result = {v, e}, done(); });
+            tokens_.load("oAuth2", [&, done](const std::optional<QString>& v, const QString& e) {
+                result = {v, e}, done();
+            });
         });
         return result;
     }
     QString remove() {
         QString error = "<none>";
-        wait([&](auto done) { tokens_.remove("oAuth2", [&, done](const QString& e) { error = e, done(); }); });
+        wait(
+            [&](auto done) { tokens_.remove("oAuth2", [&, done](const QString& e) { error = e, done(); }); });
         return error;
     }
 
@@ -44,9 +49,11 @@ protected:
 };
 
 TEST_F(TokenStoreTest, KeepsTheOAuthRecordInTheSystemCredentialStore) {
-    const QString record = R"({"access_token":"a.b.c","refresh_token":"r-Ünïcode-1","expires_at":1765700000})";
+    const QString record =
+        R"({"access_token":"a.b.c","refresh_token":"r-Ünïcode-1","expires_at":1765700000})";
     ASSERT_EQ(remove(), "");
-    EXPECT_EQ(load(), (std::pair<std::optional<QString>, QString>{std::nullopt, ""})) << "a missing record is not an error";
+    EXPECT_EQ(load(), (std::pair<std::optional<QString>, QString>{std::nullopt, ""}))
+        << "a missing record is not an error";
 
     ASSERT_EQ(store(record), "");
     EXPECT_EQ(load(), (std::pair<std::optional<QString>, QString>{record, ""}));

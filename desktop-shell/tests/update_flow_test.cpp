@@ -1,7 +1,4 @@
-#include "core/updater.h"
-#include "platform/platform.h"
-#include "support/http_fixture.h"
-#include "support/minisign_tool.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <gtest/gtest.h>
+#include "core/updater.h"
+#include "platform/platform.h"
+#include "support/http_fixture.h"
+#include "support/minisign_tool.h"
 
 namespace qv {
 namespace {
@@ -55,7 +55,8 @@ protected:
         settings.endpointTemplate = server_.url("/api/update").toString() +
                                     "?target={{target}}&arch={{arch}}&version={{current_version}}";
         settings.publicKeyBase64 = signer_->publicKeyBase64();
-        updater_ = std::make_unique<Updater>(settings, "3.2.2", "linux", "x86_64", platform::makePackageInstaller(installed_));
+        updater_ = std::make_unique<Updater>(settings, "3.2.2", "linux", "x86_64",
+                                             platform::makePackageInstaller(installed_));
     }
 
     void offer(const QString& version, const QByteArray& signatureFile) {
@@ -166,7 +167,8 @@ TEST_F(UpdateFlowTest, NeverInstallsAPackageThatFailsVerification) {
     const Case cases[] = {
         {"signed by another key", stranger_->sign(package_, "version:3.3.0"), package_, "another key"},
         {"tampered package", signer_->sign(package_, "version:3.3.0"), tampered, "does not match the file"},
-        {"signed for another version", signer_->sign(package_, "version:3.2.9"), package_, "not for version 3.3.0"},
+        {"signed for another version", signer_->sign(package_, "version:3.2.9"), package_,
+         "not for version 3.3.0"},
         {"signature not minisign", "untrusted comment: x\nnonsense\n", package_, "four lines"},
     };
     for (const Case& c : cases) {
@@ -201,8 +203,10 @@ TEST_F(UpdateFlowTest, ReportsAnEndpointThatFailsOrAnswersNonsense) {
     const std::pair<HttpResponse, const char*> cases[] = {
         {{500, "text/plain", "boom"}, "update check failed"},
         {{200, "application/json", "{\"version\": \"3.3\"}"}, "invalid version"},
-        {{200, "application/json", "{\"version\": \"3.3.0\", \"url\": \"ftp://x/p\", \"signature\": \"x\"}"}, "invalid package address"},
-        {{200, "application/json", "{\"version\": \"3.3.0\", \"url\": \"https://x/p\"}"}, "lacks \"signature\""},
+        {{200, "application/json", "{\"version\": \"3.3.0\", \"url\": \"ftp://x/p\", \"signature\": \"x\"}"},
+         "invalid package address"},
+        {{200, "application/json", "{\"version\": \"3.3.0\", \"url\": \"https://x/p\"}"},
+         "lacks \"signature\""},
         {{200, "application/json", "[1,2]"}, "not a JSON object"},
     };
     for (const auto& [response, error] : cases) {

@@ -1,10 +1,10 @@
-#include "platform/platform.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "platform/platform.h"
 
 namespace qv {
 namespace {
@@ -46,7 +46,8 @@ TEST_F(UrlSchemeRegistrationTest, InstallsADesktopEntryAsTheSchemesDefaultHandle
               "Terminal=false\n"
               "NoDisplay=true\n"
               "MimeType=x-scheme-handler/quorvanta;\n");
-    EXPECT_EQ(read("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/quorvanta=com.quorvanta.mac.desktop\n");
+    EXPECT_EQ(read("config/mimeapps.list"),
+              "[Default Applications]\nx-scheme-handler/quorvanta=com.quorvanta.mac.desktop\n");
 }
 
 TEST_F(UrlSchemeRegistrationTest, QuotesCharactersTheExecLineReserves) {

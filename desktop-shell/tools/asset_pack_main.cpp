@@ -1,13 +1,12 @@
 // Build step: packs every file of the web build into the asset table the program links in.
-#include "core/asset_table.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <iostream>
+
+#include "core/asset_table.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -42,8 +41,8 @@ int main(int argc, char** argv) {
             std::cerr << "qv_asset_pack: cannot write " << argv[2] << "\n";
             return 1;
         }
-        std::cout << "asset table: " << files.size() << " files, " << rawBytes << " bytes raw, " << packed.size()
-                  << " bytes packed\n";
+        std::cout << "asset table: " << files.size() << " files, " << rawBytes << " bytes raw, "
+                  << packed.size() << " bytes packed\n";
     } catch (const std::exception& e) {
         std::cerr << "qv_asset_pack: " << e.what() << "\n";
         return 1;

@@ -4,7 +4,6 @@
 #include <brotli/encode.h>
 
 #include <QFileInfo>
-
 #include <cstring>
 
 namespace qv {
@@ -83,7 +82,8 @@ AssetTable::AssetTable(QByteArrayView packed) {
         entry.rawSize = reader.u32();
         const quint32 offset = reader.u32();
         const quint32 size = reader.u32();
-        if (offset > data.size() || size > data.size() - offset) throw AssetTableError("asset table is truncated");
+        if (offset > data.size() || size > data.size() - offset)
+            throw AssetTableError("asset table is truncated");
         entry.compressed = data.sliced(offset, size);
         compressedBytes_ += size;
         entries_.insert(QString::fromUtf8(path), entry);
@@ -101,9 +101,10 @@ Asset AssetTable::decompress(const QString& path, const Entry& entry) const {
     asset.contentType = contentTypeForPath(path);
     asset.body.resize(entry.rawSize);
     size_t decodedSize = entry.rawSize;
-    const BrotliDecoderResult result = BrotliDecoderDecompress(
-        static_cast<size_t>(entry.compressed.size()), reinterpret_cast<const uint8_t*>(entry.compressed.data()),
-        &decodedSize, reinterpret_cast<uint8_t*>(asset.body.data()));
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompress(static_cast<size_t>(entry.compressed.size()),
+                                reinterpret_cast<const uint8_t*>(entry.compressed.data()), &decodedSize,
+                                reinterpret_cast<uint8_t*>(asset.body.data()));
     if (result != BROTLI_DECODER_RESULT_SUCCESS || decodedSize != entry.rawSize) {
         throw AssetTableError("asset " + path.toStdString() + " is corrupt");
     }
@@ -119,8 +120,8 @@ std::variant<Asset, QString> AssetTable::lookup(const QString& requestPath, std:
     if (const Entry* e = find(requestPath)) return decompress(requestPath, *e);
 
     const QString htmlPath = requestPath + QLatin1String(".html");
-    diagnostics << "Asset `" << requestPath.toStdString() << "` not found; fallback to " << htmlPath.toStdString()
-                << "\n";
+    diagnostics << "Asset `" << requestPath.toStdString() << "` not found; fallback to "
+                << htmlPath.toStdString() << "\n";
     if (const Entry* e = find(htmlPath)) return decompress(htmlPath, *e);
     const QString dirIndex = requestPath + kIndex;
     if (const Entry* e = find(dirIndex)) return decompress(dirIndex, *e);
@@ -130,28 +131,17 @@ std::variant<Asset, QString> AssetTable::lookup(const QString& requestPath, std:
 
 QByteArray contentTypeForPath(const QString& path) {
     static const QHash<QString, QByteArray> types = {
-        {"html", "text/html"},
-        {"htm", "text/html"},
-        {"js", "text/javascript"},
-        {"mjs", "text/javascript"},
-        {"css", "text/css"},
-        {"json", "application/json"},
-        {"map", "application/json"},
-        {"webmanifest", "application/manifest+json"},
-        {"txt", "text/plain"},
-        {"xml", "application/xml"},
-        {"svg", "image/svg+xml"},
-        {"png", "image/png"},
-        {"jpg", "image/jpeg"},
-        {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"},
-        {"webp", "image/webp"},
-        {"ico", "image/x-icon"},
-        {"woff", "font/woff"},
-        {"woff2", "font/woff2"},
-        {"ttf", "font/ttf"},
-        {"otf", "font/otf"},
-        {"wasm", "application/wasm"},
+        {"html", "text/html"},       {"htm", "text/html"},
+        {"js", "text/javascript"},   {"mjs", "text/javascript"},
+        {"css", "text/css"},         {"json", "application/json"},
+        {"map", "application/json"}, {"webmanifest", "application/manifest+json"},
+        {"txt", "text/plain"},       {"xml", "application/xml"},
+        {"svg", "image/svg+xml"},    {"png", "image/png"},
+        {"jpg", "image/jpeg"},       {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},        {"webp", "image/webp"},
+        {"ico", "image/x-icon"},     {"woff", "font/woff"},
+        {"woff2", "font/woff2"},     {"ttf", "font/ttf"},
+        {"otf", "font/otf"},         {"wasm", "application/wasm"},
     };
     const QString suffix = QFileInfo(path).suffix().toLower();
     return types.value(suffix, QByteArrayLiteral("application/octet-stream"));

@@ -5,7 +5,6 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
-
 #include <ostream>
 #include <stdexcept>
 #include <utility>

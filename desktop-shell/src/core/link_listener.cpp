@@ -1,13 +1,13 @@
 #include "core/link_listener.h"
 
-#include "core/deep_link.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QTimer>
+
+#include "core/deep_link.h"
 
 namespace qv {
 
@@ -25,8 +25,8 @@ public:
         if (!server_->listen(channelName_)) {
             // A channel left behind by an instance that ended without cleaning up: nobody answered on it
             // during the single-instance check, so it can be taken over.
-            if (server_->serverError() == QAbstractSocket::AddressInUseError && QLocalServer::removeServer(channelName_) &&
-                server_->listen(channelName_)) {
+            if (server_->serverError() == QAbstractSocket::AddressInUseError &&
+                QLocalServer::removeServer(channelName_) && server_->listen(channelName_)) {
                 return {};
             }
             return QStringLiteral("Can't create listener: ") + server_->errorString();
@@ -50,10 +50,11 @@ private:
                 readFrom(socket);
                 if (buffers_.contains(socket)) drop(socket, "connection closed before a line feed");
             });
-            connect(socket, &QLocalSocket::errorOccurred, this, [socket](QLocalSocket::LocalSocketError error) {
-                if (error != QLocalSocket::PeerClosedError)
-                    qCWarning(lcLinkListener) << "reading a link failed:" << socket->errorString();
-            });
+            connect(socket, &QLocalSocket::errorOccurred, this,
+                    [socket](QLocalSocket::LocalSocketError error) {
+                        if (error != QLocalSocket::PeerClosedError)
+                            qCWarning(lcLinkListener) << "reading a link failed:" << socket->errorString();
+                    });
             QTimer::singleShot(limits_.lineTimeout, socket, [this, socket] {
                 if (buffers_.contains(socket)) drop(socket, "no line feed in time");
             });
@@ -104,7 +105,8 @@ private:
     QHash<QLocalSocket*, QByteArray> buffers_;
 };
 
-LinkListener::LinkListener(const QString& channelName, Limits limits) : channelName_(channelName), limits_(limits) {
+LinkListener::LinkListener(const QString& channelName, Limits limits)
+    : channelName_(channelName), limits_(limits) {
     thread_.setObjectName(QStringLiteral("link listener"));
 }
 
@@ -119,7 +121,8 @@ QString LinkListener::start() {
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
     QString error;
-    QMetaObject::invokeMethod(worker_, [this] { return worker_->listen(); }, Qt::BlockingQueuedConnection, &error);
+    QMetaObject::invokeMethod(
+        worker_, [this] { return worker_->listen(); }, Qt::BlockingQueuedConnection, &error);
     if (!error.isEmpty()) {
         thread_.quit();
         thread_.wait();

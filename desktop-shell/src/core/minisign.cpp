@@ -103,12 +103,14 @@ void verify(const PublicKey& key, const Signature& signature, std::span<const st
         crypto_generichash(hash.data(), hash.size(), data.data(), data.size(), nullptr, 0);
         message = hash;
     }
-    if (crypto_sign_verify_detached(signature.signature.data(), message.data(), message.size(), key.key.data()) != 0)
+    if (crypto_sign_verify_detached(signature.signature.data(), message.data(), message.size(),
+                                    key.key.data()) != 0)
         throw Error("the signature does not match the file");
 
     std::vector<std::uint8_t> global(signature.signature.begin(), signature.signature.end());
     global.insert(global.end(), signature.trustedComment.begin(), signature.trustedComment.end());
-    if (crypto_sign_verify_detached(signature.globalSignature.data(), global.data(), global.size(), key.key.data()) != 0)
+    if (crypto_sign_verify_detached(signature.globalSignature.data(), global.data(), global.size(),
+                                    key.key.data()) != 0)
         throw Error("the trusted comment's signature does not match");
 }
 

@@ -44,7 +44,8 @@ int compare(const SemVer& a, const SemVer& b) {
     for (qsizetype i = 0; i < std::min(a.preRelease.size(), b.preRelease.size()); ++i) {
         if (const int c = compareIdentifier(a.preRelease[i], b.preRelease[i])) return c < 0 ? -1 : 1;
     }
-    return a.preRelease.size() < b.preRelease.size() ? -1 : (a.preRelease.size() > b.preRelease.size() ? 1 : 0);
+    return a.preRelease.size() < b.preRelease.size() ? -1
+                                                     : (a.preRelease.size() > b.preRelease.size() ? 1 : 0);
 }
 
 }  // namespace qv

@@ -1,10 +1,10 @@
 #include "core/single_instance.h"
 
-#include "core/link_listener.h"
-#include "platform/platform.h"
-
 #include <QLocalSocket>
 #include <QLoggingCategory>
+
+#include "core/link_listener.h"
+#include "platform/platform.h"
 
 namespace qv {
 
@@ -39,7 +39,8 @@ SingleInstance::Role SingleInstance::prepare(const QString& identifier, const QS
     bool written = socket.write(line) == line.size();
     while (written && socket.bytesToWrite() > 0) written = socket.waitForBytesWritten(kWriteTimeoutMs);
     if (!written) {
-        qCCritical(lcSingleInstance) << "could not hand the link to the running instance:" << socket.errorString();
+        qCCritical(lcSingleInstance) << "could not hand the link to the running instance:"
+                                     << socket.errorString();
     }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kWriteTimeoutMs);
@@ -48,7 +49,8 @@ SingleInstance::Role SingleInstance::prepare(const QString& identifier, const QS
 
 std::unique_ptr<LinkListener> SingleInstance::startListener() const {
     if (identifier_.isEmpty()) throw std::logic_error("register() called before prepare()");
-    auto listener = std::make_unique<LinkListener>(platform::instanceChannelName(identifier_), LinkListener::Limits{});
+    auto listener =
+        std::make_unique<LinkListener>(platform::instanceChannelName(identifier_), LinkListener::Limits{});
     const QString error = listener->start();
     if (!error.isEmpty()) {
         qCWarning(lcSingleInstance).noquote() << error << "- links from later starts are not received";

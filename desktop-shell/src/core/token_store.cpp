@@ -24,7 +24,8 @@ void TokenStore::store(const QString& key, const QString& value, std::function<v
     job->start();
 }
 
-void TokenStore::load(const QString& key, std::function<void(const std::optional<QString>&, const QString&)> done) {
+void TokenStore::load(const QString& key,
+                      std::function<void(const std::optional<QString>&, const QString&)> done) {
     auto* job = new QKeychain::ReadPasswordJob(service_, this);
     job->setKey(key);
     connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job* j) {
@@ -44,7 +45,8 @@ void TokenStore::remove(const QString& key, std::function<void(const QString&)> 
     job->setKey(key);
     connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job* j) {
         // Removing what is not there leaves the store as asked.
-        done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound ? QString() : describe(*j));
+        done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound ? QString()
+                                                                                        : describe(*j));
     });
     job->start();
 }

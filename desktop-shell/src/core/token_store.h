@@ -3,7 +3,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -17,7 +16,8 @@ public:
 
     // Each reports an empty error text on success. A missing entry loads as no value, not as an error.
     void store(const QString& key, const QString& value, std::function<void(const QString& error)> done);
-    void load(const QString& key, std::function<void(const std::optional<QString>& value, const QString& error)> done);
+    void load(const QString& key,
+              std::function<void(const std::optional<QString>& value, const QString& error)> done);
     void remove(const QString& key, std::function<void(const QString& error)> done);
 
 private:

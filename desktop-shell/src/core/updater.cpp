@@ -1,8 +1,5 @@
 #include "core/updater.h"
 
-#include "core/minisign.h"
-#include "core/semver.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -10,6 +7,9 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QTemporaryFile>
+
+#include "core/minisign.h"
+#include "core/semver.h"
 
 namespace qv {
 
@@ -29,7 +29,8 @@ QString requiredText(const QJsonObject& object, const char* key) {
 // The package is signed together with the version it carries ("version:X.Y.Z" in the trusted comment),
 // so an old, validly signed package cannot be passed off as a newer one.
 bool trustedCommentNamesVersion(const std::string& trustedComment, const QString& version) {
-    const QStringList words = QString::fromStdString(trustedComment).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words =
+        QString::fromStdString(trustedComment).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return words.contains(QStringLiteral("version:") + version);
 }
 
@@ -45,7 +46,8 @@ UpdateManifest parseUpdateManifest(const QByteArray& json) {
     manifest.version = requiredText(object, "version");
     if (!SemVer::parse(manifest.version)) throw std::runtime_error("update manifest has an invalid version");
     manifest.url = QUrl(requiredText(object, "url"), QUrl::StrictMode);
-    if (!manifest.url.isValid() || (manifest.url.scheme() != QLatin1String("https") && manifest.url.scheme() != QLatin1String("http")))
+    if (!manifest.url.isValid() ||
+        (manifest.url.scheme() != QLatin1String("https") && manifest.url.scheme() != QLatin1String("http")))
         throw std::runtime_error("update manifest has an invalid package address");
     manifest.signature = requiredText(object, "signature");
     manifest.notes = object.value(QLatin1String("notes")).toString();
@@ -66,7 +68,8 @@ QUrl Updater::endpointUrl() const {
     QString url = settings_.endpointTemplate;
     url.replace(QLatin1String("{{target}}"), QString::fromLatin1(QUrl::toPercentEncoding(target_)));
     url.replace(QLatin1String("{{arch}}"), QString::fromLatin1(QUrl::toPercentEncoding(arch_)));
-    url.replace(QLatin1String("{{current_version}}"), QString::fromLatin1(QUrl::toPercentEncoding(currentVersion_)));
+    url.replace(QLatin1String("{{current_version}}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(currentVersion_)));
     return QUrl(url);
 }
 
@@ -126,7 +129,8 @@ void Updater::install(std::function<void(const QString& error)> done) {
     QTemporaryFile staging(installer_->stagingDirectory() + QLatin1String("/.quorvanta-update-XXXXXX"));
     staging.setAutoRemove(false);
     if (!staging.open()) {
-        done(QStringLiteral("cannot store the update in %1: %2").arg(installer_->stagingDirectory(), staging.errorString()));
+        done(QStringLiteral("cannot store the update in %1: %2")
+                 .arg(installer_->stagingDirectory(), staging.errorString()));
         return;
     }
     const QString packagePath = staging.fileName();
@@ -143,31 +147,33 @@ void Updater::install(std::function<void(const QString& error)> done) {
     request.setTransferTimeout(kTransferTimeoutMs);
     QNetworkReply* reply = network_.get(request);
     connect(reply, &QNetworkReply::readyRead, this, [reply, file] { file->write(reply->readAll()); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, file, packagePath, manifest, done = std::move(done)] {
-        reply->deleteLater();
-        installing_ = false;
-        file->write(reply->readAll());
-        const bool stored = file->flush() && file->error() == QFileDevice::NoError;
-        file->close();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200 || !stored) {
-            QFile::remove(packagePath);
-            done(reply->error() != QNetworkReply::NoError ? QStringLiteral("update download failed: ") + reply->errorString()
-                 : !stored ? QStringLiteral("cannot store the update: ") + file->errorString()
-                           : QStringLiteral("update download failed: HTTP status %1").arg(status));
-            return;
-        }
-        try {
-            verifyAndInstall(packagePath, manifest);
-        } catch (const std::exception& e) {
-            QFile::remove(packagePath);
-            qCWarning(lcUpdater) << "update not installed:" << e.what();
-            done(QString::fromStdString(e.what()));
-            return;
-        }
-        offered_.reset();
-        done(QString());
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, file, packagePath, manifest, done = std::move(done)] {
+                reply->deleteLater();
+                installing_ = false;
+                file->write(reply->readAll());
+                const bool stored = file->flush() && file->error() == QFileDevice::NoError;
+                file->close();
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (reply->error() != QNetworkReply::NoError || status != 200 || !stored) {
+                    QFile::remove(packagePath);
+                    done(reply->error() != QNetworkReply::NoError
+                             ? QStringLiteral("update download failed: ") + reply->errorString()
+                         : !stored ? QStringLiteral("cannot store the update: ") + file->errorString()
+                                   : QStringLiteral("update download failed: HTTP status %1").arg(status));
+                    return;
+                }
+                try {
+                    verifyAndInstall(packagePath, manifest);
+                } catch (const std::exception& e) {
+                    QFile::remove(packagePath);
+                    qCWarning(lcUpdater) << "update not installed:" << e.what();
+                    done(QString::fromStdString(e.what()));
+                    return;
+                }
+                offered_.reset();
+                done(QString());
+            });
 }
 
 void Updater::verifyAndInstall(const QString& packagePath, const UpdateManifest& manifest) {
@@ -185,7 +191,8 @@ void Updater::verifyAndInstall(const QString& packagePath, const UpdateManifest&
     minisign::verify(key, signature, std::span(bytes, static_cast<size_t>(size)));
     package.close();
     if (!trustedCommentNamesVersion(signature.trustedComment, manifest.version))
-        throw std::runtime_error("the update's signature is not for version " + manifest.version.toStdString());
+        throw std::runtime_error("the update's signature is not for version " +
+                                 manifest.version.toStdString());
 
     installer_->install(packagePath);
 }

@@ -2,17 +2,16 @@
 // signature before any byte of it is used, and hand it to the platform's installer.
 #pragma once
 
-#include "core/app_config.h"
-#include "platform/package_installer.h"
-
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
+
+#include "core/app_config.h"
+#include "platform/package_installer.h"
 
 namespace qv {
 

@@ -1,11 +1,10 @@
 #include "main/asset_scheme_handler.h"
 
-#include "core/asset_table.h"
-
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
-
 #include <iostream>
+
+#include "core/asset_table.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
 #include "main/bridge.h"
 
-#include "core/token_store.h"
-#include "core/updater.h"
-
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QWidget>
+
+#include "core/token_store.h"
+#include "core/updater.h"
 
 namespace qv {
 
@@ -32,7 +32,9 @@ void Bridge::deliverFileDrop(const QStringList& paths) {
     if (listening_.contains(kFileDropEvent)) emit shellEvent(kFileDropEvent, paths);
 }
 
-void Bridge::resetListeners() { listening_.clear(); }
+void Bridge::resetListeners() {
+    listening_.clear();
+}
 
 void Bridge::listen(const QString& eventName) {
     if (!services_.pageIsTrusted()) {
@@ -58,7 +60,8 @@ void Bridge::readBinaryFile(int requestId, const QString& path) {
 
 void Bridge::writeBinaryFile(int requestId, const QString& path, const QString& base64) {
     if (refuseUntrusted(requestId)) return;
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         fail(requestId, QStringLiteral("the bytes to write are not Base64"));
         return;
@@ -168,8 +171,12 @@ bool Bridge::refuseUnknownCredential(int requestId, const QString& key) {
     return true;
 }
 
-void Bridge::succeed(int requestId, const QVariant& value) { emit reply(requestId, true, value, QString()); }
+void Bridge::succeed(int requestId, const QVariant& value) {
+    emit reply(requestId, true, value, QString());
+}
 
-void Bridge::fail(int requestId, const QString& error) { emit reply(requestId, false, QVariant(), error); }
+void Bridge::fail(int requestId, const QString& error) {
+    emit reply(requestId, false, QVariant(), error);
+}
 
 }  // namespace qv

@@ -2,19 +2,18 @@
 // page may ask of the shell; everything else stays private.
 #pragma once
 
-#include "core/file_scope.h"
-#include "core/link_allow_list.h"
-
 #include <QHash>
-#include <QVariant>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
-
+#include <QVariant>
 #include <functional>
+
+#include "core/file_scope.h"
+#include "core/link_allow_list.h"
 
 class QWidget;
 

@@ -4,5 +4,7 @@ extern "C" const char qv_embedded_assets_begin[];
 extern "C" const char qv_embedded_assets_end[];
 
 namespace qv {
-QByteArrayView embeddedAssets() { return QByteArrayView(qv_embedded_assets_begin, qv_embedded_assets_end); }
+QByteArrayView embeddedAssets() {
+    return QByteArrayView(qv_embedded_assets_begin, qv_embedded_assets_end);
+}
 }  // namespace qv

@@ -1,19 +1,5 @@
 // The desktop shell: one window with the web application, served from the asset table linked into the
 // program, plus the native services the page reaches through the bridge.
-#include "core/app_config.h"
-#include "core/asset_table.h"
-#include "core/deep_link.h"
-#include "core/link_listener.h"
-#include "core/single_instance.h"
-#include "core/token_store.h"
-#include "core/updater.h"
-#include "main/asset_scheme_handler.h"
-#include "main/bridge.h"
-#include "main/embedded_assets.h"
-#include "main/shell_page.h"
-#include "main/shell_window.h"
-#include "platform/platform.h"
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -27,8 +13,21 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlScheme>
-
 #include <iostream>
+
+#include "core/app_config.h"
+#include "core/asset_table.h"
+#include "core/deep_link.h"
+#include "core/link_listener.h"
+#include "core/single_instance.h"
+#include "core/token_store.h"
+#include "core/updater.h"
+#include "main/asset_scheme_handler.h"
+#include "main/bridge.h"
+#include "main/embedded_assets.h"
+#include "main/shell_page.h"
+#include "main/shell_window.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -114,22 +113,27 @@ int runShell(const qv::AppConfig& config, bool& relaunch) {
     QWebEngineProfile profile(QStringLiteral("quorvanta"));
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     profile.setPersistentStoragePath(dataDir + QStringLiteral("/web"));
-    profile.setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/web"));
+    profile.setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                         QStringLiteral("/web"));
     profile.setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     profile.installUrlSchemeHandler(config.assetScheme.toLatin1(), &assetHandler);
     try {
-        addPageScript(profile, QStringLiteral("qwebchannel"), readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
-        addPageScript(profile, QStringLiteral("fetch-shim"), readResource(QStringLiteral(":/shell/page/fetch_shim.js")));
+        addPageScript(profile, QStringLiteral("qwebchannel"),
+                      readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
+        addPageScript(profile, QStringLiteral("fetch-shim"),
+                      readResource(QStringLiteral(":/shell/page/fetch_shim.js")));
     } catch (const std::exception& e) {
         return fatal(e.what());
     }
 
     qv::TokenStore tokens(config.identifier);
-    qv::Updater updater(config.updater, config.version, qv::platform::updateTarget(), qv::platform::updateArch(),
+    qv::Updater updater(config.updater, config.version, qv::platform::updateTarget(),
+                        qv::platform::updateArch(),
                         qv::platform::makePackageInstaller(qv::platform::installedProgramPath()));
 
     qv::Bridge* bridge = nullptr;
-    qv::ShellWindow window(config.window, [&bridge](const QStringList& paths) { bridge->deliverFileDrop(paths); });
+    qv::ShellWindow window(config.window,
+                           [&bridge](const QStringList& paths) { bridge->deliverFileDrop(paths); });
     auto* page = new qv::ShellPage(
         &profile,
         [&bridge](const QUrl& url) {
@@ -151,7 +155,8 @@ int runShell(const qv::AppConfig& config, bool& relaunch) {
     };
     services.relaunch = [&relaunch] {
         const QFileInfo program(qv::platform::installedProgramPath());
-        if (!program.isExecutable()) throw std::runtime_error("cannot start " + program.filePath().toStdString());
+        if (!program.isExecutable())
+            throw std::runtime_error("cannot start " + program.filePath().toStdString());
         relaunch = true;
         QApplication::quit();
     };
@@ -162,13 +167,15 @@ int runShell(const qv::AppConfig& config, bool& relaunch) {
     channel.registerObject(QStringLiteral("shell"), &shellBridge);
     page->setWebChannel(&channel);
 
-    QObject::connect(page, &qv::ShellPage::documentNavigationAccepted, &shellBridge, &qv::Bridge::resetListeners);
+    QObject::connect(page, &qv::ShellPage::documentNavigationAccepted, &shellBridge,
+                     &qv::Bridge::resetListeners);
     QObject::connect(page, &QWebEnginePage::loadFinished, &window, [page](bool ok) {
         qCInfo(lcShell).noquote() << (ok ? "page loaded:" : "page failed to load:") << page->url().toString();
     });
     if (listener) {
-        QObject::connect(listener.get(), &qv::LinkListener::linkReceived, &shellBridge,
-                         [&shellBridge, toPage](const QString& link) { shellBridge.deliverLink(toPage(link)); });
+        QObject::connect(
+            listener.get(), &qv::LinkListener::linkReceived, &shellBridge,
+            [&shellBridge, toPage](const QString& link) { shellBridge.deliverLink(toPage(link)); });
     }
     if (!startLink.isEmpty()) shellBridge.deliverLink(toPage(startLink));
 

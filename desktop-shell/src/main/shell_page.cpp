@@ -12,8 +12,8 @@ namespace {
 
 bool isExternalLink(const QUrl& url) {
     const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto") ||
-           scheme == QLatin1String("tel");
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto") || scheme == QLatin1String("tel");
 }
 
 // Stands in for the window a "_blank" link asks for: it takes the link's address, hands it on and goes away
@@ -63,22 +63,24 @@ bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     return accepted;
 }
 
-void ShellPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
-                                         const QString& source) {
+void ShellPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                         int line, const QString& source) {
     const QString where = QUrl(source).path() + QLatin1Char(':') + QString::number(line);
     switch (level) {
-    case InfoMessageLevel:
-        qCDebug(lcConsole).noquote() << message << where;
-        break;
-    case WarningMessageLevel:
-        qCWarning(lcConsole).noquote() << message << where;
-        break;
-    case ErrorMessageLevel:
-        qCCritical(lcConsole).noquote() << message << where;
-        break;
+        case InfoMessageLevel:
+            qCDebug(lcConsole).noquote() << message << where;
+            break;
+        case WarningMessageLevel:
+            qCWarning(lcConsole).noquote() << message << where;
+            break;
+        case ErrorMessageLevel:
+            qCCritical(lcConsole).noquote() << message << where;
+            break;
     }
 }
 
-QWebEnginePage* ShellPage::createWindow(WebWindowType) { return new LinkCatcher(profile(), openExternally_, this); }
+QWebEnginePage* ShellPage::createWindow(WebWindowType) {
+    return new LinkCatcher(profile(), openExternally_, this);
+}
 
 }  // namespace qv

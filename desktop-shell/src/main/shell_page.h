@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QWebEnginePage>
-
 #include <functional>
 
 namespace qv {

@@ -5,7 +5,8 @@
 
 namespace qv {
 
-DropReportingView::DropReportingView(OnDrop onDrop, QWidget* parent) : QWebEngineView(parent), onDrop_(std::move(onDrop)) {}
+DropReportingView::DropReportingView(OnDrop onDrop, QWidget* parent)
+    : QWebEngineView(parent), onDrop_(std::move(onDrop)) {}
 
 void DropReportingView::dropEvent(QDropEvent* event) {
     QStringList paths;

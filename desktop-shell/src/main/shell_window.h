@@ -1,12 +1,11 @@
 // The one window: a web view over the whole client area that reports dropped files.
 #pragma once
 
-#include "core/app_config.h"
-
 #include <QMainWindow>
 #include <QWebEngineView>
-
 #include <functional>
+
+#include "core/app_config.h"
 
 namespace qv {
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace qv {
@@ -15,7 +14,8 @@ public:
 class PackageInstaller {
 public:
     virtual ~PackageInstaller() = default;
-    // Where downloads are staged; on the same file system as the installed program so the final step is a rename.
+    // Where downloads are staged; on the same file system as the installed program so the final step is a
+    // rename.
     virtual QString stagingDirectory() const = 0;
     // Takes ownership of the package file. Throws PlatformError; the running installation stays intact then.
     virtual void install(const QString& verifiedPackage) = 0;

@@ -1,11 +1,10 @@
 // The operating-system services the shell needs. One implementation per platform, chosen by CMake.
 #pragma once
 
-#include "platform/package_installer.h"
-
 #include <QString>
-
 #include <memory>
+
+#include "platform/package_installer.h"
 
 class QLocalSocket;
 

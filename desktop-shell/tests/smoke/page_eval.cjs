@@ -17,11 +17,18 @@ async function main() {
     socket.on('message', (data) => {
       const message = JSON.parse(String(data));
       if (message.id !== 1) return;
-      if (message.error || message.result.exceptionDetails) reject(new Error(JSON.stringify(message.error ?? message.result.exceptionDetails)));
+      if (message.error || message.result.exceptionDetails)
+        reject(new Error(JSON.stringify(message.error ?? message.result.exceptionDetails)));
       else resolve(message.result.result.value);
     });
   });
-  socket.send(JSON.stringify({ id: 1, method: 'Runtime.evaluate', params: { expression, returnByValue: true, awaitPromise: true } }));
+  socket.send(
+    JSON.stringify({
+      id: 1,
+      method: 'Runtime.evaluate',
+      params: { expression, returnByValue: true, awaitPromise: true },
+    }),
+  );
   console.log(JSON.stringify(await answer));
   socket.close();
 }

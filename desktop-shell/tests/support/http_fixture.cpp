@@ -1,7 +1,6 @@
 #include "support/http_fixture.h"
 
 #include <QTcpSocket>
-
 #include <stdexcept>
 
 namespace qv::test {

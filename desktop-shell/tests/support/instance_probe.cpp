@@ -1,15 +1,16 @@
 // Runs the shell's single-instance logic without a window: as a second start it hands its link over and
-// exits 0; as the first it prints "listening", then one JSON array line per received link, until stdin closes.
-#include "core/link_listener.h"
-#include "core/single_instance.h"
+// exits 0; as the first it prints "listening", then one JSON array line per received link, until stdin
+// closes.
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSocketNotifier>
-
 #include <cstdio>
-#include <unistd.h>
+
+#include "core/link_listener.h"
+#include "core/single_instance.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     qv::SingleInstance instance;
-    if (instance.prepare(args.at(1), args.size() > 2 ? args.at(2) : QString()) == qv::SingleInstance::Role::Second) {
+    if (instance.prepare(args.at(1), args.size() > 2 ? args.at(2) : QString()) ==
+        qv::SingleInstance::Role::Second) {
         return 0;
     }
     const auto listener = instance.startListener();

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QProcess>
-
 #include <stdexcept>
 
 namespace qv::test {
@@ -28,14 +27,18 @@ MinisignTool::MinisignTool() {
     run({"-G", "-W", "-p", dir_.filePath("key.pub"), "-s", dir_.filePath("key.sec")});
 }
 
-QByteArray MinisignTool::publicKeyFile() const { return readFile(dir_.filePath("key.pub")); }
+QByteArray MinisignTool::publicKeyFile() const {
+    return readFile(dir_.filePath("key.pub"));
+}
 
 QByteArray MinisignTool::sign(const QByteArray& data, const QString& trustedComment, bool legacy) const {
     const QString file = dir_.filePath("payload");
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size()) throw std::runtime_error("cannot write payload");
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+        throw std::runtime_error("cannot write payload");
     out.close();
-    QStringList arguments{"-S", "-s", dir_.filePath("key.sec"), "-m", file, "-x", file + ".minisig", "-t", trustedComment};
+    QStringList arguments{"-S", "-s",          dir_.filePath("key.sec"), "-m", file, "-x", file + ".minisig",
+                          "-t", trustedComment};
     if (legacy) arguments.append("-l");
     run(arguments);
     return readFile(file + ".minisig");

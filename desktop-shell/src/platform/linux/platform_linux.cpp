@@ -1,7 +1,5 @@
 // Linux: a local socket in the runtime directory, a desktop entry as URL-scheme handler, and updates that
 // replace the program file (or AppImage) in place with a backup.
-#include "platform/platform.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,14 +8,17 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
-
 #include <cstdio>
+
+#include "platform/platform.h"
 
 namespace qv::platform {
 
 namespace {
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 void writeFileAtomically(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -42,7 +43,8 @@ QString quotedExecArgument(const QString& path) {
 }
 
 // Sets `key` in the [Default Applications] group of a mimeapps.list, keeping every other line.
-QByteArray withDefaultApplication(const QByteArray& mimeapps, const QByteArray& key, const QByteArray& value) {
+QByteArray withDefaultApplication(const QByteArray& mimeapps, const QByteArray& key,
+                                  const QByteArray& value) {
     const QByteArray group = "[Default Applications]";
     QList<QByteArray> lines = mimeapps.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -82,14 +84,16 @@ public:
                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                QFileDevice::ExeOther);
         // rename() swaps the directory entry in one step; the running process keeps its old file open.
-        if (std::rename(QFile::encodeName(verifiedPackage).constData(), QFile::encodeName(installedPath_).constData()) != 0) {
+        if (std::rename(QFile::encodeName(verifiedPackage).constData(),
+                        QFile::encodeName(installedPath_).constData()) != 0) {
             QFile::remove(verifiedPackage);
             throw PlatformError("cannot replace " + text(installedPath_));
         }
     }
 
     void relaunch() override {
-        if (!QProcess::startDetached(installedPath_, {})) throw PlatformError("cannot start " + text(installedPath_));
+        if (!QProcess::startDetached(installedPath_, {}))
+            throw PlatformError("cannot start " + text(installedPath_));
     }
 
 private:
@@ -100,7 +104,9 @@ private:
 
 QString instanceChannelName(const QString& identifier) {
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return runtimeDir.isEmpty() || !QFileInfo(runtimeDir).isDir() ? identifier : runtimeDir + QLatin1Char('/') + identifier;
+    return runtimeDir.isEmpty() || !QFileInfo(runtimeDir).isDir()
+               ? identifier
+               : runtimeDir + QLatin1Char('/') + identifier;
 }
 
 void allowPeerToTakeForeground(QLocalSocket&) {
@@ -111,7 +117,8 @@ void registerUrlScheme(const QString& scheme, const QString& identifier, const Q
                        const QString& executable) {
     const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (applications.isEmpty() || config.isEmpty()) throw PlatformError("no applications or configuration folder");
+    if (applications.isEmpty() || config.isEmpty())
+        throw PlatformError("no applications or configuration folder");
 
     const QString entryName = identifier + QLatin1String(".desktop");
     const QByteArray entry = QStringLiteral(
@@ -134,7 +141,8 @@ void registerUrlScheme(const QString& scheme, const QString& identifier, const Q
         current = mimeapps.readAll();
         mimeapps.close();
     }
-    writeFileAtomically(mimeappsPath, withDefaultApplication(current, "x-scheme-handler/" + scheme.toUtf8(), entryName.toUtf8()));
+    writeFileAtomically(mimeappsPath, withDefaultApplication(current, "x-scheme-handler/" + scheme.toUtf8(),
+                                                             entryName.toUtf8()));
 }
 
 std::unique_ptr<PackageInstaller> makePackageInstaller(const QString& installedPath) {
@@ -146,7 +154,9 @@ QString installedProgramPath() {
     return appImage.isEmpty() ? QCoreApplication::applicationFilePath() : appImage;
 }
 
-QString updateTarget() { return QStringLiteral("linux"); }
+QString updateTarget() {
+    return QStringLiteral("linux");
+}
 
 QString updateArch() {
     const QString arch = QSysInfo::currentCpuArchitecture();

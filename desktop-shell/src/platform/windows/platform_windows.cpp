@@ -1,6 +1,6 @@
 // Windows: a named pipe, the URL scheme under HKEY_CURRENT_USER\Software\Classes, the foreground hand-over
 // of a second start, and updates through the installer in passive mode.
-#include "platform/platform.h"
+#include <windows.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <windows.h>
+#include "platform/platform.h"
 
 namespace qv::platform {
 
@@ -18,7 +18,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlatform, "qv.platform")
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 void setRegistryValue(const QString& subKey, const wchar_t* valueName, const QString& data) {
     HKEY key = nullptr;
@@ -27,8 +29,8 @@ void setRegistryValue(const QString& subKey, const wchar_t* valueName, const QSt
         throw PlatformError("cannot create registry key " + text(subKey));
     }
     const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-    const LSTATUS status = RegSetValueExW(key, valueName, 0, REG_SZ,
-                                          reinterpret_cast<const BYTE*>(data.utf16()), bytes);
+    const LSTATUS status =
+        RegSetValueExW(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.utf16()), bytes);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) throw PlatformError("cannot write registry value under " + text(subKey));
 }
@@ -44,15 +46,17 @@ public:
     void install(const QString& verifiedPackage) override {
         // MSI packages go through msiexec; other installers take the passive switch themselves.
         const QString native = QDir::toNativeSeparators(verifiedPackage);
-        const bool started = verifiedPackage.endsWith(QLatin1String(".msi"), Qt::CaseInsensitive)
-                                 ? QProcess::startDetached(QStringLiteral("msiexec.exe"),
-                                                           {QStringLiteral("/i"), native, QStringLiteral("/passive")})
-                                 : QProcess::startDetached(native, {QStringLiteral("/P")});
+        const bool started =
+            verifiedPackage.endsWith(QLatin1String(".msi"), Qt::CaseInsensitive)
+                ? QProcess::startDetached(QStringLiteral("msiexec.exe"),
+                                          {QStringLiteral("/i"), native, QStringLiteral("/passive")})
+                : QProcess::startDetached(native, {QStringLiteral("/P")});
         if (!started) throw PlatformError("cannot start the installer " + text(native));
     }
 
     void relaunch() override {
-        if (!QProcess::startDetached(installedPath_, {})) throw PlatformError("cannot start " + text(installedPath_));
+        if (!QProcess::startDetached(installedPath_, {}))
+            throw PlatformError("cannot start " + text(installedPath_));
     }
 
 private:
@@ -61,7 +65,9 @@ private:
 
 }  // namespace
 
-QString instanceChannelName(const QString& identifier) { return identifier; }
+QString instanceChannelName(const QString& identifier) {
+    return identifier;
+}
 
 void allowPeerToTakeForeground(QLocalSocket& socket) {
     // A synthetic key press makes this process the last input owner, which Windows requires before it
@@ -78,23 +84,29 @@ void allowPeerToTakeForeground(QLocalSocket& socket) {
     if (!AllowSetForegroundWindow(allowed)) qCWarning(lcPlatform) << "AllowSetForegroundWindow failed.";
 }
 
-void registerUrlScheme(const QString& scheme, const QString& identifier, const QString&, const QString& executable) {
+void registerUrlScheme(const QString& scheme, const QString& identifier, const QString&,
+                       const QString& executable) {
     QString path = QDir::toNativeSeparators(executable);
     if (path.startsWith(QLatin1String("\\\\?\\"))) path.remove(0, 4);
     const QString base = QStringLiteral("Software\\Classes\\") + scheme;
     setRegistryValue(base, nullptr, QStringLiteral("URL:") + identifier);
     setRegistryValue(base, L"URL Protocol", QString());
     setRegistryValue(base + QStringLiteral("\\DefaultIcon"), nullptr, path + QStringLiteral(",0"));
-    setRegistryValue(base + QStringLiteral("\\shell\\open\\command"), nullptr, path + QStringLiteral(" \"%1\""));
+    setRegistryValue(base + QStringLiteral("\\shell\\open\\command"), nullptr,
+                     path + QStringLiteral(" \"%1\""));
 }
 
 std::unique_ptr<PackageInstaller> makePackageInstaller(const QString& installedPath) {
     return std::make_unique<PassiveInstaller>(installedPath);
 }
 
-QString installedProgramPath() { return QCoreApplication::applicationFilePath(); }
+QString installedProgramPath() {
+    return QCoreApplication::applicationFilePath();
+}
 
-QString updateTarget() { return QStringLiteral("windows"); }
+QString updateTarget() {
+    return QStringLiteral("windows");
+}
 
 QString updateArch() {
     const QString arch = QSysInfo::currentCpuArchitecture();

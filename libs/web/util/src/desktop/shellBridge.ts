@@ -24,7 +24,9 @@ export interface ShellSignal<A extends unknown[]> {
 }
 
 export type ShellOperation = Exclude<keyof ShellObject, 'shellEvent' | 'reply' | 'listen'>;
-type ArgsOf<O extends ShellOperation> = ShellObject[O] extends (requestId: number, ...rest: infer R) => void ? R : never;
+type ArgsOf<O extends ShellOperation> = ShellObject[O] extends (requestId: number, ...rest: infer R) => void
+  ? R
+  : never;
 
 /** Resolves the shell's object; the default connects over the web channel the shell injects. */
 export type ShellConnector = () => Promise<ShellObject>;
@@ -79,7 +81,10 @@ export function setShellConnector(next: ShellConnector | undefined): void {
 
 class Connection {
   private nextRequestId = 1;
-  private readonly pending = new Map<number, { resolve: (value: unknown) => void; reject: (error: Error) => void; operation: string }>();
+  private readonly pending = new Map<
+    number,
+    { resolve: (value: unknown) => void; reject: (error: Error) => void; operation: string }
+  >();
   private readonly handlers = new Map<string, Set<(payload: unknown) => void>>();
 
   constructor(private readonly shell: ShellObject) {

@@ -29,7 +29,12 @@ export function createFakeShell(): FakeShell {
       const answer = fake.answers[name]?.(...args) ?? { ok: true };
       queueMicrotask(() =>
         signals.reply.forEach((h) =>
-          (h as (id: number, ok: boolean, v: unknown, e: string) => void)(requestId, answer.ok, answer.value ?? null, answer.error ?? ''),
+          (h as (id: number, ok: boolean, v: unknown, e: string) => void)(
+            requestId,
+            answer.ok,
+            answer.value ?? null,
+            answer.error ?? '',
+          ),
         ),
       );
     };

@@ -64,7 +64,10 @@ export async function runDesktopUpdate(services: DesktopUpdateServices): Promise
 
   const install = await services.alert({
     title: text(services, 'updateAlertTitle'),
-    description: text(services, 'updateAlertDescription', { newVersion: version, currentVersion: services.currentVersion }),
+    description: text(services, 'updateAlertDescription', {
+      newVersion: version,
+      currentVersion: services.currentVersion,
+    }),
     confirm: text(services, 'updateAlertConfirmButton'),
     cancel: forced ? undefined : text(services, 'updateAlertCancelButton'),
   });
