@@ -4,6 +4,9 @@
 //
 //   account::place_hold(tx, user_id, account::Hold::unpaid, order_id);
 //   account::release_hold(tx, user_id, account::Hold::unpaid, order_id);
+//
+// Deleting an account deletes its users row; tables of other domains that belong to a user should
+// reference users(id) ON DELETE CASCADE so their rows go with it.
 #pragma once
 
 #include "store/database.hpp"
