@@ -19,6 +19,9 @@ import { DEMO_EMAIL, DEMO_PASSWORD, readCode, startBackEnd, type RunningBackEnd 
 
 const platformFetch: RequestHandler = getRequestHandler();
 
+/** More than the back end's own start-up wait, so a failed start reports its log instead of a hook time-out. */
+const START_TIMEOUT = 30_000;
+
 async function useBackEnd(backEnd: RunningBackEnd): Promise<void> {
   setConfig({
     apiUrl: backEnd.apiUrl,
@@ -56,7 +59,7 @@ describe('sessions against the back end', () => {
   let backEnd: RunningBackEnd;
   beforeAll(async () => {
     backEnd = await startBackEnd();
-  });
+  }, START_TIMEOUT);
   afterAll(() => backEnd?.stop());
   beforeEach(() => useBackEnd(backEnd));
 
@@ -137,7 +140,7 @@ describe('answer helpers against the back end', () => {
     backEnd = await startBackEnd();
     await useBackEnd(backEnd);
     await Api.createUser();
-  });
+  }, START_TIMEOUT);
   afterAll(() => backEnd?.stop());
 
   it.each([
@@ -160,7 +163,7 @@ describe('an expiring access token', () => {
   let backEnd: RunningBackEnd;
   beforeAll(async () => {
     backEnd = await startBackEnd(['--access-token-ttl', '2']);
-  });
+  }, START_TIMEOUT);
   afterAll(() => backEnd?.stop());
   beforeEach(() => useBackEnd(backEnd));
 
@@ -194,7 +197,7 @@ describe('account flows', () => {
     backEnd = await startBackEnd();
     await useBackEnd(backEnd);
     await Api.login(DEMO_EMAIL, DEMO_PASSWORD);
-  });
+  }, START_TIMEOUT);
   afterEach(() => backEnd?.stop());
 
   it('changes the password with the old one', async () => {

@@ -89,11 +89,15 @@ export async function startBackEnd(flags: string[] = []): Promise<RunningBackEnd
     ],
     { stdio: ['ignore', 'pipe', 'pipe'] },
   );
+  // Never outlive the test run, even when a hook times out before `stop`.
+  const killOnExit = () => child.kill('SIGKILL');
+  process.once('exit', killOnExit);
   let output = '';
   child.stdout?.on('data', (chunk) => (output += String(chunk)));
   child.stderr?.on('data', (chunk) => (output += String(chunk)));
 
   const stop = async () => {
+    process.off('exit', killOnExit);
     child.kill('SIGTERM');
     await exited(child);
     await rm(dir, { recursive: true, force: true });
