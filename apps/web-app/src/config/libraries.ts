@@ -27,6 +27,7 @@ import { de } from 'date-fns/locale';
 import { createAppStore } from './store';
 import { isDesktopApp } from './buildValues';
 import { installStartupServices } from './startup';
+import { installErrorReporting } from './errorReporting';
 
 let installed = false;
 
@@ -42,6 +43,7 @@ export function installLibraries(): void {
   if (installed) return;
   installed = true;
 
+  void installErrorReporting();
   initBroadcastChannel();
   // Before web storage is installed: the base locale must not overwrite a stored choice that start-up reads later.
   void setLocale(BASE_LOCALE);
