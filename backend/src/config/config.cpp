@@ -252,7 +252,7 @@ ConfigResult parse_config(int argc, const char* const* argv, const char* const* 
     if (c.database_url.empty()) c.database_url = "sqlite:" + data + "/quorvanta.db";
     if (c.outbox_dir.empty()) c.outbox_dir = data + "/outbox";
     if (!seen["--cors-origin"] && env_value(environment, "QV_CORS_ORIGINS").empty())
-        c.cors_origins = {"qv-app://quorvanta", "http://127.0.0.1:4200", "http://localhost:4200"};
+        c.cors_origins = {"qvapp://quorvanta", "http://127.0.0.1:4200", "http://localhost:4200"};
     if (c.demo_account && c.production()) result.error = "a demo account is not allowed in production";
     if (!c.smtp_url.empty() && c.sms_gateway.empty()) result.error = "--smtp-url needs --sms-gateway for SMS";
     return result;

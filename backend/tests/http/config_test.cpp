@@ -19,7 +19,9 @@ TEST(Config, DefaultsRunOnOneMachineWithoutSetUp) {
     EXPECT_EQ(r.config.listen_port, 8080);
     EXPECT_EQ(r.config.database_url, "sqlite:/home/tester/.local/share/quorvanta/quorvanta.db");
     EXPECT_EQ(r.config.outbox_dir, "/home/tester/.local/share/quorvanta/outbox");
-    EXPECT_FALSE(r.config.cors_origins.empty());
+    // The desktop shell's private origin and the local web build.
+    EXPECT_EQ(r.config.cors_origins,
+              (std::vector<std::string>{"qvapp://quorvanta", "http://127.0.0.1:4200", "http://localhost:4200"}));
     EXPECT_FALSE(r.config.demo_account);
     EXPECT_EQ(r.config.oauth_client_id, "vxwfpvqxs-gsrszsk-dumkoj");
 }

@@ -62,6 +62,10 @@ TEST(TwoProcesses, ShareSessionsAndThrottlingThroughOnePostgreSQL) {
     EXPECT_EQ(sign_in(a.port(), "falsch").status, 401);
     EXPECT_EQ(sign_in(b.port(), "richtig-geheim").status, 429);
     EXPECT_EQ(sign_in(a.port(), "richtig-geheim").status, 429);
+
+    // SIGTERM ends a process cleanly; the other keeps serving.
+    EXPECT_EQ(a.terminate(), 0);
+    EXPECT_EQ(test::send(b.port(), {"GET", "/health"}).status, 200);
 }
 
 class CrashSafety : public ::testing::TestWithParam<store::Engine> {};
