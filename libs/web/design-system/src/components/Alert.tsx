@@ -21,9 +21,13 @@ export function AlertView({ alert, onSubmit, onCancel }: AlertViewProps) {
   const cancelable = isCancelable(alert);
   const submitable = alert.submitable ?? true;
 
-  // An alert asks for an answer: the focus moves to its first button.
+  // An alert asks for an answer: the focus moves to its first button, and back where it was afterwards.
   useEffect(() => {
+    const before = document.activeElement;
     first.current?.querySelector('button')?.focus();
+    return () => {
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
+    };
   }, [alert]);
 
   useEffect(() => {

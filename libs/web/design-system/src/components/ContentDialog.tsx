@@ -34,7 +34,12 @@ export function ContentDialog({
   const titleId = useId();
   const panel = useRef<HTMLDivElement>(null);
   useEffect(() => {
-    if (autoFocus) panel.current?.focus();
+    if (!autoFocus) return;
+    const before = document.activeElement;
+    panel.current?.focus();
+    return () => {
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
+    };
   }, [autoFocus]);
   const canClose = Boolean(onClose) && !preventAccidentalClose;
   return (

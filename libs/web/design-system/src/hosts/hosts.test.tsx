@@ -211,3 +211,20 @@ describe('toast area', () => {
     expect(state('Fehler')).toBe('closing');
   });
 });
+
+describe('focus', () => {
+  it('an alert takes the focus to its first button and gives it back when it closes', () => {
+    render(
+      <>
+        <button type="button">Auslöser</button>
+        <AlertHost />
+      </>,
+    );
+    const trigger = screen.getByRole('button', { name: 'Auslöser' });
+    trigger.focus();
+    act(() => showAlert({ headline: 'Frage', cancelable: true }));
+    expect(document.activeElement?.textContent).toBe('Nein, doch nicht');
+    fireEvent.click(screen.getByRole('button', { name: 'Alles klar' }));
+    expect(document.activeElement).toBe(trigger);
+  });
+});
