@@ -42,6 +42,7 @@ describe('colour mode', () => {
     const css = themeStyleSheet();
     expect(css).toContain(`:root[data-mode="light"]{color-scheme:light;`);
     expect(css).toContain(`${colorVariable('brand80')}:#492AF9;`);
+    expect(css).toContain('--qv-space-n16:-16px;');
     expect(colorVariable('staticBase0')).toBe('--qv-color-static-base-0');
     expect(colorVariable('baseBG')).toBe('--qv-color-base-bg');
   });

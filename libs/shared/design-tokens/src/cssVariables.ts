@@ -22,6 +22,8 @@ function paletteDeclarations(palette: Palette): string {
 function scaleDeclarations(): string {
   return declarations([
     ...SPACING.map((px): [string, string] => [`--qv-space-${px}`, `${px}px`]),
+    // Negative steps for pulling elements outward: --qv-space-n16 = -16px.
+    ...SPACING.filter((px) => px > 0).map((px): [string, string] => [`--qv-space-n${px}`, `${-px}px`]),
     ...Object.entries(RADII).map(([name, px]): [string, string] => [`--qv-radius-${name}`, `${px}px`]),
     ...FONT_SIZES.map((px): [string, string] => [`--qv-font-size-${px}`, `${px}px`]),
     ...Object.entries(FONT_FAMILIES).map(([name, family]): [string, string] => [`--qv-font-${name}`, family]),
