@@ -16,6 +16,7 @@ export type { BotStatusChange } from './endpoints/submission';
 export type { VastRequestData } from './endpoints/vast';
 export type { LoginKind } from './endpoints/account';
 export { createPlacesProvider, type BackendPlacesProvider } from './placesProvider';
+export { createTaskUrlProvider, type OpenTask } from './taskUrlProvider';
 export { Api, type ApiType } from './api';
 // URL provider and request handler injection points live with the other injections.
 export { getApiUrl, getRequestHandler, setApiProvider, setRequestHandler } from '@quorvanta/util';
