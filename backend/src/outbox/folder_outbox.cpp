@@ -13,9 +13,7 @@ namespace {
 // temporary name and renamed, so readers never see half a message.
 class FolderOutbox final : public Outbox {
 public:
-    FolderOutbox(std::filesystem::path dir, std::string from) : dir_(std::move(dir)), from_(std::move(from)) {
-        std::filesystem::create_directories(dir_);
-    }
+    FolderOutbox(std::filesystem::path dir, std::string from) : dir_(std::move(dir)), from_(std::move(from)) {}
 
     void send(const Mail& mail) override { write("mail", ".eml", format_mail(mail, from_)); }
 
@@ -27,6 +25,10 @@ public:
 
 private:
     void write(std::string_view kind, std::string_view extension, const std::string& content) {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::create_directories(dir_, ec);
+        if (dir_.empty() || ec)
+            throw DeliveryError("cannot create the outbox folder " + dir_.string());
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%015lld-%06u", static_cast<long long>(auth::now_ms()),
                       static_cast<unsigned>(counter_++ % 1000000));
@@ -39,7 +41,6 @@ private:
             out.flush();
             if (!out) throw DeliveryError("cannot write to the outbox folder " + dir_.string());
         }
-        std::error_code ec;
         std::filesystem::rename(temp_path, final_path, ec);
         if (ec) {
             std::filesystem::remove(temp_path, ec);

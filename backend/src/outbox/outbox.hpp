@@ -39,7 +39,7 @@ public:
     virtual void send(const Sms& sms) = 0;
 };
 
-// SMTP when the configuration names a server, else the folder `outbox_dir` (created when missing).
+// SMTP when the configuration names a server, else the folder `outbox_dir` (created at the first message).
 std::unique_ptr<Outbox> make_outbox(const Config& config);
 
 std::unique_ptr<Outbox> make_folder_outbox(std::filesystem::path dir, std::string from);
