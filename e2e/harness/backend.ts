@@ -2,7 +2,7 @@
 // globalSetup starts it; tests may stop and restart it (the missing-connection test). The process id
 // is kept in a file, so whichever process restarted it last, teardown stops the current one.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, existsSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createConnection } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -41,6 +41,8 @@ export async function startBackend(handle: BackendHandle): Promise<void> {
     throw new Error(`${BACKEND_BINARY} is missing: build the back end first (make build)`);
   if (await portInUse())
     throw new Error(`${API_URL} is already taken by another process; the browser tests need it for the back end`);
+  const logFile = path.join(handle.dir, 'backend.log');
+  const log = openSync(logFile, 'a');
   const child = spawn(
     BACKEND_BINARY,
     [
@@ -53,11 +55,17 @@ export async function startBackend(handle: BackendHandle): Promise<void> {
       '--cors-origin',
       WEB_URL,
     ],
-    { cwd: handle.dir, detached: true, stdio: ['ignore', 'ignore', 'ignore'] },
+    // Not detached: it stays in the run's process group, so an interrupted run takes it along.
+    { cwd: handle.dir, stdio: ['ignore', log, log] },
   );
+  closeSync(log);
   child.unref();
   writeFileSync(pidFile(handle), String(child.pid));
-  await waitForHttp(`${API_URL}/health`);
+  try {
+    await waitForHttp(`${API_URL}/health`, 15_000);
+  } catch (error) {
+    throw new Error(`${String(error)}\n${readFileSync(logFile, 'utf8')}`);
+  }
 }
 
 export async function stopBackend(handle: BackendHandle): Promise<void> {
