@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Desktop shell benchmarks, each against a baseline from the same run or against its target:
-#   start    time from launch to the page's load event (fresh profile), vs a bare Qt web view with one static page
+#   start    time from launch to the page's load event (fresh profile), vs a bare Qt web view with one static page;
+#            the shell built with that same static page shows how much of it is the shell's own cost
 #   table    size of the compiled asset table vs the raw web build
 #   serve    mean time to serve one asset (look-up + Brotli decompression) over the whole table
 #   memory   PSS of all shell processes idling on the first page (and the bare web view's for comparison)
@@ -8,11 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
-web_dist=${QV_WEB_DIST:-apps/web-app/dist/desktop}
 shell_program=$build/desktop-shell/quorvanta
 bare=$build/desktop-shell/bench/qv_bare_web_view
+static_shell=$build/desktop-shell/bench/qv_shell_static_page
 table=$build/desktop-shell/generated/assets.qvpack
-for f in "$shell_program" "$bare" "$table" "$build/desktop-shell/bench/qv_asset_serve_bench"; do
+for f in "$shell_program" "$bare" "$static_shell" "$table" "$build/desktop-shell/bench/qv_asset_serve_bench"; do
   [ -e "$f" ] || { echo "shell bench: $f is missing; build first (make build)"; exit 1; }
 done
 
@@ -39,19 +40,22 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # One unmeasured start of each fills the file cache equally for both.
 measure warm "page loaded: qvapp://" "$shell_program" >/dev/null
 measure warm "page loaded" "$bare" "$work/static.html" >/dev/null
-: > "$work/shell" && : > "$work/bare"
+: > "$work/shell" && : > "$work/bare" && : > "$work/static"
 for _ in $(seq "$runs"); do
   measure shell "page loaded: qvapp://" "$shell_program" >> "$work/shell"
   measure bare "page loaded" "$bare" "$work/static.html" >> "$work/bare"
+  measure static "page loaded: qvapp://" "$static_shell" >> "$work/static"
 done
 shell_start=$(cut -d' ' -f1 "$work/shell" | median)
 bare_start=$(cut -d' ' -f1 "$work/bare" | median)
 shell_pss=$(cut -d' ' -f2 "$work/shell" | median)
 bare_pss=$(cut -d' ' -f2 "$work/bare" | median)
+static_start=$(cut -d' ' -f1 "$work/static" | median)
+static_pss=$(cut -d' ' -f2 "$work/static" | median)
 
-table_bytes=$(stat -c %s "$table")
-raw_bytes=$(find "$web_dist" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-read -r _ assets _ served _ _ _ serve_ms < <("$build/desktop-shell/bench/qv_asset_serve_bench" "$table" "$web_dist")
+# Both figures from the table itself: the web build folder may have changed since it was compiled in.
+read -r _ assets _ raw_bytes _ table_bytes _ serve_ms _ page_assets _ page_serve_ms \
+  < <("$build/desktop-shell/bench/qv_asset_serve_bench" "$table")
 
 status=0
 report() { # name value-text ratio-expression limit
@@ -61,7 +65,10 @@ report() { # name value-text ratio-expression limit
   printf '%-7s %-62s ratio %s  %s\n' "$1" "$2" "$ratio" "$verdict"
 }
 report start "shell ${shell_start}s vs bare web view ${bare_start}s (median of $runs)" "$shell_start / $bare_start" 1.15
+printf '%-7s %s\n' "" "the shell itself, same static page: ${static_start}s, ratio $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_start }"); load average $(cut -d' ' -f1 /proc/loadavg)"
 report table "$table_bytes bytes vs $raw_bytes bytes of web build ($assets files)" "$table_bytes / $raw_bytes" 0.25
-report serve "mean ${serve_ms} ms per asset over $served look-ups, vs 0.2 ms target" "$serve_ms / 0.2" 1
+report serve "mean ${serve_ms} ms per asset (all $assets), vs 0.2 ms target" "$serve_ms / 0.2" 1
+printf '%-7s %s\n' "" "without debugging maps: mean ${page_serve_ms} ms over the $page_assets assets a page loads"
 report memory "shell ${shell_pss} MB PSS idle (bare web view ${bare_pss} MB), vs 300 MB" "$shell_pss / 300" 1
+printf '%-7s %s\n' "" "the shell itself, same static page: ${static_pss} MB PSS"
 exit $status

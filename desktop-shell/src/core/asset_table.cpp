@@ -86,6 +86,7 @@ AssetTable::AssetTable(QByteArrayView packed) {
             throw AssetTableError("asset table is truncated");
         entry.compressed = data.sliced(offset, size);
         compressedBytes_ += size;
+        rawBytes_ += entry.rawSize;
         entries_.insert(QString::fromUtf8(path), entry);
     }
     if (reader.position() != dataStart) throw AssetTableError("asset table index is inconsistent");

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
@@ -43,6 +44,8 @@ public:
 
     qsizetype size() const { return entries_.size(); }
     qsizetype compressedBytes() const { return compressedBytes_; }
+    qsizetype rawBytes() const { return rawBytes_; }
+    QStringList paths() const { return entries_.keys(); }
     bool contains(const QString& path) const { return entries_.contains(path); }
 
 private:
@@ -55,6 +58,7 @@ private:
 
     QHash<QString, Entry> entries_;
     qsizetype compressedBytes_ = 0;
+    qsizetype rawBytes_ = 0;
 };
 
 // Content type by the file name's extension; unknown extensions are served as bytes.
