@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,15 +24,43 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
 
+namespace {
+// Temporary folders made by this test process, removed when it ends.
+struct TemporaryFolders {
+    std::mutex mutex;
+    std::vector<std::filesystem::path> paths;
+    ~TemporaryFolders() {
+        std::error_code ignored;
+        for (const auto& p : paths) std::filesystem::remove_all(p, ignored);
+    }
+    std::filesystem::path make(const std::string& name) {
+        auto path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(path);
+        std::lock_guard lock(mutex);
+        paths.push_back(path);
+        return path;
+    }
+};
+TemporaryFolders& temporary_folders() {
+    static TemporaryFolders folders;
+    return folders;
+}
+}  // namespace
+
 std::string engine_name(store::Engine engine) { return engine == store::Engine::sqlite ? "SQLite" : "PostgreSQL"; }
 
-std::string fresh_database_url(store::Engine engine) {
+namespace {
+std::string unique_name() {
     static std::atomic<int> counter{0};
-    const auto unique = std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+    return std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+}
+}  // namespace
+
+std::string fresh_database_url(store::Engine engine) {
+    const auto unique = unique_name();
     if (engine == store::Engine::sqlite) {
-        auto dir = std::filesystem::temp_directory_path() / ("qv-test-" + unique);
-        std::filesystem::create_directories(dir);
+        auto dir = temporary_folders().make("qv-test-" + unique);
         return "sqlite:" + (dir / "test.db").string();
     }
     const char* base = std::getenv("QV_TEST_POSTGRES");
@@ -55,7 +84,7 @@ Config test_config(const std::string& database_url) {
     config.listen_host = "127.0.0.1";
     config.listen_port = 0;
     config.database_url = database_url;
-    config.outbox_dir = (std::filesystem::temp_directory_path() / ("qv-outbox-" + std::to_string(::getpid()))).string();
+    config.outbox_dir = temporary_folders().make("qv-outbox-" + unique_name()).string();
     config.threads = 2;
     config.throttle_base_delay = std::chrono::milliseconds(300);
     config.cors_origins = {"http://127.0.0.1:4200"};
@@ -139,7 +168,7 @@ unsigned short free_port() {
 
 BackendProcess::BackendProcess(const std::vector<std::string>& args) {
     port_ = free_port();
-    const auto outbox = std::filesystem::temp_directory_path() / ("qv-outbox-" + std::to_string(::getpid()));
+    const auto outbox = temporary_folders().make("qv-outbox-" + unique_name());
     std::vector<std::string> all = {QV_BACKEND_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_),
                                     "--log-level", "warn", "--outbox", outbox.string()};
     all.insert(all.end(), args.begin(), args.end());
