@@ -1,4 +1,4 @@
-// The calculation endpoints through the service's request pipeline: routing, sign-in, the year's
+// The calculation endpoints of a running service over loopback HTTP: routing, sign-in, the year's
 // owner, the sent version, language and the failures a client can meet.
 #include "auth/module.hpp"
 
@@ -12,9 +12,10 @@
 
 #include "auth/users.hpp"
 #include "core/service.hpp"
-#include "http/pipeline.hpp"
+#include "http/server.hpp"
 #include "tax/tax_engine.hpp"
 #include "tax/tax_module.hpp"
+#include "test_support.hpp"
 
 namespace qv::tax {
 namespace {
@@ -44,6 +45,7 @@ Config testConfig(const TemporaryFolder& folder) {
     Config config;
     config.database_url = "sqlite:" + folder.path + "/qv.db";
     config.threads = 1;
+    config.listen_port = 0;
     return config;
 }
 
@@ -62,14 +64,20 @@ protected:
         });
     }
 
-    http::Response get(const std::string& target, const std::string& token,
-                       const std::string& language = "de") {
-        http::Request req;
-        req.method = http::Method::get;
-        if (!http::parse_target(target, req)) throw std::runtime_error("bad target " + target);
-        if (!token.empty()) req.headers.set("Authorization", "Bearer " + token);
-        req.headers.set("Accept-Language", language);
-        return service.pipeline().handle(req);
+    void SetUp() override {
+        server = service.make_server();
+        serving = std::thread([this] { server->run(); });
+    }
+    void TearDown() override {
+        server->stop();
+        serving.join();
+    }
+
+    test::HttpReply get(const std::string& target, const std::string& token,
+                        const std::string& language = "de") {
+        std::vector<std::pair<std::string, std::string>> headers{{"Accept-Language", language}};
+        if (!token.empty()) headers.emplace_back("Authorization", "Bearer " + token);
+        return test::send(server->port(), test::HttpCall("GET", target, "", headers));
     }
 
     // What the interview side knows, by user, kind, id and sent version ("" for the current state).
@@ -85,6 +93,8 @@ protected:
                          if (found == cases.end()) return std::nullopt;
                          return found->second;
                      })}};
+    std::unique_ptr<http::Server> server;
+    std::thread serving;
 };
 
 const json::value& lastRow(const json::value& body) {
@@ -97,14 +107,14 @@ TEST_F(TaxEndpointTest, AnswersTheCalculationOfTheCurrentYearInTheRequestLanguag
     cases[{userIds["anna@example.org"], YearKind::taskBased, "year-1", ""}] = employee(2024, 1'200'000);
     const double expected = static_cast<double>(compute(employee(2024, 1'200'000)).refund) / 100.0;
 
-    const http::Response de = get("/v2/years/year-1/taxcalc", token);
+    const test::HttpReply de = get("/v2/years/year-1/taxcalc", token);
     ASSERT_EQ(de.status, 200) << de.body;
     const json::value body = json::parse(de.body);
     EXPECT_EQ(body.at("sections").at(0).at("label"), "Einkünfte");
     EXPECT_EQ(lastRow(body).at("label"), "Voraussichtliche Erstattung");
     EXPECT_DOUBLE_EQ(lastRow(body).at("value").to_number<double>(), expected);
 
-    const http::Response en = get("/v2/years/year-1/taxcalc", token, "en");
+    const test::HttpReply en = get("/v2/years/year-1/taxcalc", token, "en");
     ASSERT_EQ(en.status, 200);
     EXPECT_EQ(json::parse(en.body).at("sections").at(0).at("label"), "Income");
 }
@@ -130,7 +140,7 @@ TEST_F(TaxEndpointTest, PassesTheSentVersionAndTheYearKindToTheInterview) {
     };
     for (const Case& call : calls) {
         asked.clear();
-        const http::Response res = get(call.target, token);
+        const test::HttpReply res = get(call.target, token);
         ASSERT_EQ(res.status, 200) << call.target << " " << res.body;
         EXPECT_EQ(lastRow(json::parse(res.body)).at("label").as_string(), call.lastLabel) << call.target;
         ASSERT_EQ(asked.size(), 1u);
@@ -159,7 +169,7 @@ TEST_F(TaxEndpointTest, RefusesStrangersAndYearsItCannotCompute) {
         {"/bots/year-3/taxcalc", owner, 404},        {"/v2/years/year-4/taxcalc", owner, 422},
     };
     for (const Case& call : calls) {
-        const http::Response res = get(call.target, call.token);
+        const test::HttpReply res = get(call.target, call.token);
         EXPECT_EQ(res.status, call.status) << call.target;
         EXPECT_TRUE(json::parse(res.body).at("error").at("message").is_string()) << res.body;
     }
