@@ -6,6 +6,8 @@
 #include "http/body.hpp"
 #include "http/errors.hpp"
 
+#include <algorithm>
+
 namespace qv::account {
 
 namespace {
