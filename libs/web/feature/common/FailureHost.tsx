@@ -4,7 +4,7 @@
 import { useState, type ComponentType } from 'react';
 import { useEventEffect, useTranslation } from '@quorvanta/util';
 import type { FailProps } from '@quorvanta/web-util';
-import { Button, ContentDialog } from '@quorvanta/design-system';
+import { Button, ContentDialog, InfoBox } from '@quorvanta/design-system';
 
 export interface FailureFormProps {
   fail: FailProps;
@@ -42,7 +42,20 @@ export function FailureHost() {
       preventAccidentalClose
       autoFocus
     >
-      {fail.description ? <p>{fail.description}</p> : null}
+      {unavailable ? (
+        <>
+          <p>{t.Fail.externalErrorIntro()}</p>
+          <InfoBox variant="warning">{fail.description}</InfoBox>
+        </>
+      ) : (
+        <>
+          <p>
+            <strong>{t.Fail.itIsOurFault()}</strong>
+          </p>
+          <p>{`${t.Fail.unexpectedError()} ${fail.subject ?? t.Fail.taxGenerationError()}`}</p>
+          <p>{t.Fail.fixingErrorAndAnswer()}</p>
+        </>
+      )}
       {FailureForm ? (
         <FailureForm fail={fail} unavailable={unavailable} close={close} />
       ) : (

@@ -4,9 +4,14 @@ import { events } from '@quorvanta/util';
 
 /** Properties of the failure screen given by the caller. */
 export interface FailProps {
-  /** Subject of the support ticket the screen offers. */
+  /** What could not be done ("Im Moment können wir …"); also the ticket's subject. */
   subject?: string;
+  /** The text the support form starts with. */
+  supportMessage?: string;
+  type?: string;
+  /** Replaces the default headline. */
   title?: string;
+  /** The back end's message (unavailable service). */
   description?: string;
   [key: string]: unknown;
 }
