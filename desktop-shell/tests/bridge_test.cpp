@@ -1,9 +1,9 @@
 #include "main/bridge.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace qv {
 namespace {
@@ -25,13 +25,16 @@ protected:
         };
         services.pageIsTrusted = [this] { return trusted_; };
         services.relaunch = [] {};
-        bridge_ = std::make_unique<Bridge>(std::move(services), QStringLiteral(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).*)"));
-        QObject::connect(bridge_.get(), &Bridge::shellEvent, [this](const QString& name, const QVariant& payload) {
-            events_.append({name, payload});
-        });
-        QObject::connect(bridge_.get(), &Bridge::reply, [this](int id, bool ok, const QVariant& value, const QString& error) {
-            replies_.append({id, ok, value, error});
-        });
+        bridge_ = std::make_unique<Bridge>(std::move(services),
+                                           QStringLiteral(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).*)"));
+        QObject::connect(bridge_.get(), &Bridge::shellEvent,
+                         [this](const QString& name, const QVariant& payload) {
+                             events_.append({name, payload});
+                         });
+        QObject::connect(bridge_.get(), &Bridge::reply,
+                         [this](int id, bool ok, const QVariant& value, const QString& error) {
+                             replies_.append({id, ok, value, error});
+                         });
     }
 
     QStringList linksDelivered() const {

@@ -1,10 +1,10 @@
-#include "main/shell_window.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
 
-#include <gtest/gtest.h>
+#include "main/shell_window.h"
 
 namespace qv {
 namespace {

@@ -55,7 +55,7 @@ wait_for_log() { # fixed-string timeout-seconds
     sleep 0.2
   done
 }
-page_eval() { node "$here/page_eval.cjs" "$port" "$1"; }
+page_eval() { node "$here/page_eval.mjs" "$port" "$1"; }
 # Calls one bridge operation from the page and prints {"ok":..,"value":..,"error":..}.
 bridge_call() { # operation, JSON array of arguments after the request id
   page_eval "new Promise((resolve) => new QWebChannel(qt.webChannelTransport, (ch) => {

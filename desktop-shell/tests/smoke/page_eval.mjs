@@ -1,6 +1,8 @@
 // Evaluates one expression in the shell's page over the web view's DevTools endpoint and prints the
-// JSON result. Usage: node page_eval.cjs <port> <expression>
-const { ws: WebSocket } = require('playwright-core/lib/utilsBundle');
+// JSON result. Usage: node page_eval.mjs <port> <expression>
+import utilsBundle from 'playwright-core/lib/utilsBundle';
+
+const { ws: WebSocket } = utilsBundle;
 
 async function main() {
   const [port, expression] = process.argv.slice(2);
