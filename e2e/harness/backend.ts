@@ -12,7 +12,8 @@ import { waitForHttp, WEB_URL } from './servers';
 export const API_HOST = '127.0.0.1';
 export const API_PORT = 8080;
 export const API_URL = `http://${API_HOST}:${API_PORT}`;
-export const BACKEND_BINARY = process.env.QV_BACKEND ?? path.join(workspaceRoot, 'build/backend/quorvanta-backend');
+export const BACKEND_BINARY =
+  process.env.QV_BACKEND_BIN ?? path.join(workspaceRoot, process.env.BUILD_DIR ?? 'build', 'backend/quorvanta-backend');
 
 export interface BackendHandle {
   /** Holds the database, the outbox, the log and the pid file. */
