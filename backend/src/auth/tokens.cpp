@@ -8,15 +8,12 @@ namespace {
 std::int64_t ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
 }  // namespace
 
-std::pair<std::string, std::string> TokenService::add_pair(store::Transaction& tx, const std::string& family_id,
-                                                          const std::string& user_id, std::int64_t now) {
-    auto access = random_token();
-    auto refresh = random_token();
+void TokenService::store_pair(store::Transaction& tx, const std::string& family_id, const std::string& user_id,
+                              std::int64_t now, const std::string& access_token, const std::string& refresh_hash) {
     tx.exec("INSERT INTO access_tokens (hash, family_id, user_id, expires_ms) VALUES (?, ?, ?, ?)",
-            {token_hash(access), family_id, user_id, now + ms(config_.access_token_ttl)});
+            {token_hash(access_token), family_id, user_id, now + ms(config_.access_token_ttl)});
     tx.exec("INSERT INTO refresh_tokens (hash, family_id, expires_ms) VALUES (?, ?, ?)",
-            {token_hash(refresh), family_id, now + ms(config_.refresh_token_ttl)});
-    return {std::move(access), std::move(refresh)};
+            {refresh_hash, family_id, now + ms(config_.refresh_token_ttl)});
 }
 
 void TokenService::record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
@@ -35,7 +32,9 @@ IssuedTokens TokenService::issue(store::Transaction& tx, const std::string& user
     if (device) record_device(tx, user_id, *device, now);
     tx.exec("INSERT INTO token_families (id, user_id, device_id, created_ms) VALUES (?, ?, ?, ?)",
             {family, user_id, device ? store::Value(device->id) : store::Value(), now});
-    auto [access, refresh] = add_pair(tx, family, user_id, now);
+    auto access = random_token();
+    auto refresh = random_token();
+    store_pair(tx, family, user_id, now, access, token_hash(refresh));
     return {std::move(access), std::move(refresh), config_.access_token_ttl, user_id};
 }
 
@@ -70,9 +69,13 @@ std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token
         const auto user_id = row.text(1);
         if (!row.is_null(5) || row.integer(2) <= now) return std::nullopt;
 
-        // Claim the token first: of two concurrent uses only one sees it unused.
-        bool first_use = row.is_null(3) &&
-                         tx.exec("UPDATE refresh_tokens SET used_ms = ? WHERE hash = ? AND used_ms IS NULL", {now, hash}) == 1;
+        auto access = random_token();
+        auto refresh = random_token();
+        const auto refresh_hash = token_hash(refresh);
+        // Claim the token: of two concurrent uses only one sees it unused.
+        const bool first_use =
+            row.is_null(3) && tx.exec("UPDATE refresh_tokens SET used_ms = ?, successor = ? WHERE hash = ? AND used_ms IS NULL",
+                                      {now, refresh_hash, hash}) == 1;
         if (!first_use) {
             // Presented again. Within the grace period the token replaced last may be used once more:
             // its unused successor is withdrawn and a new pair takes its place. Anything else is a replay.
@@ -89,9 +92,9 @@ std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token
             }
             tx.exec("DELETE FROM refresh_tokens WHERE hash = ?", {successor});
             tx.exec("DELETE FROM access_tokens WHERE family_id = ?", {family});
+            tx.exec("UPDATE refresh_tokens SET successor = ? WHERE hash = ?", {refresh_hash, hash});
         }
-        auto [access, refresh] = add_pair(tx, family, user_id, now);
-        tx.exec("UPDATE refresh_tokens SET successor = ? WHERE hash = ?", {token_hash(refresh), hash});
+        store_pair(tx, family, user_id, now, access, refresh_hash);
         if (device) record_device(tx, user_id, *device, now);
         return IssuedTokens{std::move(access), std::move(refresh), config_.access_token_ttl, user_id};
     });

@@ -50,8 +50,8 @@ public:
     static void revoke_device(store::Transaction& tx, const std::string& user_id, const std::string& device_id);
 
 private:
-    std::pair<std::string, std::string> add_pair(store::Transaction& tx, const std::string& family_id,
-                                                 const std::string& user_id, std::int64_t now);
+    void store_pair(store::Transaction& tx, const std::string& family_id, const std::string& user_id, std::int64_t now,
+                    const std::string& access_token, const std::string& refresh_hash);
     static void revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now);
     static void record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
                               std::int64_t now);
