@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,6 +136,17 @@ TEST_F(SingleInstanceTest, AChannelLeftByAKilledInstanceIsTakenOver) {
     ASSERT_EQ(nextLine(first_, 10000), "listening");
     EXPECT_EQ(secondStart({"quorvanta://i/again"}), 0);
     EXPECT_EQ(receivedLink(), "quorvanta://i/again");
+}
+
+TEST(SingleInstanceListener, AChannelThatCannotBeCreatedOnlyDisablesLinks) {
+    // Local socket paths are limited to about 100 bytes; a runtime folder this deep cannot hold the channel.
+    QTemporaryDir runtime;
+    const QString deep = runtime.filePath(QString(60, 'a') + "/" + QString(60, 'b'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    qputenv("XDG_RUNTIME_DIR", deep.toUtf8());
+    SingleInstance instance;
+    ASSERT_EQ(instance.prepare("com.quorvanta.unreachable", {}), SingleInstance::Role::First);
+    EXPECT_EQ(instance.startListener(), nullptr);
 }
 
 TEST(SingleInstanceOrder, RefusesMisuse) {
