@@ -1,0 +1,644 @@
+#include "chat/interview.hpp"
+
+#include "chat/answers.hpp"
+#include "chat/graph.hpp"
+#include "chat/ids.hpp"
+#include "chat/tax_facts.hpp"
+#include "chat/years.hpp"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace qv::chat {
+
+namespace json = boost::json;
+using Kind = InterviewError::Kind;
+
+namespace {
+
+// Longest display text taken over from the client; longer ones are replaced by the server's own.
+constexpr std::size_t max_client_text = 1000;
+
+InterviewError not_found(Lang lang) {
+    return {Kind::not_found, lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
+}
+InterviewError out_of_sync(Lang lang) {
+    return {Kind::conflict, lang == Lang::en ? "The chat has moved on. Please reload it."
+                                             : "Der Chat ist nicht mehr aktuell. Bitte lade ihn neu."};
+}
+InterviewError edit_elsewhere(Lang lang) {
+    return {Kind::conflict, lang == Lang::en ? "Finish or cancel the running edit first."
+                                             : "Schließe zuerst die laufende Bearbeitung ab oder brich sie ab."};
+}
+InterviewError bad_answer(std::string message) { return {Kind::bad_answer, std::move(message)}; }
+
+double euros(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+std::set<std::string> changed_facts(const Facts& before, const Facts& after) {
+    std::set<std::string> changed;
+    for (const auto& [k, v] : before)
+        if (auto* now = after.if_contains(k); now == nullptr || *now != v) changed.insert(std::string(k));
+    for (const auto& [k, v] : after)
+        if (!before.contains(k)) changed.insert(std::string(k));
+    return changed;
+}
+
+// The value of the client's answer message; 400 when there is none.
+const json::value& response_value(const json::object& message, Lang lang) {
+    const auto* response = message.if_contains("response");
+    const auto* value = response && response->is_object() ? response->as_object().if_contains("value") : nullptr;
+    if (value == nullptr)
+        throw bad_answer(lang == Lang::en ? "The answer has no response value." : "Die Antwort enthält keinen Wert.");
+    return *value;
+}
+
+// One operation on one year: its rows, loaded once, changed in memory and written back in `save`.
+struct Op {
+    store::Transaction& tx;
+    const Interview& interview;
+    YearRow year;
+    const YearContent* content = nullptr;
+    std::vector<TaskRow> tasks;
+    Lang lang;
+    std::int64_t now = now_ms();
+
+    Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id, bool lock, Lang l)
+        : tx(tx_), interview(iv), lang(l) {
+        auto row = find_year(tx, user_id, year_id, lock);
+        if (!row) throw not_found(lang);
+        year = std::move(*row);
+        content = interview.catalog().year(year.year);
+        if (content == nullptr) throw not_found(lang);
+        tasks = year_tasks(tx, year.id);
+    }
+
+    TaskRow& task(const std::string& id) {
+        for (auto& t : tasks)
+            if (t.task_id == id && content->task(id) != nullptr) return t;
+        throw not_found(lang);
+    }
+    const Task& content_task(const TaskRow& t) const { return *content->task(t.task_id); }
+
+    Facts facts_without(const std::string& task_id) const {
+        Facts f = year.context_facts;
+        for (const auto& t : tasks)
+            if (t.task_id != task_id)
+                for (const auto& [k, v] : t.facts) f[k] = v;
+        return f;
+    }
+    Facts all_facts() const { return facts_without(""); }
+
+    bool session_running() const { return !year.edit_task_id.empty(); }
+
+    // Tasks whose conditions read a changed fact must be re-run.
+    void flag_dependents(const std::string& origin, const std::set<std::string>& changed) {
+        if (changed.empty()) return;
+        for (auto& u : tasks) {
+            if (u.task_id == origin || (u.status != "done" && u.status != "editing")) continue;
+            const Task* ct = content->task(u.task_id);
+            if (ct == nullptr) continue;
+            bool affected = std::any_of(ct->reads.begin(), ct->reads.end(), [&](const std::string& f) { return changed.count(f) > 0; });
+            if (!affected) continue;
+            if (session_running() && !u.snapshot) u.snapshot = u.to_snapshot();
+            u.needs_revalidation = true;
+            u.revalidation_origin = origin;
+            u.dirty = true;
+        }
+    }
+
+    // An edit session ends when no task replays any more and none waits for revalidation.
+    void settle_session() {
+        if (!session_running()) return;
+        for (const auto& t : tasks)
+            if (!t.edit_start_id.empty() || t.needs_revalidation) return;
+        commit_session_messages(tx, year.id);
+        for (auto& t : tasks)
+            if (t.snapshot) {
+                t.snapshot.reset();
+                t.dirty = true;
+            }
+        year.edit_task_id.clear();
+    }
+
+    std::string derived_status() const {
+        bool all_open = true, required_done = true;
+        for (const auto& t : tasks) {
+            const Task* ct = content->task(t.task_id);
+            if (ct == nullptr) continue;
+            if (t.status == "unsupported") return "unsupported";
+            if (t.status != "open" || t.answered > 0) all_open = false;
+            if (ct->priority == "required" && t.status != "done") required_done = false;
+            if (t.needs_revalidation || !t.edit_start_id.empty()) required_done = false;
+        }
+        if (all_open) return "open";
+        return required_done ? "ready" : "editing";
+    }
+
+    void save() {
+        settle_session();
+        year.refund_cents = refund_cents(year.year, all_facts());
+        year.status = derived_status();
+        year.changed_ms = now;
+        for (auto& t : tasks)
+            if (t.dirty) {
+                update_task(tx, year.id, t);
+                t.dirty = false;
+            }
+        update_year(tx, year);
+    }
+
+    // ---- JSON of the records ----
+
+    std::string next_task_id() const {
+        for (const auto& t : tasks)
+            if (t.needs_revalidation && content->task(t.task_id)) return t.task_id;
+        for (std::string_view priority : {"required", "recommended", "optional"})
+            for (const auto& t : tasks) {
+                const Task* ct = content->task(t.task_id);
+                if (ct && ct->priority == priority && t.status != "done" && t.status != "unsupported") return t.task_id;
+            }
+        return {};
+    }
+
+    json::object year_metadata() const {
+        json::object m{{"readyForSubmission", derived_status() == "ready"}};
+        if (!year.active_task_id.empty()) m["activeTaskId"] = year.active_task_id;
+        if (auto next = next_task_id(); !next.empty()) m["nextTaskId"] = next;
+        for (const auto& t : tasks)
+            if (t.needs_revalidation && !t.revalidation_origin.empty()) {
+                m["revalidationOrigin"] = t.revalidation_origin;
+                break;
+            }
+        return m;
+    }
+
+    json::object task_metadata(const TaskRow& t) const {
+        json::object m = year_metadata();
+        const Task& ct = content_task(t);
+        if (ct.priority == "required") m["mandatoryReason"] = ct.mandatory_reason.in(lang);
+        if (t.needs_revalidation) m["revalidationOrigin"] = t.revalidation_origin;
+        return m;
+    }
+
+    json::object task_json(const TaskRow& t) const {
+        const Task& ct = content_task(t);
+        json::object o{{"id", ct.id},
+                       {"title", ct.title.in(lang)},
+                       {"description", ct.description.in(lang)},
+                       {"status", t.status},
+                       {"priority", ct.priority},
+                       {"intro", ct.intro},
+                       {"needsRevalidation", t.needs_revalidation},
+                       {"inEditMode", !t.edit_start_id.empty() && !t.needs_revalidation},
+                       {"stickerConfig", ct.sticker}};
+        if (!ct.details.empty()) o["details"] = ct.details.in(lang);
+        json::array languages;
+        for (const auto& l : ct.languages) languages.push_back(json::string(l));
+        o["languages"] = std::move(languages);
+        return o;
+    }
+
+    json::array tasks_json() const {
+        json::array out;
+        for (const auto& t : tasks)
+            if (content->task(t.task_id)) out.push_back(task_json(t));
+        return out;
+    }
+
+    json::object year_json(bool with_tasks) const {
+        int done = 0, total = 0;
+        for (const auto& t : tasks)
+            if (content->task(t.task_id)) {
+                ++total;
+                done += t.status == "done" ? 1 : 0;
+            }
+        auto o = year_record_json(year, *content, lang, done, total);
+        o["metadata"] = year_metadata();
+        if (with_tasks) o["tasks"] = tasks_json();
+        return o;
+    }
+
+    json::object messages_response(const TaskRow& t) const {
+        json::object o{{"refund", euros(year.refund_cents)}, {"progress", t.progress}, {"metadata", task_metadata(t)}};
+        if (!t.edit_start_id.empty()) o["editingStartId"] = t.edit_start_id;
+        return o;
+    }
+
+    static json::object year_record_json(const YearRow& y, const YearContent& content, Lang lang, int done, int total) {
+        std::string title = content.title.in(lang);
+        if (y.variant) title += lang == Lang::en ? " (test)" : " (Test)";
+        return json::object{{"id", y.id},
+                            {"year", y.year},
+                            {"title", title},
+                            {"status", y.status},
+                            {"legacy", false},
+                            {"scope", y.scope},
+                            {"version", y.version},
+                            {"refund", euros(y.refund_cents)},
+                            {"progress", json::object{{"finished", done}, {"total", total}}},
+                            {"vastDocumentsStatus", "none"}};
+    }
+};
+
+json::object message_json(const MessageRow& m, const Task& task, Lang lang) {
+    json::object o;
+    if (m.role == "user") {
+        auto body = json::parse(m.body);
+        o = body.as_object();
+        o["nodeId"] = m.node_id;
+    } else if (const Node* node = task.node(m.node_id)) {
+        o = render_part(*node, m.part, lang);
+    } else {
+        // The node left the content since; the message stays in the chat as an empty text.
+        o = json::object{{"nodeId", m.node_id}, {"message", json::object{{"type", "text"}, {"text", ""}}}};
+    }
+    o["id"] = m.id;
+    o["timestamp"] = iso_timestamp(m.created_ms);
+    o["role"] = m.role;
+    return o;
+}
+
+// Walks one task of an operation, writing every message it shows.
+struct Runner {
+    Op& op;
+    TaskRow& t;
+    const Task& task;
+    json::array out;
+    std::map<std::string, MessageRow> pool;  // earlier answers an edit may reuse, by node
+    std::string first_id;
+    std::string last_bot_id;
+
+    Runner(Op& o, TaskRow& row) : op(o), t(row), task(o.content_task(row)) {}
+
+    Facts facts() const {
+        Facts f = op.facts_without(t.task_id);
+        for (const auto& [k, v] : t.facts) f[k] = v;
+        return f;
+    }
+
+    AnswerContext answer_context() const {
+        return {op.content->year, op.interview.today(), op.content, op.lang};
+    }
+
+    void load_pool() {
+        pool.clear();
+        for (auto& m : replaced_answers(op.tx, op.year.id, t.task_id)) pool[m.node_id] = std::move(m);
+    }
+
+    void write(MessageRow m) {
+        m.seq = t.next_seq++;
+        m.created_ms = op.now;
+        m.in_edit = t.snapshot.has_value();
+        insert_message(op.tx, op.year.id, t.task_id, m);
+        if (first_id.empty()) first_id = m.id;
+        out.push_back(message_json(m, task, op.lang));
+        t.dirty = true;
+    }
+
+    void bot(const BotPart& part) {
+        MessageRow m;
+        m.id = new_id();
+        m.role = "bot";
+        m.node_id = part.node->id;
+        m.part = part.part;
+        last_bot_id = m.id;
+        write(std::move(m));
+    }
+
+    void answer(const Node& q, const AcceptedAnswer& a, const json::object& client_message) {
+        json::object content{{"type", q.request_type}};
+        std::string text = a.text;
+        if (const auto* cm = client_message.if_contains("message"); cm && cm->is_object())
+            if (const auto* ct = cm->as_object().if_contains("text"); ct && ct->is_string() && !ct->as_string().empty() &&
+                                                                       ct->as_string().size() <= max_client_text)
+                text = ct->as_string();
+        content["text"] = text;
+        for (const auto& [k, v] : a.content) content[k] = v;
+        json::object body{{"message", std::move(content)}, {"response", json::object{{"value", a.value}}}};
+        MessageRow m;
+        m.id = new_id();
+        m.role = "user";
+        m.node_id = q.id;
+        m.body = json::serialize(body);
+        m.facts = a.facts;
+        record(m);
+        write(std::move(m));
+    }
+
+    void record(const MessageRow& m) {
+        for (const auto& [k, v] : m.facts) t.facts[k] = v;
+        ++t.answered;
+    }
+
+    // Shows `from` and what follows until a question without a reusable earlier answer, or an end.
+    const Node* run(const Node* from, bool reuse) {
+        if (reuse) load_pool();
+        const Node* node = from;
+        while (true) {
+            if (node == nullptr) throw ContentError("task " + task.id + ": no way on");
+            auto w = walk(task, *node, facts());
+            for (const auto& part : w.messages) bot(part);
+            const Node* stop = w.stop;
+            if (stop->kind == NodeKind::question && reuse) {
+                if (auto it = pool.find(stop->id); it != pool.end()) {
+                    auto body = json::parse(it->second.body).as_object();
+                    auto verdict = check_answer(*stop, body.at("response").at("value"), answer_context());
+                    if (auto* accepted = std::get_if<AcceptedAnswer>(&verdict)) {
+                        MessageRow copy;
+                        copy.id = new_id();
+                        copy.role = "user";
+                        copy.node_id = stop->id;
+                        copy.body = it->second.body;
+                        copy.facts = accepted->facts;
+                        record(copy);
+                        write(std::move(copy));
+                        pool.erase(it);
+                        node = follow(task, *stop, facts());
+                        continue;
+                    }
+                }
+            }
+            return stop;
+        }
+    }
+
+    // Where the task stands after a run that stopped at `stop`.
+    void settle(const Node* stop) {
+        t.open_node_id = stop->id;
+        if (is_end(*stop)) {
+            t.open_message_id.clear();
+            t.status = stop->kind == NodeKind::final_task ? "done" : "unsupported";
+        } else {
+            t.open_message_id = last_bot_id;
+            t.status = t.answered > 0 ? "editing" : "open";
+        }
+        t.progress = task_progress(t.answered, stop);
+        t.dirty = true;
+        if (!t.edit_start_id.empty() && (is_end(*stop) || stop->id == t.edit_end_node)) {
+            // The replay caught up with where the task stood before: the edit of this task is over.
+            t.edit_start_id.clear();
+            t.edit_end_node.clear();
+            t.needs_revalidation = false;
+            t.revalidation_origin.clear();
+            if (!t.snapshot) delete_replaced(op.tx, op.year.id, t.task_id);
+        }
+        if (stop->kind == NodeKind::final_task) {
+            auto changed = changed_facts(t.settled_facts, t.facts);
+            t.settled_facts = t.facts;
+            op.flag_dependents(t.task_id, changed);
+        }
+    }
+
+    // Facts and answer count from the answers still shown before `seq`.
+    void recount_before(std::int64_t seq) {
+        t.facts = {};
+        t.answered = 0;
+        for (const auto& m : shown_messages(op.tx, op.year.id, t.task_id))
+            if (m.seq < seq && m.role == "user") record(m);
+    }
+};
+
+AcceptedAnswer judge(const Node& q, const json::object& message, const Op& op) {
+    auto verdict = check_answer(q, response_value(message, op.lang), {op.content->year, op.interview.today(), op.content, op.lang});
+    if (auto* refusal = std::get_if<LocalText>(&verdict)) throw bad_answer(refusal->in(op.lang));
+    return std::get<AcceptedAnswer>(std::move(verdict));
+}
+
+// Re-runs a task that needs revalidation from its start, reusing every answer that still fits.
+void rerun(Op& op, TaskRow& t) {
+    Runner runner(op, t);
+    std::string end_node = t.status == "editing" ? t.open_node_id : std::string();
+    cut_messages(op.tx, op.year.id, t.task_id, 0, true);
+    t.facts = {};
+    t.answered = 0;
+    t.edit_end_node = end_node;
+    t.edit_start_id = "replaying";
+    const Node* stop = runner.run(runner.task.node(runner.task.start), true);
+    t.edit_start_id = runner.first_id;
+    runner.settle(stop);
+}
+
+}  // namespace
+
+Interview::Interview(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today)
+    : catalog_(std::move(catalog)), today_(today ? std::move(today) : std::function<std::chrono::sys_days()>(today_utc)) {}
+
+json::object Interview::years(store::Transaction& tx, const std::string& user_id, bool include_variants, Lang lang) const {
+    json::array list;
+    const YearRow* active = nullptr;
+    auto rows = user_years(tx, user_id);
+    for (const auto& y : rows) {
+        if (y.variant && !include_variants) continue;
+        const YearContent* content = catalog_->year(y.year);
+        if (content == nullptr) continue;
+        auto count = count_tasks(tx, y.id);
+        auto o = Op::year_record_json(y, *content, lang, count.done, count.total);
+        list.push_back(std::move(o));
+        if (y.changed_ms > y.created_ms && (active == nullptr || y.changed_ms > active->changed_ms)) active = &y;
+    }
+    json::object out{{"years", std::move(list)}};
+    if (active) out["activeYearId"] = active->id;
+    return out;
+}
+
+json::object Interview::year(store::Transaction& tx, const std::string& user_id, const std::string& year_id, Lang lang) const {
+    Op op(tx, *this, user_id, year_id, false, lang);
+    return {{"year", op.year_json(true)}};
+}
+
+std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
+                                               const std::string& year_id, const std::string& task_id, Lang lang,
+                                               bool may_write) const {
+    Op op(tx, *this, user_id, year_id, may_write, lang);
+    TaskRow& t = op.task(task_id);
+    const Task& task = op.content_task(t);
+    bool started = has_messages(tx, op.year.id, task_id);
+    bool stale = t.needs_revalidation && t.edit_start_id.empty();
+    if (!started || stale) {
+        if (!may_write) return std::nullopt;
+        if (!started) {
+            Runner runner(op, t);
+            runner.settle(runner.run(task.node(task.start), false));
+        } else {
+            rerun(op, t);
+        }
+        op.save();
+    }
+    json::array list;
+    for (const auto& m : shown_messages(tx, op.year.id, task_id)) list.push_back(message_json(m, task, lang));
+    auto out = op.messages_response(t);
+    out["messages"] = std::move(list);
+    return out;
+}
+
+json::object Interview::reply(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                              const std::string& task_id, const std::string& message_id, const json::object& message,
+                              Lang lang) const {
+    Op op(tx, *this, user_id, year_id, true, lang);
+    TaskRow& t = op.task(task_id);
+    if (t.open_message_id.empty() || t.open_message_id != message_id) throw out_of_sync(lang);
+    Runner runner(op, t);
+    const Node* question = runner.task.node(t.open_node_id);
+    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(lang);
+    auto accepted = judge(*question, message, op);
+    runner.answer(*question, accepted, message);
+    runner.settle(runner.run(follow(runner.task, *question, runner.facts()), !t.edit_start_id.empty()));
+    op.year.active_task_id = t.task_id;
+    op.save();
+    auto out = op.messages_response(t);
+    out["messages"] = std::move(runner.out);
+    return out;
+}
+
+json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                             const std::string& task_id, const std::string& message_id, const json::object& message,
+                             Lang lang) const {
+    Op op(tx, *this, user_id, year_id, true, lang);
+    TaskRow& t = op.task(task_id);
+    auto old = find_shown_message(tx, op.year.id, task_id, message_id);
+    if (!old || old->role != "user") throw out_of_sync(lang);
+    if (op.session_running() && !t.snapshot) throw edit_elsewhere(lang);
+    if (!t.edit_start_id.empty()) {
+        auto start = find_shown_message(tx, op.year.id, task_id, t.edit_start_id);
+        if (!start || old->seq < start->seq) throw edit_elsewhere(lang);
+    }
+    Runner runner(op, t);
+    const Node* question = runner.task.node(old->node_id);
+    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(lang);
+    auto accepted = judge(*question, message, op);
+
+    if (!op.session_running()) {
+        op.year.edit_task_id = t.task_id;
+        t.snapshot = t.to_snapshot();
+    }
+    if (t.edit_start_id.empty()) {
+        // The edit area starts at the question whose answer changes.
+        std::string before;
+        for (const auto& m : shown_messages(tx, op.year.id, task_id))
+            if (m.seq < old->seq) before = m.id;
+        t.edit_start_id = before.empty() ? old->id : before;
+        const Node* open = runner.task.node(t.open_node_id);
+        t.edit_end_node = open && !is_end(*open) ? t.open_node_id : std::string();
+    }
+    cut_messages(tx, op.year.id, task_id, old->seq, true);
+    runner.recount_before(old->seq);
+    runner.answer(*question, accepted, message);
+    runner.settle(runner.run(follow(runner.task, *question, runner.facts()), true));
+    op.year.active_task_id = t.task_id;
+    op.save();
+    auto out = op.messages_response(t);
+    out["messages"] = std::move(runner.out);
+    return out;
+}
+
+json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                                      const std::string& task_id, const std::string& message_id, Lang lang) const {
+    Op op(tx, *this, user_id, year_id, true, lang);
+    TaskRow& t = op.task(task_id);
+    auto answer = find_shown_message(tx, op.year.id, task_id, message_id);
+    if (answer) {
+        if (answer->role != "user")
+            throw bad_answer(lang == Lang::en ? "Only answers can be deleted." : "Nur Antworten können gelöscht werden.");
+        if (!t.edit_start_id.empty()) {
+            auto start = find_shown_message(tx, op.year.id, task_id, t.edit_start_id);
+            if (!start || answer->seq < start->seq) throw edit_elsewhere(lang);
+        }
+        std::string question_id;
+        for (const auto& m : shown_messages(tx, op.year.id, task_id))
+            if (m.seq < answer->seq && m.role == "bot") question_id = m.id;
+        Runner runner(op, t);
+        cut_messages(tx, op.year.id, task_id, answer->seq, t.snapshot.has_value());
+        runner.recount_before(answer->seq);
+        t.open_message_id = question_id;
+        t.open_node_id = answer->node_id;
+        t.status = "editing";
+        t.progress = task_progress(t.answered, runner.task.node(answer->node_id));
+        t.dirty = true;
+        op.year.active_task_id = t.task_id;
+        op.save();
+    }
+    return op.messages_response(t);
+}
+
+json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                                     const std::string& task_id, Lang lang) const {
+    Op op(tx, *this, user_id, year_id, true, lang);
+    TaskRow& t = op.task(task_id);
+    if (t.snapshot) cut_messages(tx, op.year.id, task_id, 0, true);
+    else delete_task_messages(tx, op.year.id, task_id);
+    auto changed = changed_facts(t.settled_facts, Facts{});
+    for (const auto& [k, v] : t.facts) changed.insert(std::string(k));
+    t.facts = {};
+    t.settled_facts = {};
+    t.answered = 0;
+    t.needs_revalidation = false;
+    t.revalidation_origin.clear();
+    t.edit_start_id.clear();
+    t.edit_end_node.clear();
+    Runner runner(op, t);
+    runner.settle(runner.run(runner.task.node(runner.task.start), false));
+    op.flag_dependents(t.task_id, changed);
+    op.save();
+    auto out = op.messages_response(t);
+    out["messages"] = std::move(runner.out);
+    out["year"] = op.year_json(true);
+    return out;
+}
+
+json::object Interview::restart_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                                     Lang lang) const {
+    Op op(tx, *this, user_id, year_id, true, lang);
+    delete_year_messages(tx, op.year.id);
+    for (auto& t : op.tasks) {
+        TaskRow fresh;
+        fresh.task_id = t.task_id;
+        fresh.next_seq = t.next_seq;
+        fresh.dirty = true;
+        t = std::move(fresh);
+    }
+    op.year.edit_task_id.clear();
+    op.year.active_task_id.clear();
+    op.save();
+    return {{"tasks", op.tasks_json()},
+            {"refund", euros(op.year.refund_cents)},
+            {"version", op.year.version},
+            {"metadata", op.year_metadata()},
+            {"status", op.year.status}};
+}
+
+json::object Interview::abort_edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                                   Lang lang) const {
+    Op op(tx, *this, user_id, year_id, true, lang);
+    if (op.session_running()) {
+        for (auto& t : op.tasks)
+            if (t.snapshot) {
+                roll_back_session_messages(tx, op.year.id, t.task_id);
+                t.restore(*t.snapshot);
+            }
+        op.year.edit_task_id.clear();
+    }
+    op.save();
+    return {{"year", op.year_json(true)}};
+}
+
+json::object Interview::help(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                             const std::string& help_id, Lang lang) const {
+    const YearContent* content = catalog_->year(catalog_->newest());
+    if (!year_id.empty()) {
+        auto y = find_year(tx, user_id, year_id, false);
+        if (!y || catalog_->year(y->year) == nullptr) throw not_found(lang);
+        content = catalog_->year(y->year);
+    }
+    auto it = content->help.find(help_id);
+    if (it == content->help.end())
+        throw InterviewError(Kind::not_found, lang == Lang::en ? "No help text of this name." : "Keinen Hilfetext dieses Namens gefunden.");
+    json::object info{{"heading", it->second.heading.in(lang)}, {"text", it->second.text.in(lang)}};
+    if (!it->second.url.empty()) info["url"] = it->second.url;
+    return {{"help", std::move(info)}};
+}
+
+}  // namespace qv::chat

@@ -1,0 +1,218 @@
+#include "chat/module.hpp"
+
+#include "chat/checks.hpp"
+#include "chat/interview.hpp"
+#include "chat/records.hpp"
+#include "chat/tax_facts.hpp"
+#include "chat/years.hpp"
+#include "http/body.hpp"
+#include "http/errors.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qv::chat {
+
+namespace json = boost::json;
+using http::Access;
+using http::Method;
+using http::Request;
+using http::Response;
+
+namespace {
+
+Lang lang_of(const Request& req) { return req.language == http::Language::en ? Lang::en : Lang::de; }
+
+// Runs an interview operation and maps its failures onto statuses.
+template <class F>
+Response answer(const Request& req, F&& f) {
+    try {
+        return Response::json(f());
+    } catch (const InterviewError& e) {
+        switch (e.kind()) {
+            case InterviewError::Kind::not_found: throw http::not_found(e.what());
+            case InterviewError::Kind::conflict: throw http::conflict(e.what());
+            case InterviewError::Kind::bad_answer: throw http::bad_request(e.what());
+        }
+        throw;
+    } catch (const UnknownCheck&) {
+        throw http::bad_request(req.text("Diese Prüfung gibt es nicht oder der Wert passt nicht zu ihr.",
+                                         "This check does not exist or the value does not fit it."));
+    }
+}
+
+// The answer message of a reply or an edit: {"message": {...}}.
+json::object answer_message(const Request& req) {
+    auto body = http::json_object_body(req);
+    auto* message = body.if_contains("message");
+    if (message == nullptr || !message->is_object())
+        throw http::bad_request(req.text("Die Antwort fehlt (\"message\").", "The answer is missing (\"message\")."));
+    return message->as_object();
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// Entries of an interview list whose title or subtitle contains the query, the shorter titles first.
+json::object autocomplete(const Catalog& catalog, const Request& req) {
+    auto type = req.query_param("type").value_or("");
+    std::string query = lower(req.query_param("query").value_or(""));
+    Lang lang = lang_of(req);
+    json::array options;
+    const YearContent* content = catalog.year(catalog.newest());
+    if (auto it = content->autocomplete.find(type); it != content->autocomplete.end()) {
+        std::vector<const AutocompleteItem*> hits;
+        for (const auto& item : it->second)
+            if (query.empty() || lower(item.title.in(lang)).find(query) != std::string::npos ||
+                lower(item.subtitle.in(lang)).find(query) != std::string::npos)
+                hits.push_back(&item);
+        std::stable_sort(hits.begin(), hits.end(), [&](auto* a, auto* b) { return a->title.in(lang).size() < b->title.in(lang).size(); });
+        for (const auto* item : hits)
+            options.push_back(json::object{{"id", item->value},
+                                           {"value", item->value},
+                                           {"valueText", item->title.in(lang)},
+                                           {"title", item->title.in(lang)},
+                                           {"subTitle", item->subtitle.in(lang)}});
+    }
+    return {{"options", std::move(options)}};
+}
+
+void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<const Interview> iv) {
+    auto& db = ctx.db;
+    router.add(Method::get, "v2/years", Access::user, [&db, iv](Request& req) {
+        const auto& user = req.authenticated_user();
+        bool variants = http::query_bool(req, "include_variants").value_or(false);
+        return answer(req, [&] {
+            if (db.read([&](store::Transaction& tx) { return years_missing(tx, iv->catalog(), user, iv->today()); }))
+                db.write([&](store::Transaction& tx) { add_missing_years(tx, iv->catalog(), user, iv->today()); });
+            return db.read([&](store::Transaction& tx) { return iv->years(tx, user, variants, lang_of(req)); });
+        });
+    });
+    router.add(Method::get, "v2/years/{yearId}", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return iv->year(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::del, "v2/years/{yearId}", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            return db.write([&](store::Transaction& tx) {
+                return iv->restart_year(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::post, "v2/years/{yearId}/abort", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            return db.write([&](store::Transaction& tx) {
+                return iv->abort_edit(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/messages", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            const auto& user = req.authenticated_user();
+            auto fetch = [&](store::Transaction& tx, bool may_write) {
+                return iv->messages(tx, user, req.param("yearId"), req.param("taskId"), lang_of(req), may_write);
+            };
+            auto out = db.read([&](store::Transaction& tx) { return fetch(tx, false); });
+            if (!out) out = db.write([&](store::Transaction& tx) { return fetch(tx, true); });
+            return std::move(*out);
+        });
+    });
+    router.add(Method::post, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}/reply", Access::user,
+               [&db, iv](Request& req) {
+                   auto message = answer_message(req);
+                   return answer(req, [&] {
+                       return db.write([&](store::Transaction& tx) {
+                           return iv->reply(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
+                                            req.param("messageId"), message, lang_of(req));
+                       });
+                   });
+               });
+    router.add(Method::patch, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
+               [&db, iv](Request& req) {
+                   auto message = answer_message(req);
+                   return answer(req, [&] {
+                       return db.write([&](store::Transaction& tx) {
+                           return iv->edit(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
+                                           req.param("messageId"), message, lang_of(req));
+                       });
+                   });
+               });
+    router.add(Method::del, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
+               [&db, iv](Request& req) {
+                   return answer(req, [&] {
+                       return db.write([&](store::Transaction& tx) {
+                           return iv->delete_answer(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
+                                                    req.param("messageId"), lang_of(req));
+                       });
+                   });
+               });
+    router.add(Method::del, "v2/years/{yearId}/tasks/{taskId}", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            return db.write([&](store::Transaction& tx) {
+                return iv->restart_task(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"), lang_of(req));
+            });
+        });
+    });
+    auto check = [&db, iv](Request& req) {
+        auto body = http::json_object_body(req);
+        return answer(req, [&] {
+            if (req.params.count("yearId"))  // the task's own path: the year must be the user's
+                db.read([&](store::Transaction& tx) {
+                    return iv->year(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
+                });
+            return run_check(body, lang_of(req));
+        });
+    };
+    router.add(Method::post, "check", Access::user, check);
+    router.add(Method::post, "v2/years/{yearId}/tasks/{taskId}/check", Access::user, check);
+    router.add(Method::get, "help/{helpId}", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return iv->help(tx, req.authenticated_user(), "", req.param("helpId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/help/{helpId}", Access::user, [&db, iv](Request& req) {
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return iv->help(tx, req.authenticated_user(), req.param("yearId"), req.param("helpId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::get, "autocomplete", Access::user,
+               [iv](Request& req) { return Response::json(autocomplete(iv->catalog(), req)); });
+}
+
+}  // namespace
+
+Module chat_module() {
+    return chat_module(std::make_shared<const Catalog>(Catalog::load(default_content_dir())));
+}
+
+Module chat_module(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today) {
+    auto iv = std::make_shared<const Interview>(std::move(catalog), std::move(today));
+    return {"interview", interview_migrations(),
+            [iv](http::Router& router, ServiceContext& ctx) { register_routes(router, ctx, iv); }};
+}
+
+tax::CaseSource interview_case_source() {
+    return [](ServiceContext& ctx, const tax::CaseQuery& query) -> std::optional<tax::TaxCase> {
+        if (query.kind != tax::YearKind::taskBased || query.submitId) return std::nullopt;
+        return ctx.db.read([&](store::Transaction& tx) -> std::optional<tax::TaxCase> {
+            auto year = find_year(tx, query.userId, query.id, false);
+            if (!year) return std::nullopt;
+            Facts facts = year->context_facts;
+            for (const auto& t : year_tasks(tx, year->id))
+                for (const auto& [k, v] : t.facts) facts[k] = v;
+            return tax_case_from_facts(year->year, facts);
+        });
+    };
+}
+
+}  // namespace qv::chat

@@ -1,0 +1,33 @@
+// The interview endpoints of task-based years (version 2), the answer checks and help texts:
+//
+//   GET    v2/years?include_variants=            GET v2/years/{yearId}      DELETE v2/years/{yearId}
+//   POST   v2/years/{yearId}/abort
+//   GET    v2/years/{yearId}/tasks/{taskId}/messages?coming_from=
+//   POST   v2/years/{yearId}/tasks/{taskId}/messages/{messageId}/reply
+//   PATCH  v2/years/{yearId}/tasks/{taskId}/messages/{messageId}
+//   DELETE v2/years/{yearId}/tasks/{taskId}/messages/{messageId}
+//   DELETE v2/years/{yearId}/tasks/{taskId}
+//   POST   check, v2/years/{yearId}/tasks/{taskId}/check
+//   GET    help/{helpId}, v2/years/{yearId}/tasks/{taskId}/help/{helpId}
+//   GET    autocomplete?type=&query=             (lists of the interview content)
+#pragma once
+
+#include "chat/content.hpp"
+#include "core/module.hpp"
+#include "tax/tax_module.hpp"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace qv::chat {
+
+// With the content of backend/content (see default_content_dir).
+Module chat_module();
+// With given content and, for tests, a fixed "today".
+Module chat_module(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today = nullptr);
+
+// The tax case of a task-based year as the interview knows it, for the calculation endpoints.
+tax::CaseSource interview_case_source();
+
+}  // namespace qv::chat

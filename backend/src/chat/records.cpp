@@ -1,0 +1,306 @@
+#include "chat/records.hpp"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+namespace qv::chat {
+
+namespace json = boost::json;
+using store::Row;
+
+namespace {
+
+// Message states: shown in the chat, or replaced by a running edit (kept for reuse and abort).
+constexpr int shown = 0;
+constexpr int replaced = 1;
+
+Facts parse_facts(const std::string& text) {
+    if (text.empty()) return {};
+    auto v = json::parse(text);
+    return v.is_object() ? v.as_object() : Facts{};
+}
+
+std::string text_of(const Facts& facts) { return json::serialize(facts); }
+
+YearRow year_from(const Row& r) {
+    YearRow y;
+    y.id = r.text(0);
+    y.user_id = r.text(1);
+    y.year = static_cast<int>(r.integer(2));
+    y.scope = r.text(3);
+    y.variant = r.boolean(4);
+    y.version = r.text(5);
+    y.status = r.text(6);
+    y.refund_cents = r.integer(7);
+    y.active_task_id = r.text(8);
+    y.edit_task_id = r.text(9);
+    y.context_facts = parse_facts(r.text(10));
+    y.created_ms = r.integer(11);
+    y.changed_ms = r.integer(12);
+    return y;
+}
+
+constexpr std::string_view year_columns =
+    "id, user_id, year, scope, variant, version, status, refund_cents, active_task_id, edit_task_id, context_facts, "
+    "created_ms, changed_ms";
+
+TaskRow task_from(const Row& r) {
+    TaskRow t;
+    t.task_id = r.text(0);
+    t.status = r.text(1);
+    t.open_message_id = r.text(2);
+    t.open_node_id = r.text(3);
+    t.answered = static_cast<int>(r.integer(4));
+    t.progress = r.real(5);
+    t.facts = parse_facts(r.text(6));
+    t.settled_facts = parse_facts(r.text(7));
+    t.needs_revalidation = r.boolean(8);
+    t.revalidation_origin = r.text(9);
+    t.edit_start_id = r.text(10);
+    t.edit_end_node = r.text(11);
+    t.snapshot = r.optional_text(12);
+    t.next_seq = r.integer(13);
+    return t;
+}
+
+constexpr std::string_view task_columns =
+    "task_id, status, open_message_id, open_node_id, answered, progress, facts, settled_facts, needs_revalidation, "
+    "revalidation_origin, edit_start_id, edit_end_node, snapshot, next_seq";
+
+MessageRow message_from(const Row& r) {
+    MessageRow m;
+    m.seq = r.integer(0);
+    m.id = r.text(1);
+    m.role = r.text(2);
+    m.node_id = r.text(3);
+    m.part = static_cast<int>(r.integer(4));
+    m.body = r.text(5);
+    m.facts = parse_facts(r.text(6));
+    m.created_ms = r.integer(7);
+    m.in_edit = r.boolean(8);
+    return m;
+}
+
+constexpr std::string_view message_columns = "seq, id, role, node_id, part, body, facts, created_ms, in_edit";
+
+std::string select(std::string_view columns, std::string_view rest) {
+    return "SELECT " + std::string(columns) + " " + std::string(rest);
+}
+
+}  // namespace
+
+std::vector<store::Migration> interview_migrations() {
+    return {{"interview", 1, R"(
+CREATE TABLE interview_years (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  year INTEGER NOT NULL,
+  scope TEXT NOT NULL,
+  variant INTEGER NOT NULL,
+  version TEXT NOT NULL,
+  status TEXT NOT NULL,
+  refund_cents BIGINT NOT NULL,
+  active_task_id TEXT NOT NULL,
+  edit_task_id TEXT NOT NULL,
+  context_facts TEXT NOT NULL,
+  revision BIGINT NOT NULL DEFAULT 0,
+  created_ms BIGINT NOT NULL,
+  changed_ms BIGINT NOT NULL
+);
+CREATE INDEX interview_years_user ON interview_years (user_id, year);
+CREATE TABLE interview_tasks (
+  year_id TEXT NOT NULL,
+  task_id TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  status TEXT NOT NULL,
+  open_message_id TEXT NOT NULL,
+  open_node_id TEXT NOT NULL,
+  answered INTEGER NOT NULL,
+  progress DOUBLE PRECISION NOT NULL,
+  facts TEXT NOT NULL,
+  settled_facts TEXT NOT NULL,
+  needs_revalidation INTEGER NOT NULL,
+  revalidation_origin TEXT NOT NULL,
+  edit_start_id TEXT NOT NULL,
+  edit_end_node TEXT NOT NULL,
+  snapshot TEXT,
+  next_seq BIGINT NOT NULL,
+  PRIMARY KEY (year_id, task_id)
+);
+CREATE TABLE interview_messages (
+  year_id TEXT NOT NULL,
+  task_id TEXT NOT NULL,
+  seq BIGINT NOT NULL,
+  id TEXT NOT NULL,
+  role TEXT NOT NULL,
+  node_id TEXT NOT NULL,
+  part INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  facts TEXT NOT NULL,
+  created_ms BIGINT NOT NULL,
+  state INTEGER NOT NULL,
+  in_edit INTEGER NOT NULL,
+  PRIMARY KEY (year_id, task_id, seq)
+);
+CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_id, id);
+)",
+             ""}};
+}
+
+std::string TaskRow::to_snapshot() const {
+    json::object o{{"status", status},
+                   {"open_message_id", open_message_id},
+                   {"open_node_id", open_node_id},
+                   {"answered", answered},
+                   {"progress", progress},
+                   {"facts", facts},
+                   {"settled_facts", settled_facts},
+                   {"needs_revalidation", needs_revalidation},
+                   {"revalidation_origin", revalidation_origin},
+                   {"edit_start_id", edit_start_id},
+                   {"edit_end_node", edit_end_node}};
+    return json::serialize(o);
+}
+
+void TaskRow::restore(const std::string& snapshot_json) {
+    auto o = json::parse(snapshot_json).as_object();
+    status = o.at("status").as_string();
+    open_message_id = o.at("open_message_id").as_string();
+    open_node_id = o.at("open_node_id").as_string();
+    answered = static_cast<int>(o.at("answered").as_int64());
+    progress = o.at("progress").to_number<double>();
+    facts = o.at("facts").as_object();
+    settled_facts = o.at("settled_facts").as_object();
+    needs_revalidation = o.at("needs_revalidation").as_bool();
+    revalidation_origin = o.at("revalidation_origin").as_string();
+    edit_start_id = o.at("edit_start_id").as_string();
+    edit_end_node = o.at("edit_end_node").as_string();
+    snapshot.reset();
+    dirty = true;
+}
+
+void insert_year(store::Transaction& tx, const YearRow& y, const std::vector<std::string>& task_ids) {
+    tx.exec("INSERT INTO interview_years (" + std::string(year_columns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {y.id, y.user_id, y.year, y.scope, y.variant, y.version, y.status, y.refund_cents, y.active_task_id,
+             y.edit_task_id, text_of(y.context_facts), y.created_ms, y.changed_ms});
+    int position = 0;
+    for (const auto& task_id : task_ids)
+        tx.exec("INSERT INTO interview_tasks (year_id, task_id, position, status, open_message_id, open_node_id, answered, "
+                "progress, facts, settled_facts, needs_revalidation, revalidation_origin, edit_start_id, edit_end_node, "
+                "snapshot, next_seq) VALUES (?, ?, ?, 'open', '', '', 0, 0, '{}', '{}', 0, '', '', '', NULL, 0)",
+                {y.id, task_id, position++});
+}
+
+std::vector<YearRow> user_years(store::Transaction& tx, const std::string& user_id) {
+    std::vector<YearRow> out;
+    for (const auto& r : tx.query(select(year_columns, "FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id"),
+                                  {user_id}))
+        out.push_back(year_from(r));
+    return out;
+}
+
+std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id, bool lock) {
+    if (lock && tx.exec("UPDATE interview_years SET revision = revision + 1 WHERE id = ? AND user_id = ?", {year_id, user_id}) == 0)
+        return std::nullopt;
+    auto rows = tx.query(select(year_columns, "FROM interview_years WHERE id = ? AND user_id = ?"), {year_id, user_id});
+    if (rows.empty()) return std::nullopt;
+    return year_from(rows[0]);
+}
+
+void update_year(store::Transaction& tx, const YearRow& y) {
+    tx.exec("UPDATE interview_years SET status = ?, refund_cents = ?, active_task_id = ?, edit_task_id = ?, changed_ms = ? "
+            "WHERE id = ?",
+            {y.status, y.refund_cents, y.active_task_id, y.edit_task_id, y.changed_ms, y.id});
+}
+
+std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id) {
+    std::vector<TaskRow> out;
+    for (const auto& r : tx.query(select(task_columns, "FROM interview_tasks WHERE year_id = ? ORDER BY position"), {year_id}))
+        out.push_back(task_from(r));
+    return out;
+}
+
+void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& t) {
+    tx.exec("UPDATE interview_tasks SET status = ?, open_message_id = ?, open_node_id = ?, answered = ?, progress = ?, "
+            "facts = ?, settled_facts = ?, needs_revalidation = ?, revalidation_origin = ?, edit_start_id = ?, "
+            "edit_end_node = ?, snapshot = ?, next_seq = ? WHERE year_id = ? AND task_id = ?",
+            {t.status, t.open_message_id, t.open_node_id, t.answered, t.progress, text_of(t.facts), text_of(t.settled_facts),
+             t.needs_revalidation, t.revalidation_origin, t.edit_start_id, t.edit_end_node, t.snapshot, t.next_seq, year_id,
+             t.task_id});
+}
+
+TaskCount count_tasks(store::Transaction& tx, const std::string& year_id) {
+    auto rows = tx.query("SELECT COUNT(*), SUM(CASE WHEN status = 'done' THEN 1 ELSE 0 END) FROM interview_tasks WHERE year_id = ?",
+                         {year_id});
+    return {static_cast<int>(rows[0].integer(1)), static_cast<int>(rows[0].integer(0))};
+}
+
+std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+    std::vector<MessageRow> out;
+    for (const auto& r : tx.query(select(message_columns,
+                                         "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 ORDER BY seq"),
+                                  {year_id, task_id}))
+        out.push_back(message_from(r));
+    return out;
+}
+
+std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                                             const std::string& message_id) {
+    auto rows = tx.query(select(message_columns,
+                                "FROM interview_messages WHERE year_id = ? AND task_id = ? AND id = ? AND state = 0"),
+                         {year_id, task_id, message_id});
+    if (rows.empty()) return std::nullopt;
+    return message_from(rows[0]);
+}
+
+std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+    std::vector<MessageRow> out;
+    for (const auto& r : tx.query(select(message_columns, "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1 "
+                                                          "AND role = 'user' ORDER BY seq"),
+                                  {year_id, task_id}))
+        out.push_back(message_from(r));
+    return out;
+}
+
+void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id, const MessageRow& m) {
+    tx.exec("INSERT INTO interview_messages (year_id, task_id, seq, id, role, node_id, part, body, facts, created_ms, state, "
+            "in_edit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+            {year_id, task_id, m.seq, m.id, m.role, m.node_id, m.part, m.body, text_of(m.facts), m.created_ms, m.in_edit});
+}
+
+bool has_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+    return !tx.query("SELECT 1 FROM interview_messages WHERE year_id = ? AND task_id = ? LIMIT 1", {year_id, task_id}).empty();
+}
+
+void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id, std::int64_t from_seq,
+                  bool keep) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 AND seq >= ? AND (in_edit = 1 OR ? = 0)",
+            {year_id, task_id, from_seq, keep});
+    if (keep)
+        tx.exec("UPDATE interview_messages SET state = 1 WHERE year_id = ? AND task_id = ? AND state = 0 AND seq >= ?",
+                {year_id, task_id, from_seq});
+}
+
+void delete_task_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ?", {year_id, task_id});
+}
+
+void delete_replaced(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1", {year_id, task_id});
+}
+
+void commit_session_messages(store::Transaction& tx, const std::string& year_id) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND state = 1", {year_id});
+    tx.exec("UPDATE interview_messages SET in_edit = 0 WHERE year_id = ? AND in_edit = 1", {year_id});
+}
+
+void roll_back_session_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND in_edit = 1", {year_id, task_id});
+    tx.exec("UPDATE interview_messages SET state = 0 WHERE year_id = ? AND task_id = ? AND state = 1", {year_id, task_id});
+}
+
+void delete_year_messages(store::Transaction& tx, const std::string& year_id) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ?", {year_id});
+}
+
+}  // namespace qv::chat

@@ -1,0 +1,406 @@
+// The interview endpoints over real HTTP with a small fixture year, on SQLite and PostgreSQL.
+#include "served_interview.hpp"
+
+#include <boost/json/parse.hpp>
+
+#include <atomic>
+#include <barrier>
+
+using namespace qv;
+using namespace qv::chat;
+using namespace qv::chat::testing;
+
+namespace {
+
+// base: status → car? (yes: km) → cost → kinds (a/b/c/none) → amountA/B/C as chosen → end.
+// partner: asks a name only when base said "married".  extra: one optional question.
+constexpr const char* fixture_year = R"({
+  "year": 2024, "version": "fixture.1", "title": {"de": "Testjahr", "en": "Test year"},
+  "help": {"costHelp": {"heading": {"de": "Kosten", "en": "Costs"}, "text": {"de": "Alle Kosten.", "en": "All costs."}}},
+  "tasks": [
+    {"id": "base", "intro": true, "priority": "required", "title": {"de": "Basis", "en": "Base"},
+     "description": {"de": "B", "en": "B"}, "mandatoryReason": {"de": "Muss sein.", "en": "Must be."}, "start": "hello",
+     "nodes": [
+      {"id": "hello", "say": [{"text": {"de": "Hallo", "en": "Hello"}}], "next": "status"},
+      {"id": "status", "say": [{"text": {"de": "Familienstand?", "en": "Marital status?"}}],
+       "ask": {"type": "multipleChoice", "options": [{"text": {"de": "Ledig", "en": "Single"}, "value": "single"},
+                                                     {"text": {"de": "Verheiratet", "en": "Married"}, "value": "married"}]},
+       "fact": "status", "next": "car"},
+      {"id": "car", "say": [{"text": {"de": "Auto?", "en": "Car?"}}],
+       "ask": {"type": "yesNo", "yes": {"text": {"de": "Ja", "en": "Yes"}, "value": true}, "no": {"text": {"de": "Nein", "en": "No"}, "value": false}},
+       "fact": "car", "next": [{"if": {"fact": "car", "eq": true}, "to": "km"}, {"to": "cost"}]},
+      {"id": "km", "say": [{"text": {"de": "Kilometer?", "en": "Kilometres?"}}],
+       "ask": {"type": "number", "minimum": 1, "maximum": 100, "unit": {"de": "km", "en": "km"}}, "fact": "km", "next": "cost"},
+      {"id": "cost", "say": [{"text": {"de": "Kosten?", "en": "Costs?"}, "helpId": "costHelp"}],
+       "ask": {"type": "number", "decimals": 2, "minimum": 0, "maximum": 1000}, "fact": "cost", "next": "kinds"},
+      {"id": "kinds", "say": [{"text": {"de": "Welche?", "en": "Which?"}}],
+       "ask": {"type": "multiSelect", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}, {"text": {"de": "B", "en": "B"}, "value": "b"},
+                                                  {"text": {"de": "C", "en": "C"}, "value": "c"},
+                                                  {"text": {"de": "Keins", "en": "None"}, "value": "none", "emptyChoice": true}]},
+       "fact": "kinds",
+       "next": [{"if": {"fact": "kinds", "contains": "a"}, "to": "amountA"}, {"if": {"fact": "kinds", "contains": "b"}, "to": "amountB"},
+                {"if": {"fact": "kinds", "contains": "c"}, "to": "amountC"}, {"to": "bye"}]},
+      {"id": "amountA", "say": [{"text": {"de": "Betrag A?", "en": "Amount A?"}}],
+       "ask": {"type": "number", "minimum": 0, "maximum": 100}, "fact": "amountA",
+       "next": [{"if": {"fact": "kinds", "contains": "b"}, "to": "amountB"}, {"if": {"fact": "kinds", "contains": "c"}, "to": "amountC"}, {"to": "bye"}]},
+      {"id": "amountB", "say": [{"text": {"de": "Betrag B?", "en": "Amount B?"}}],
+       "ask": {"type": "number", "minimum": 0, "maximum": 100}, "fact": "amountB",
+       "next": [{"if": {"fact": "kinds", "contains": "c"}, "to": "amountC"}, {"to": "bye"}]},
+      {"id": "amountC", "say": [{"text": {"de": "Betrag C?", "en": "Amount C?"}}],
+       "ask": {"type": "number", "minimum": 0, "maximum": 100}, "fact": "amountC", "next": "bye"},
+      {"id": "bye", "actions": [{"type": "client-end"}], "next": "done"},
+      {"id": "done", "say": [{"text": {"de": "Fertig", "en": "Done"}}], "end": "final"}
+     ]},
+    {"id": "partner", "priority": "required", "title": {"de": "Partner", "en": "Partner"}, "description": {"de": "P", "en": "P"},
+     "mandatoryReason": {"de": "Muss sein.", "en": "Must be."}, "start": "hello",
+     "nodes": [
+      {"id": "hello", "say": [{"text": {"de": "Partner", "en": "Partner"}}],
+       "next": [{"if": {"fact": "status", "eq": "married"}, "to": "name"}, {"to": "done"}]},
+      {"id": "name", "say": [{"text": {"de": "Name?", "en": "Name?"}}], "ask": {"type": "text"}, "fact": "partnerName", "next": "done"},
+      {"id": "done", "say": [{"text": {"de": "Danke", "en": "Thanks"}}], "end": "final"}
+     ]},
+    {"id": "extra", "priority": "optional", "title": {"de": "Extra", "en": "Extra"}, "description": {"de": "E", "en": "E"},
+     "start": "q",
+     "nodes": [
+      {"id": "q", "say": [{"text": {"de": "Extra?", "en": "Extra?"}}],
+       "ask": {"type": "yesNo", "yes": {"text": {"de": "Ja", "en": "Yes"}, "value": true}, "no": {"text": {"de": "Nein", "en": "No"}, "value": false}},
+       "fact": "extra", "next": "done"},
+      {"id": "done", "say": [{"text": {"de": "Ok", "en": "Ok"}}], "end": "final"}
+     ]}
+  ]
+})";
+
+std::shared_ptr<const Catalog> fixture_catalog() {
+    std::vector<YearContent> years;
+    years.push_back(parse_year(boost::json::parse(fixture_year)));
+    return std::make_shared<const Catalog>(Catalog::of(std::move(years)));
+}
+
+class InterviewHttp : public ::testing::TestWithParam<store::Engine> {
+protected:
+    void SetUp() override {
+        served = std::make_unique<ServedInterview>(GetParam(), fixture_catalog());
+        api = Api{served->port(), served->sign_in()};
+        year = api.year_id(2024);
+    }
+
+    // Answers the open question of `task` and returns the reply.
+    json::object answer(const std::string& task, const json::value& value) {
+        auto list = api.messages(year, task).at("messages").as_array();
+        const auto* q = open_question(list);
+        EXPECT_NE(q, nullptr) << "no open question in " << task;
+        if (q == nullptr) return {};
+        auto reply = api.reply(year, task, std::string(q->at("id").as_string()), value);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.json().as_object();
+    }
+    std::string open_node(const std::string& task) {
+        auto list = api.messages(year, task).at("messages").as_array();
+        const auto* q = open_question(list);
+        return q ? std::string(q->at("nodeId").as_string()) : std::string();
+    }
+    std::string answer_id(const std::string& task, const std::string& node) {
+        auto list = api.messages(year, task).at("messages").as_array();
+        for (const auto& m : list)
+            if (m.at("role") == "user" && m.at("nodeId").as_string() == node) return std::string(m.at("id").as_string());
+        ADD_FAILURE() << "no answer to " << node;
+        return {};
+    }
+    // base answered: single, with car, 10 km, cost 50, kinds [a], amountA 5.
+    void finish_base(const char* status = "single") {
+        answer("base", status);
+        answer("base", true);
+        answer("base", 10);
+        answer("base", 50);
+        answer("base", json::array{"a"});
+        answer("base", 5);
+    }
+
+    std::unique_ptr<ServedInterview> served;
+    Api api;
+    std::string year;
+};
+
+}  // namespace
+
+TEST_P(InterviewHttp, ReplyEchoesTheAnswerAndRunsToTheNextQuestion) {
+    auto first = api.messages(year, "base");
+    auto list = first.at("messages").as_array();
+    ASSERT_EQ(list.size(), 2u);  // greeting and the first question
+    EXPECT_EQ(list[1].at("request").at("type"), "multipleChoice");
+    EXPECT_EQ(first.at("metadata").at("mandatoryReason"), "Muss sein.");
+    EXPECT_EQ(api.year(year).at("status"), "open");
+
+    auto reply = api.reply(year, "base", std::string(list[1].at("id").as_string()), "married");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto body = reply.json().as_object();
+    auto sent = body.at("messages").as_array();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].at("role"), "user");
+    EXPECT_EQ(sent[0].at("response").at("value"), "married");
+    EXPECT_EQ(sent[0].at("message").at("text"), "Verheiratet");
+    EXPECT_EQ(sent[1].at("nodeId"), "car");
+    EXPECT_GT(body.at("progress").as_double(), 0.0);
+    EXPECT_FALSE(body.contains("editingStartId"));
+    EXPECT_EQ(body.at("metadata").at("activeTaskId"), "base");
+    EXPECT_EQ(api.year(year).at("status"), "editing");
+
+    // The whole task reads back the same, in the user's language too.
+    api.language = "en";
+    auto again = api.messages(year, "base").at("messages").as_array();
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[3].at("message").at("text"), "Car?");
+}
+
+TEST_P(InterviewHttp, YesNoSkipsABlockAndMultiSelectOpensTheChosenOnes) {
+    answer("base", "single");
+    answer("base", false);
+    EXPECT_EQ(open_node("base"), "cost");  // km skipped
+    answer("base", 12.5);
+    auto reply = answer("base", json::array{"a", "c"});
+    EXPECT_EQ(reply.at("messages").as_array().back().at("nodeId"), "amountA");
+    answer("base", 1);
+    EXPECT_EQ(open_node("base"), "amountC");  // B not chosen
+    auto last = answer("base", 3).at("messages").as_array();
+    // The client action comes with the closing message in the same answer.
+    ASSERT_GE(last.size(), 3u);
+    EXPECT_EQ(last[last.size() - 2].at("request").at("type"), "action");
+    EXPECT_EQ(last.back().at("message").at("type"), "finalTask");
+    EXPECT_EQ(api.task(year, "base").at("status"), "done");
+    EXPECT_DOUBLE_EQ(api.messages(year, "base").at("progress").as_double(), 1.0);
+
+    auto answers = shown_answers(api.messages(year, "base").at("messages").as_array());
+    EXPECT_EQ(answers.count("km"), 0u);
+    EXPECT_EQ(answers.count("amountB"), 0u);
+}
+
+TEST_P(InterviewHttp, ReadyWhenEveryRequiredTaskIsDone) {
+    finish_base();
+    EXPECT_EQ(api.year(year).at("status"), "editing");
+    EXPECT_EQ(api.year(year).at("metadata").at("nextTaskId"), "partner");
+    api.messages(year, "partner");  // single: nothing to ask
+    auto y = api.year(year);
+    EXPECT_EQ(y.at("status"), "ready");
+    EXPECT_EQ(y.at("metadata").at("readyForSubmission"), true);
+    EXPECT_EQ(y.at("metadata").at("nextTaskId"), "extra");
+    EXPECT_EQ(y.at("progress").at("finished"), 2);
+    EXPECT_EQ(y.at("progress").at("total"), 3);
+}
+
+TEST_P(InterviewHttp, EditKeepsLaterAnswersThatStillFitAndDropsTheOthers) {
+    finish_base();
+
+    // No car any more: km leaves the path, everything after it is replayed with the old answers.
+    auto reply = api.patch(year, "base", answer_id("base", "car"), false);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto body = reply.json().as_object();
+    EXPECT_FALSE(body.contains("editingStartId"));  // nothing new to ask: the edit is over at once
+    EXPECT_TRUE(has_final(body.at("messages").as_array()));
+
+    auto after = shown_answers(api.messages(year, "base").at("messages").as_array());
+    EXPECT_EQ(after.count("km"), 0u);
+    EXPECT_EQ(after.at("car"), false);
+    EXPECT_EQ(after.at("cost").to_number<double>(), 50);
+    EXPECT_EQ(after.at("amountA"), 5);
+    EXPECT_EQ(api.task(year, "base").at("status"), "done");
+    EXPECT_EQ(api.task(year, "base").at("inEditMode"), false);
+}
+
+TEST_P(InterviewHttp, EditThatOpensANewQuestionRunsAsServerSideEdit) {
+    finish_base();
+    auto reply = api.patch(year, "base", answer_id("base", "kinds"), json::array{"a", "b"});
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto body = reply.json().as_object();
+    ASSERT_TRUE(body.contains("editingStartId"));
+    auto start = std::string(body.at("editingStartId").as_string());
+    EXPECT_EQ(body.at("messages").as_array().back().at("nodeId"), "amountB");  // A reused, B asked
+    EXPECT_EQ(api.task(year, "base").at("inEditMode"), true);
+    EXPECT_NE(api.year(year).at("status"), "ready");
+
+    // The edit area starts at the question of the edited answer.
+    auto fetched = api.messages(year, "base");
+    EXPECT_EQ(fetched.at("editingStartId").as_string(), start);
+    bool found = false;
+    for (const auto& m : fetched.at("messages").as_array())
+        if (m.at("id").as_string() == start) found = m.at("nodeId") == "kinds";
+    EXPECT_TRUE(found);
+
+    auto done = answer("base", 7);
+    EXPECT_FALSE(done.contains("editingStartId"));
+    EXPECT_TRUE(has_final(done.at("messages").as_array()));
+    auto answers = shown_answers(api.messages(year, "base").at("messages").as_array());
+    EXPECT_EQ(answers.at("amountA"), 5);
+    EXPECT_EQ(answers.at("amountB"), 7);
+}
+
+TEST_P(InterviewHttp, EditFlagsDependentTasksAndAbortRestoresEverything) {
+    finish_base("single");
+    api.messages(year, "partner");
+    answer("extra", true);
+    ASSERT_EQ(api.year(year).at("status"), "ready");
+    auto base_before = api.messages(year, "base").at("messages").as_array();
+
+    auto reply = api.patch(year, "base", answer_id("base", "status"), "married");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto partner = api.task(year, "partner");
+    EXPECT_EQ(partner.at("needsRevalidation"), true);
+    auto y = api.year(year);
+    EXPECT_EQ(y.at("status"), "editing");
+    EXPECT_EQ(y.at("metadata").at("revalidationOrigin"), "base");
+
+    // Opening the flagged task re-runs it up to the question that is new.
+    auto rerun = api.messages(year, "partner");
+    EXPECT_TRUE(rerun.contains("editingStartId"));
+    EXPECT_EQ(rerun.at("metadata").at("revalidationOrigin"), "base");
+    EXPECT_EQ(open_question(rerun.at("messages").as_array())->at("nodeId"), "name");
+    EXPECT_EQ(api.task(year, "partner").at("inEditMode"), false);
+
+    // An edit elsewhere must wait for this one.
+    EXPECT_EQ(api.patch(year, "extra", answer_id("extra", "q"), false).status, 409);
+
+    auto aborted = api.ok("POST", "v2/years/" + year + "/abort");
+    EXPECT_EQ(aborted.at("year").at("status"), "ready");
+    EXPECT_EQ(api.task(year, "partner").at("needsRevalidation"), false);
+    auto base_after = api.messages(year, "base").at("messages").as_array();
+    EXPECT_EQ(base_after, base_before);
+    EXPECT_EQ(shown_answers(api.messages(year, "partner").at("messages").as_array()).size(), 0u);
+}
+
+TEST_P(InterviewHttp, AnsweringTheFlaggedTaskEndsTheEdit) {
+    finish_base("single");
+    api.messages(year, "partner");
+    ASSERT_EQ(api.patch(year, "base", answer_id("base", "status"), "married").status, 200);
+    api.messages(year, "partner");
+    auto done = answer("partner", "Kim");
+    EXPECT_FALSE(done.contains("editingStartId"));
+    EXPECT_EQ(api.task(year, "partner").at("needsRevalidation"), false);
+    EXPECT_EQ(api.year(year).at("status"), "ready");
+    // Nothing left to abort: the edit was kept.
+    api.ok("POST", "v2/years/" + year + "/abort");
+    EXPECT_EQ(shown_answers(api.messages(year, "partner").at("messages").as_array()).at("name"), "Kim");
+    EXPECT_EQ(shown_answers(api.messages(year, "base").at("messages").as_array()).at("status"), "married");
+}
+
+TEST_P(InterviewHttp, DeleteAnswerCutsTheChatAtItsQuestion) {
+    finish_base();
+    auto id = answer_id("base", "cost");
+    auto reply = api.call("DELETE", "v2/years/" + year + "/tasks/base/messages/" + id);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_FALSE(reply.json().as_object().contains("messages"));
+    auto list = api.messages(year, "base").at("messages").as_array();
+    EXPECT_EQ(open_question(list)->at("nodeId"), "cost");
+    auto answers = shown_answers(list);
+    EXPECT_EQ(answers.size(), 3u);  // status, car, km
+    EXPECT_EQ(api.task(year, "base").at("status"), "editing");
+
+    // The question takes an answer again; an id that is no longer listed changes nothing.
+    answer("base", 20);
+    EXPECT_EQ(open_node("base"), "kinds");
+    EXPECT_EQ(api.call("DELETE", "v2/years/" + year + "/tasks/base/messages/" + id).status, 200);
+    EXPECT_EQ(open_node("base"), "kinds");
+}
+
+TEST_P(InterviewHttp, RestartTaskStartsOverAndFlagsDependents) {
+    finish_base("married");
+    answer("partner", "Kim");
+    auto reply = api.call("DELETE", "v2/years/" + year + "/tasks/base");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto body = reply.json().as_object();
+    ASSERT_EQ(body.at("messages").as_array().size(), 2u);
+    EXPECT_EQ(body.at("year").at("tasks").at(0).at("status"), "open");
+    EXPECT_EQ(body.at("year").at("tasks").at(1).at("needsRevalidation"), true);
+    EXPECT_EQ(api.messages(year, "base").at("messages").as_array().size(), 2u);
+}
+
+TEST_P(InterviewHttp, RestartYearKeepsTheRecordAndEmptiesEveryTask) {
+    finish_base();
+    answer("extra", true);
+    auto reply = api.call("DELETE", "v2/years/" + year);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto body = reply.json().as_object();
+    EXPECT_EQ(body.at("status"), "open");
+    EXPECT_EQ(body.at("version"), "fixture.1");
+    for (const auto& t : body.at("tasks").as_array()) EXPECT_EQ(t.at("status"), "open");
+    EXPECT_EQ(api.year(year).at("id").as_string(), year);
+    EXPECT_EQ(api.messages(year, "base").at("messages").as_array().size(), 2u);
+}
+
+TEST_P(InterviewHttp, StaleQuestionIdIsAConflictAndChangesNothing) {
+    auto list = api.messages(year, "base").at("messages").as_array();
+    auto question = std::string(list.back().at("id").as_string());
+    ASSERT_EQ(api.reply(year, "base", question, "single").status, 200);
+    auto count = api.messages(year, "base").at("messages").as_array().size();
+    EXPECT_EQ(api.reply(year, "base", question, "married").status, 409);
+    EXPECT_EQ(api.reply(year, "base", "not-a-message", true).status, 409);
+    EXPECT_EQ(api.messages(year, "base").at("messages").as_array().size(), count);
+    EXPECT_EQ(shown_answers(api.messages(year, "base").at("messages").as_array()).at("status"), "single");
+}
+
+TEST_P(InterviewHttp, TwoClientsAnsweringAtOnceOneWins) {
+    Api second{served->port(), api.token};
+    // Every question of the task is raced by both clients; each time exactly one answer is stored.
+    for (int round = 0; round < 10; ++round) {
+        auto list = api.messages(year, "base").at("messages").as_array();
+        const auto* open = open_question(list);
+        if (open == nullptr) break;
+        auto question = std::string(open->at("id").as_string());
+        auto node = std::string(open->at("nodeId").as_string());
+        json::value value = 1;
+        if (node == "status") value = "single";
+        if (node == "car") value = false;
+        if (node == "kinds") value = json::array{"none"};
+        std::atomic<int> ok{0}, conflict{0}, other{0};
+        std::barrier start(2);
+        auto race = [&](const Api& client) {
+            start.arrive_and_wait();
+            int status = client.reply(year, "base", question, value).status;
+            if (status == 200) ++ok;
+            else if (status == 409) ++conflict;
+            else ++other;
+        };
+        std::thread a(race, std::cref(api)), b(race, std::cref(second));
+        a.join();
+        b.join();
+        EXPECT_EQ(ok.load(), 1) << node;
+        EXPECT_EQ(conflict.load(), 1) << node;
+        EXPECT_EQ(other.load(), 0) << node;
+        int stored = 0;
+        auto after = api.messages(year, "base").at("messages").as_array();
+        for (const auto& m : after)
+            stored += m.at("role") == "user" && m.at("nodeId").as_string() == node ? 1 : 0;
+        EXPECT_EQ(stored, 1) << node;
+    }
+    EXPECT_EQ(api.task(year, "base").at("status"), "done");
+}
+
+TEST_P(InterviewHttp, OtherUsersYearsAndUnknownTasksAreNotFound) {
+    Api stranger{served->port(), served->sign_in()};
+    EXPECT_EQ(stranger.call("GET", "v2/years/" + year).status, 404);
+    EXPECT_EQ(stranger.call("GET", "v2/years/" + year + "/tasks/base/messages").status, 404);
+    EXPECT_EQ(stranger.call("DELETE", "v2/years/" + year).status, 404);
+    EXPECT_EQ(api.call("GET", "v2/years/" + year + "/tasks/nope/messages").status, 404);
+    Api nobody{served->port(), "wrong"};
+    EXPECT_EQ(nobody.call("GET", "v2/years").status, 401);
+}
+
+TEST_P(InterviewHttp, MalformedRequestBodiesAreRefused) {
+    auto list = api.messages(year, "base").at("messages").as_array();
+    auto path = "v2/years/" + year + "/tasks/base/messages/" + std::string(list.back().at("id").as_string()) + "/reply";
+    for (const char* body : {"", "not json", "[]", R"({"message": 1})", R"({"message": {}})", R"({"message": {"response": {}}})"}) {
+        auto reply = api.call("POST", path, body);
+        EXPECT_EQ(reply.status, 400) << body;
+        EXPECT_TRUE(reply.json().at("error").at("message").is_string()) << body;
+    }
+    EXPECT_EQ(open_node("base"), "status");
+}
+
+TEST_P(InterviewHttp, HelpTextsByIdAndInTheTaskContext) {
+    auto help = api.ok("GET", "help/costHelp").at("help");
+    EXPECT_EQ(help.at("heading"), "Kosten");
+    api.language = "en";
+    EXPECT_EQ(api.ok("GET", "v2/years/" + year + "/tasks/base/help/costHelp").at("help").at("text"), "All costs.");
+    EXPECT_EQ(api.call("GET", "help/nothing").status, 404);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InterviewHttp, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+                         [](const auto& info) { return test::engine_name(info.param); });

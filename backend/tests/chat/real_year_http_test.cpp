@@ -1,0 +1,242 @@
+// The real interview content over HTTP: the years of new accounts and a whole tax year walked through.
+#include "served_interview.hpp"
+
+#include "chat/tax_facts.hpp"
+#include "tax/tax_engine.hpp"
+
+using namespace qv;
+using namespace qv::chat;
+using namespace qv::chat::testing;
+
+namespace {
+
+std::shared_ptr<const Catalog> real_catalog() {
+    static auto catalog = std::make_shared<const Catalog>(Catalog::load(QV_CONTENT_DIR));
+    return catalog;
+}
+
+// The answers of a known case: a single software developer in Berlin, church member, one employer.
+json::value known_answer(const std::string& task, const std::string& node) {
+    static const auto answers = json::parse(R"({
+      "intro": {"marital": "single", "state": "BE", "church": true, "incomes": ["none"]},
+      "personal": {"firstName": "Anna", "lastName": "Schmidt", "birthday": "14.03.1990", "taxId": "86 095 742 719",
+                   "address": {"street": "Invalidenstraße", "number": "117", "zip": "10115", "city": "Berlin", "country": "de"},
+                   "phone": "+4930123456", "taxOffice": "berlin-mitte-tiergarten", "iban": "DE89370400440532013000",
+                   "bic": "COBADEFFXXX"},
+      "work": {"occupation": "Softwareentwicklerin", "employers": 1,
+               "payslip1": {"line3": 52000, "line4": 8900, "line6": 712, "line22a": 4836, "line23a": 4836,
+                            "line25": 4264, "line26": 884, "line27": 676},
+               "period1": {"from": "01.01.", "to": "31.12."}},
+      "commute": {"start": true, "zip": "10115", "distance": 18, "days": 180, "means": "public"},
+      "homeoffice": {"start": true, "days": 40},
+      "expenses": {"start": ["computer", "books"], "computer": 1299, "books": 120, "accountFee": true},
+      "insurance": {"private": false, "other": true, "otherForm": {"liability": 65, "accident": 120},
+                    "basePension": false, "riester": true, "socialNumber": "65 170839 J 003"},
+      "donations": {"start": true, "amount": 250},
+      "household": {"start": true, "kinds": ["services", "craftsmen"], "services": 380, "craftsmen": 650}
+    })");
+    auto* v = answers.at(task).as_object().if_contains(node);
+    if (v == nullptr) ADD_FAILURE() << "no known answer for " << task << "/" << node;
+    return v ? *v : json::value();
+}
+
+// The same case written directly as the tax engine's input.
+tax::TaxCase known_case(bool only_work) {
+    tax::TaxCase c;
+    c.year = 2024;
+    c.residence = tax::State::BE;
+    tax::Person anna;
+    anna.churchMember = true;
+    tax::WageStatement s;
+    s.grossWage = 5'200'000;
+    s.wageTax = 890'000;
+    s.churchTax = 71'200;
+    s.pensionEmployer = 483'600;
+    s.pensionEmployee = 483'600;
+    s.healthEmployee = 426'400;
+    s.careEmployee = 88'400;
+    s.unemploymentEmployee = 67'600;
+    anna.wageStatements.push_back(s);
+    if (!only_work) {
+        anna.commutes.push_back({180, 18, false});
+        anna.homeOfficeDays = 40;
+        anna.workEquipment = 141'900;
+        anna.otherWorkExpenses = 1'600;
+        anna.otherInsurance = 18'500;
+        c.donations = 25'000;
+        c.householdServices = 38'000;
+        c.craftsmenLabour = 65'000;
+    }
+    c.persons.push_back(anna);
+    return c;
+}
+
+// A value each kind of request must refuse, with the start of the German message.
+std::vector<std::pair<json::value, std::string>> bad_values(const json::object& request) {
+    std::string type(request.at("type").as_string());
+    std::string format = request.contains("format") ? std::string(request.at("format").as_string()) : "";
+    if (type == "text") {
+        std::vector<std::pair<json::value, std::string>> out{{json::value(7), "Falsches Format"}, {json::value("  "), "Fülle bitte"}};
+        if (format == "iban") out.push_back({json::value("DE89370400440532013001"), "Keine valide IBAN"});
+        if (format == "bic") out.push_back({json::value("COBA1EFF"), "Keine valide BIC"});
+        if (format == "phone") out.push_back({json::value("12"), "Keine valide Telefonnummer"});
+        if (format == "zip") out.push_back({json::value("1011A"), "Keine valide Postleitzahl"});
+        if (format == "socialNumber") out.push_back({json::value("65170839J004"), "Ungültige Sozialversicherungsnummer"});
+        if (format == "taxIdentificationNumber") out.push_back({json::value("86095742718"), "Keine gültige Steuer-Identifikationsnummer"});
+        return out;
+    }
+    if (type == "number") return {{json::value("12"), "Falsches Format"}, {json::value(1e9), "Zahl zu groß"}, {json::value(-1), "Zahl zu klein"}};
+    if (type == "date") return {{json::value("31.02.1990"), "Ungültiges Datum"}, {json::value("01.01.1899"), "Das Datum muss nach"}};
+    if (type == "timespan") return {{json::parse(R"({"from": "01.07.", "to": "01.02."})"), "Der Beginn der Zeitspanne"}, {json::value("01.01."), "Falsches Format"}};
+    if (type == "address") return {{json::parse(R"({"street": "Invalidenstraße", "zip": "10115", "city": "Berlin"})"), "Bitte gib deine Hausnummer"}};
+    if (type == "autocomplete") return {{json::value("finanzamt-atlantis"), "Bitte wähle einen der Vorschläge"}};
+    if (type == "multipleChoice" || type == "yesNo") return {{json::value("maybe"), "Bitte wähle eine der"}};
+    if (type == "multiSelect") return {{json::array{}, "Bitte wähle mindestens"}, {json::array{"unknown"}, "Bitte wähle eine der"}};
+    if (type == "form") return {{json::object{}, "Fülle bitte"}, {json::parse(R"({"line99": 1})"), "Falsches Format"}};
+    ADD_FAILURE() << "no bad values for " << type;
+    return {};
+}
+
+}  // namespace
+
+TEST(RealYears, NewAccountGetsThePreviousFourTaxYears) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    Api api{served.port(), served.sign_in()};
+    std::vector<std::int64_t> numbers;
+    for (const auto& y : api.years()) {
+        numbers.push_back(y.at("year").as_int64());
+        EXPECT_EQ(y.at("scope"), "production");
+        EXPECT_EQ(y.at("legacy"), false);
+        EXPECT_EQ(y.at("status"), "open");
+        EXPECT_EQ(y.at("progress").at("total"), 9);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{2025, 2024, 2023, 2022}));
+    auto with_variants = api.years(true);
+    ASSERT_EQ(with_variants.size(), 5u);
+    int variants = 0;
+    for (const auto& y : with_variants) variants += y.at("scope") == "test" ? 1 : 0;
+    EXPECT_EQ(variants, 1);
+    EXPECT_EQ(api.years().size(), 4u);  // asking again adds nothing
+}
+
+TEST(RealYears, AnonymousAccountRegistersThroughTheIntro) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    Api api{served.port(), served.sign_in("temporary")};
+    auto years = api.years(true);
+    ASSERT_EQ(years.size(), 1u);
+    std::string year(years[0].at("id").as_string());
+    auto list = api.messages(year, "intro").at("messages").as_array();
+    const auto* email = open_question(list);
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->at("request").at("format"), "email");
+    std::string id(email->at("id").as_string());
+    EXPECT_EQ(api.reply(year, "intro", id, "anna@localhost").status, 400);
+    auto reply = api.reply(year, "intro", id, "anna@example.de");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    auto sent = reply.json().at("messages").as_array();
+    ASSERT_EQ(sent.size(), 3u);  // the answer, the action, the next question
+    EXPECT_EQ(sent[1].at("request").at("actions").at(0).at("type"), "client-register");
+    EXPECT_FALSE(sent[1].as_object().contains("message"));
+    EXPECT_EQ(sent[2].at("nodeId"), "marital");
+}
+
+TEST(RealYears, WalksEveryTaskOf2024ToReadyWithTheKnownRefund) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    Api api{served.port(), served.sign_in()};
+    std::string year = api.year_id(2024);
+    std::set<std::string> kinds_refused;
+    auto tasks = api.year(year).at("tasks").as_array();
+    for (const auto& task : tasks) {
+        std::string task_id(task.at("id").as_string());
+        auto list = api.messages(year, task_id).at("messages").as_array();
+        for (int guard = 0; guard < 40 && !has_final(list); ++guard) {
+            const auto* q = open_question(list);
+            ASSERT_NE(q, nullptr) << task_id;
+            std::string id(q->at("id").as_string()), node(q->at("nodeId").as_string());
+            const auto& request = q->at("request").as_object();
+            // Every kind of request refuses what does not fit it, and the interview stays put.
+            for (const auto& [bad, message] : bad_values(request)) {
+                auto refused = api.reply(year, task_id, id, bad);
+                EXPECT_EQ(refused.status, 400) << task_id << "/" << node << " took " << json::serialize(bad);
+                auto text = refused.json().at("error").at("message");
+                EXPECT_TRUE(text.is_string() && text.as_string().starts_with(message))
+                    << task_id << "/" << node << ": " << refused.body;
+            }
+            kinds_refused.insert(std::string(request.at("type").as_string()));
+            auto reply = api.reply(year, task_id, id, known_answer(task_id, node));
+            ASSERT_EQ(reply.status, 200) << task_id << "/" << node << ": " << reply.body;
+            list = api.messages(year, task_id).at("messages").as_array();
+        }
+        EXPECT_TRUE(has_final(list)) << task_id;
+        EXPECT_EQ(api.task(year, task_id).at("status"), "done") << task_id;
+        if (task_id == "work") {
+            auto expected = tax::compute(known_case(true)).refund;
+            EXPECT_NEAR(api.year(year).at("refund").to_number<double>(), expected / 100.0, 0.005);
+            EXPECT_NE(expected, 0);
+        }
+    }
+    auto y = api.year(year);
+    EXPECT_EQ(y.at("status"), "ready");
+    EXPECT_EQ(y.at("metadata").at("readyForSubmission"), true);
+    EXPECT_EQ(y.at("progress").at("finished"), 9);
+    auto expected = tax::compute(known_case(false)).refund;
+    EXPECT_NEAR(y.at("refund").to_number<double>(), expected / 100.0, 0.005);
+    EXPECT_GT(expected, tax::compute(known_case(true)).refund);  // the expenses raise the refund
+    EXPECT_EQ(kinds_refused, (std::set<std::string>{"text", "number", "date", "timespan", "address", "autocomplete",
+                                                    "multipleChoice", "multiSelect", "yesNo", "form"}));
+}
+
+TEST(RealYears, ChecksByName) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    Api api{served.port(), served.sign_in()};
+    struct Case {
+        const char* body;
+        int status;
+        bool result;
+    } cases[] = {
+        {R"({"type": "email", "value": "anna@example.de"})", 200, true},
+        {R"({"type": "email", "value": "anna@@example.de"})", 200, false},
+        {R"({"type": "idnr", "value": "86095742719"})", 200, true},
+        {R"({"type": "idnr", "value": "86095742718"})", 200, false},
+        {R"({"type": "iban", "value": "DE89 3704 0044 0532 0130 00"})", 200, true},
+        {R"({"type": "iban", "value": "AT611904300234573201"})", 200, false},
+        {R"({"type": "iban", "value": "AT611904300234573201", "options": {"allowForeign": true}})", 200, true},
+        {R"({"type": "address", "value": {"street": "Hauptstraße", "number": "5", "zip": "10115", "city": "Berlin"}})", 200, true},
+        {R"({"type": "address", "value": {"address": {"street": "Hauptstraße", "zip": "10115", "city": "Berlin"}}})", 200, false},
+        {R"({"type": "form", "value": {"line3": 30000, "line4": 4000}})", 200, true},
+        {R"({"type": "form", "value": {"line3": 3000, "line4": 4000}})", 200, false},
+        {R"({"type": "horoscope", "value": "x"})", 400, false},
+        {R"({"type": "email", "value": 5})", 400, false},
+        {R"({"value": "x"})", 400, false},
+    };
+    for (const auto& c : cases) {
+        auto reply = api.call("POST", "check", c.body);
+        EXPECT_EQ(reply.status, c.status) << c.body << " → " << reply.body;
+        if (c.status != 200) continue;
+        auto o = reply.json().as_object();
+        EXPECT_EQ(o.at("result").as_bool(), c.result) << c.body;
+        EXPECT_EQ(o.at("userMessage").as_string().empty(), c.result) << c.body;
+    }
+    // Warnings of a form do not fail it; errors do, per line.
+    auto form = api.ok("POST", "check", R"({"type": "form", "value": {"line3": 30000, "line4": 4000, "line5": 900}})");
+    EXPECT_TRUE(form.at("result").as_bool());
+    EXPECT_TRUE(form.at("form").at("warnings").as_object().contains("line5"));
+    // The task's own check path works for the user's year only.
+    std::string year = api.year_id(2024);
+    EXPECT_EQ(api.call("POST", "v2/years/" + year + "/tasks/personal/check", R"({"type": "idnr", "value": "86095742719"})").status, 200);
+    Api stranger{served.port(), served.sign_in()};
+    EXPECT_EQ(stranger.call("POST", "v2/years/" + year + "/tasks/personal/check", R"({"type": "idnr", "value": "1"})").status, 404);
+}
+
+TEST(RealYears, AutocompleteListsTheTaxOffices) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    Api api{served.port(), served.sign_in()};
+    auto options = api.ok("GET", "autocomplete?type=tax-office&query=berlin").at("options").as_array();
+    ASSERT_FALSE(options.empty());
+    for (const auto& o : options) {
+        EXPECT_FALSE(o.at("value").as_string().empty());
+        auto text = std::string(o.at("title").as_string()) + " " + std::string(o.at("subTitle").as_string());
+        EXPECT_NE(text.find("Berlin"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(api.ok("GET", "autocomplete?type=unknown&query=x").at("options").as_array().empty());
+}
