@@ -3,6 +3,8 @@
 
 #include "account/module.hpp"
 #include "auth/module.hpp"
+#include "chat/module.hpp"
+#include "tax/tax_module.hpp"
 
 namespace qv {
 
@@ -10,6 +12,8 @@ std::vector<Module> all_modules() {
     std::vector<Module> modules;
     modules.push_back(auth::auth_module());
     modules.push_back(account::account_module());
+    modules.push_back(chat::chat_module());
+    modules.push_back(tax::tax_module(chat::interview_case_source()));
     return modules;
 }
 
