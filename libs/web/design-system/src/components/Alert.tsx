@@ -2,6 +2,7 @@ import { useEffect, useId, useRef } from 'react';
 import { useTranslation } from '@quorvanta/util';
 import type { AlertProps } from '@quorvanta/web-util';
 import { Button } from './Button';
+import { trapTab } from '../focusTrap';
 
 /** Can the alert be cancelled (and closed by Escape)? */
 export const isCancelable = (alert: AlertProps): boolean =>
@@ -55,6 +56,7 @@ export function AlertView({ alert, onSubmit, onCancel }: AlertViewProps) {
       <div
         className="qv-alert"
         role="alertdialog"
+        onKeyDown={trapTab}
         aria-modal="true"
         aria-labelledby={alert.headline ? headlineId : undefined}
         aria-describedby={alert.description ? descriptionId : undefined}

@@ -1,6 +1,7 @@
 import { useEffect, useId, useRef, type ReactNode } from 'react';
 import { useTranslation } from '@quorvanta/util';
 import { useDialog } from '../hosts/DialogHost';
+import { trapTab } from '../focusTrap';
 
 export interface ContentDialogProps {
   title?: ReactNode;
@@ -60,6 +61,7 @@ export function ContentDialog({
         ref={panel}
         className="qv-dialog"
         role="dialog"
+        onKeyDown={trapTab}
         aria-modal="true"
         aria-labelledby={title ? titleId : undefined}
         aria-label={title ? undefined : label}

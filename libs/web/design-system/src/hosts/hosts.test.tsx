@@ -228,3 +228,16 @@ describe('focus', () => {
     expect(document.activeElement).toBe(trigger);
   });
 });
+
+describe('keyboard', () => {
+  it('Tab from the last control of an alert goes back to the first, Shift+Tab from the first to the last', () => {
+    render(<AlertHost />);
+    act(() => showAlert({ headline: 'Frage', cancelable: true }));
+    const [cancel, confirm] = screen.getAllByRole('button');
+    confirm.focus();
+    fireEvent.keyDown(confirm, { key: 'Tab' });
+    expect(document.activeElement).toBe(cancel);
+    fireEvent.keyDown(cancel, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(confirm);
+  });
+});
