@@ -84,6 +84,20 @@ describe('start-up', () => {
     await startPage(page).waitFor();
   });
 
+  it('starts signed out, without an error screen, when the back end no longer knows the stored session', async () => {
+    const page = await newPage();
+    const session = await createAnonymousSession();
+    await storeSession(page, { ...session, accessToken: 'unknown-access', refreshToken: 'unknown-refresh' });
+    await page.goto('/');
+    await startPage(page).waitFor();
+    expect(await tryAgain(page).count()).toBe(0);
+    expect(await page.evaluate(() => [localStorage.getItem('userId'), localStorage.getItem('oAuth2')])).toEqual([
+      null,
+      null,
+    ]);
+    expect(await page.evaluate(() => localStorage.getItem('deviceId'))).toBe(session.deviceId);
+  });
+
   it('starts without a stored session against the local back end and asks it for the remote configuration', async () => {
     const page = await newPage();
     const config = page.waitForRequest(

@@ -1,7 +1,7 @@
 // Start-up's session restore until the profile feature brings its own `init` (with the user slice):
 // a complete stored session is restored and the user loaded; without one the storage is reset to the
 // kept keys. A failed load at start opens the missing-connection or the fatal-crash screen.
-import { Api, NetworkError, type User } from '@quorvanta/api';
+import { Api, ForbiddenError, NetworkError, type User } from '@quorvanta/api';
 import { emit, getPasswordProvider, getStorage, resetStorageOnSignOut, setUser, StorageKeys } from '@quorvanta/util';
 import type { ProfileStartup } from '@quorvanta/feature/ui';
 
@@ -27,7 +27,15 @@ async function init(): Promise<void> {
       await resetStorageOnSignOut(storage);
     }
   } catch (error) {
-    if (storedUserId && !initFinished) void emit(error instanceof NetworkError ? 'missingConnection' : 'fatalCrash');
+    if (error === 401 || error === 403 || error instanceof ForbiddenError) {
+      // The stored session is no longer valid: start signed out, as a sign-out would leave it.
+      user = undefined;
+      setUser(null);
+      await getPasswordProvider().resetPassword('oAuth2');
+      await resetStorageOnSignOut(storage);
+    } else if (storedUserId && !initFinished) {
+      void emit(error instanceof NetworkError ? 'missingConnection' : 'fatalCrash');
+    }
   } finally {
     initFinished = true;
   }
