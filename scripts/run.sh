@@ -14,8 +14,10 @@ trap 'exit 130' INT TERM
 
 # Local data: SQLite database, mail/SMS outbox and a demo account (QV_DEMO_ACCOUNT=EMAIL:PASSWORD overrides it).
 echo "run: mail and SMS are written to $data/outbox"
+# Links in local mail open the local web build.
 "$build/backend/quorvanta-backend" --listen 127.0.0.1:8080 --database "sqlite:$data/quorvanta.db" \
-  --outbox "$data/outbox" --demo-account "${QV_DEMO_ACCOUNT:-demo@quorvanta.local:demo-passwort}" &
+  --outbox "$data/outbox" --public-url http://127.0.0.1:4200 \
+  --demo-account "${QV_DEMO_ACCOUNT:-demo@quorvanta.local:demo-passwort}" &
 pids+=($!)
 
 if [ -n "${DISPLAY:-}" ] && [ -x "$build/desktop-shell/quorvanta" ]; then
