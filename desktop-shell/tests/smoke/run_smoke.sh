@@ -56,7 +56,9 @@ wait_for_log() { # fixed-string timeout-seconds
   done
 }
 page_eval() { node "$here/page_eval.mjs" "$port" "$1"; }
-# Calls one bridge operation from the page and prints {"ok":..,"value":..,"error":..}.
+# Calls one bridge operation from the page and prints {"ok":..,"value":..,"error":..}. Each call opens its own
+# channel on the page's transport, which takes the transport over from the page's bridge client: checks that
+# need the page's own subscription come before the first call.
 bridge_call() { # operation, JSON array of arguments after the request id
   page_eval "new Promise((resolve) => new QWebChannel(qt.webChannelTransport, (ch) => {
     const shell = ch.objects.shell;
@@ -85,6 +87,13 @@ grep -qF "code=hidden" "$log" && fail "a link's query reached the log"
 "$shell_program" >>"$log" 2>&1 || fail "a second start without a link exited $?"
 wait_for_log "scheme-request-received:  /" 20 || fail "the empty link did not reach the page"
 ok "second starts exit 0 and hand their links over"
+
+# Following an anchor keeps the document and its subscription to links.
+[ "$(page_eval "(() => { const a = document.createElement('a'); a.href = '#abschnitt'; document.body.append(a); a.click(); return location.hash; })()")" = '"#abschnitt"' ] ||
+  fail "the anchor link did not work"
+"$shell_program" "quorvanta://i/AFTER-ANCHOR" >>"$log" 2>&1 || fail "a second start after an anchor jump exited $?"
+wait_for_log "scheme-request-received: com.quorvanta.mac://i/AFTER-ANCHOR" 20 || fail "links stopped after an anchor jump"
+ok "links still arrive after an in-page anchor jump"
 
 windows=$(xwininfo -root -tree | grep -c '("quorvanta" "quorvanta")' || true)
 [ "$windows" -eq 1 ] || fail "expected one window, found $windows"
@@ -117,7 +126,7 @@ ok "the bridge refuses links, reads, writes and credentials outside its scope"
 page_eval "(() => { const a = document.createElement('a'); a.href = 'https://example.invalid/hilfe'; a.target = '_blank'; document.body.append(a); a.click(); return 1; })()" >/dev/null
 for _ in $(seq 50); do grep -qsF "https://example.invalid/hilfe" "$opened" && break; sleep 0.2; done
 grep -qsF "https://example.invalid/hilfe" "$opened" || fail "a _blank link was not handed to the system"
-[ "$(page_eval 'location.href')" = '"qvapp://quorvanta/index.html"' ] || fail "the page navigated away"
+[ "$(page_eval 'location.origin + location.pathname')" = '"qvapp://quorvanta/index.html"' ] || fail "the page navigated away"
 ok "a _blank web link goes to the system's handler and the page stays"
 
 # Web storage survives a restart; relaunch starts the program anew (and the new process becomes the first).
