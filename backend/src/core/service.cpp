@@ -32,14 +32,4 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
         [tokens = tokens_.get()](std::string_view token) { return tokens->authenticate(token); });
 }
 
-std::unique_ptr<http::Server> Service::make_server() const {
-    http::ServerOptions options;
-    options.host = config_.listen_host;
-    options.port = config_.listen_port;
-    options.threads = config_.threads;
-    options.body_limit = config_.body_limit;
-    options.request_timeout = config_.request_timeout;
-    return http::make_server(options, *pipeline_);
-}
-
 }  // namespace qv

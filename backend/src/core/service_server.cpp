@@ -1,0 +1,17 @@
+// Kept apart from service.cpp so that targets without sockets (the fuzz target) need not build the
+// server.
+#include "core/service.hpp"
+
+namespace qv {
+
+std::unique_ptr<http::Server> Service::make_server() const {
+    http::ServerOptions options;
+    options.host = config_.listen_host;
+    options.port = config_.listen_port;
+    options.threads = config_.threads;
+    options.body_limit = config_.body_limit;
+    options.request_timeout = config_.request_timeout;
+    return http::make_server(options, *pipeline_);
+}
+
+}  // namespace qv
