@@ -240,3 +240,22 @@ TEST(RealYears, AutocompleteListsTheTaxOffices) {
     }
     EXPECT_TRUE(api.ok("GET", "autocomplete?type=unknown&query=x").at("options").as_array().empty());
 }
+
+TEST(RealYears, IncomeTheServiceCannotHandleEndsAsUnsupported) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    Api api{served.port(), served.sign_in()};
+    std::string year = api.year_id(2023);
+    json::value answers[] = {"single", "NW", false, json::array{"rental"}};
+    json::array last;
+    for (const auto& value : answers) {
+        auto list = api.messages(year, "intro").at("messages").as_array();
+        const auto* q = open_question(list);
+        ASSERT_NE(q, nullptr);
+        auto reply = api.reply(year, "intro", std::string(q->at("id").as_string()), value);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        last = reply.json().at("messages").as_array();
+    }
+    EXPECT_EQ(last.back().at("message").at("type"), "unsupported");
+    EXPECT_EQ(api.task(year, "intro").at("status"), "unsupported");
+    EXPECT_EQ(api.year(year).at("status"), "unsupported");
+}
