@@ -20,7 +20,11 @@ std::string text(const QString& s) {
     return s.toStdString();
 }
 
+// Every start registers again; an unchanged file is left alone rather than rewritten and synced.
 void writeFileAtomically(const QString& path, const QByteArray& content) {
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == content) return;
+    current.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
