@@ -48,6 +48,11 @@ TEST_F(UrlSchemeRegistrationTest, InstallsADesktopEntryAsTheSchemesDefaultHandle
               "MimeType=x-scheme-handler/quorvanta;\n");
     EXPECT_EQ(read("config/mimeapps.list"),
               "[Default Applications]\nx-scheme-handler/quorvanta=com.quorvanta.mac.desktop\n");
+
+    // A moved program is registered under its new path at the next start.
+    registerScheme("/usr/local/bin/quorvanta");
+    EXPECT_TRUE(read("data/applications/com.quorvanta.mac.desktop")
+                    .contains("Exec=\"/usr/local/bin/quorvanta\" %u\n"));
 }
 
 TEST_F(UrlSchemeRegistrationTest, QuotesCharactersTheExecLineReserves) {
