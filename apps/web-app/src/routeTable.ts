@@ -1,7 +1,15 @@
 // The web application's routes. The build writes one HTML page per entry (bracketed segments
 // kept literally) and the client-side router maps concrete paths onto these patterns.
 // Plain data: the build configuration imports this file too.
-export const ROUTE_PATTERNS = ['/', '/404'] as const;
+export const ROUTE_PATTERNS = [
+  '/',
+  '/404',
+  '/steuerjahr',
+  '/steuerjahr/[id]',
+  '/jahr/[yearId]',
+  '/jahr/[yearId]/abschnitt/[taskId]',
+  '/weiterleitung/jahr/[id]',
+] as const;
 
 export type RoutePattern = (typeof ROUTE_PATTERNS)[number];
 

@@ -5,4 +5,9 @@ import type { RoutePattern } from '../routeTable';
 export const PAGES: Record<RoutePattern, LazyExoticComponent<ComponentType>> = {
   '/': lazy(() => import('./StartPage')),
   '/404': lazy(() => import('./NotFoundPage')),
+  '/steuerjahr': lazy(() => import('./LegacyChatPage')),
+  '/steuerjahr/[id]': lazy(() => import('./LegacyChatPage')),
+  '/jahr/[yearId]': lazy(() => import('./TaskOverviewPage')),
+  '/jahr/[yearId]/abschnitt/[taskId]': lazy(() => import('./TaskChatPage')),
+  '/weiterleitung/jahr/[id]': lazy(() => import('./YearRedirectPage')),
 };

@@ -1,0 +1,1 @@
+export { LegacyChatScreen as default } from '@quorvanta/web-feature/years';

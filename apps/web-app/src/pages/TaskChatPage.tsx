@@ -1,0 +1,1 @@
+export { TaskChatScreen as default } from '@quorvanta/web-feature/years';

@@ -1,0 +1,1 @@
+export { TaskOverviewScreen as default } from '@quorvanta/web-feature/years';

@@ -1,0 +1,1 @@
+export { YearRedirectScreen as default } from '@quorvanta/web-feature/years';
