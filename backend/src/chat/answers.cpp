@@ -1,14 +1,13 @@
 #include "chat/answers.hpp"
 
-#include "chat/formats.hpp"
-
-#include <boost/json/serialize.hpp>
-
 #include <algorithm>
+#include <boost/json/serialize.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
+
+#include "chat/formats.hpp"
 
 namespace qv::chat {
 
@@ -23,7 +22,8 @@ constexpr std::size_t max_text_length = 500;
 
 const LocalText wrong_format{"Falsches Format", "Wrong format"};
 const LocalText required_field{"Fülle bitte das Feld aus", "Please fill in the field"};
-const LocalText unknown_choice{"Bitte wähle eine der angebotenen Antworten.", "Please choose one of the offered answers."};
+const LocalText unknown_choice{"Bitte wähle eine der angebotenen Antworten.",
+                               "Please choose one of the offered answers."};
 
 using Verdict = std::variant<AcceptedAnswer, LocalText>;
 
@@ -36,7 +36,9 @@ LocalText with_value(const LocalText& pattern, std::string_view placeholder, con
     return {fill(pattern.de), fill(pattern.en)};
 }
 
-bool is_number(const json::value& v) { return v.is_int64() || v.is_uint64() || v.is_double(); }
+bool is_number(const json::value& v) {
+    return v.is_int64() || v.is_uint64() || v.is_double();
+}
 
 std::string text_of(const json::value& pair, Lang lang) {
     auto local = localize(pair, lang);
@@ -59,7 +61,8 @@ std::string trimmed(std::string_view s) {
 
 // UTF-8 code points, for length bounds that count characters.
 std::size_t characters(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
 }
 
 AcceptedAnswer simple(const Node& q, json::value value, std::string text) {
@@ -74,24 +77,32 @@ Verdict check_text(const Node& q, const json::value& v) {
     if (!v.is_string()) return wrong_format;
     std::string raw(v.as_string());
     if (raw.size() > 4 * max_text_length || characters(raw) > max_text_length)
-        return with_value({"Bitte nicht mehr als {max} Zeichen angeben.", "Please do not provide more than {max} characters"},
+        return with_value({"Bitte nicht mehr als {max} Zeichen angeben.",
+                           "Please do not provide more than {max} characters"},
                           "{max}", std::to_string(max_text_length));
     std::string format;
     if (auto* f = q.request.if_contains("format"); f && f->is_string()) format = f->as_string();
     std::string value = trimmed(raw);
-    if (format == "iban" || format == "bic" || format == "phone" || format == "socialNumber") value = compact_upper(raw);
-    if (format == "taxIdentificationNumber") value.erase(std::remove_if(value.begin(), value.end(), [](unsigned char c) { return std::isspace(c); }), value.end());
+    if (format == "iban" || format == "bic" || format == "phone" || format == "socialNumber")
+        value = compact_upper(raw);
+    if (format == "taxIdentificationNumber")
+        value.erase(
+            std::remove_if(value.begin(), value.end(), [](unsigned char c) { return std::isspace(c); }),
+            value.end());
     if (value.empty()) return required_field;
 
     if (format == "iban") {
         bool allow_foreign = false;
-        if (auto* af = q.request.if_contains("allowForeign"); af && af->is_bool()) allow_foreign = af->as_bool();
+        if (auto* af = q.request.if_contains("allowForeign"); af && af->is_bool())
+            allow_foreign = af->as_bool();
         switch (check_iban(value, !allow_foreign)) {
-            case IbanVerdict::invalid: return LocalText{"Keine valide IBAN", "Not a valid IBAN"};
+            case IbanVerdict::invalid:
+                return LocalText{"Keine valide IBAN", "Not a valid IBAN"};
             case IbanVerdict::foreign:
                 return LocalText{"Leider unterstützen wir aktuell nur inländische IBAN-Nummern.",
                                  "Unfortunately, we currently only support domestic IBAN numbers"};
-            case IbanVerdict::valid: break;
+            case IbanVerdict::valid:
+                break;
         }
     } else if (format == "bic") {
         if (!is_valid_bic(value)) return LocalText{"Keine valide BIC", "No valid BIC"};
@@ -101,21 +112,29 @@ Verdict check_text(const Node& q, const json::value& v) {
         if (!is_valid_social_number(value))
             return LocalText{"Ungültige Sozialversicherungsnummer.", "Invalid social security number."};
     } else if (format == "email") {
-        value.erase(std::remove_if(value.begin(), value.end(), [](unsigned char c) { return std::isspace(c); }), value.end());
-        if (!is_valid_email(value)) return LocalText{"Keine valide E-Mail-Adresse", "Not a valid email address"};
+        value.erase(
+            std::remove_if(value.begin(), value.end(), [](unsigned char c) { return std::isspace(c); }),
+            value.end());
+        if (!is_valid_email(value))
+            return LocalText{"Keine valide E-Mail-Adresse", "Not a valid email address"};
     } else if (format == "zip") {
         if (!is_valid_zip(value)) return LocalText{"Keine valide Postleitzahl", "Not a valid zip code"};
     } else if (format == "taxIdentificationNumber") {
         if (!is_valid_tax_id(value))
-            return LocalText{"Keine gültige Steuer-Identifikationsnummer", "Not a valid tax identification number"};
+            return LocalText{"Keine gültige Steuer-Identifikationsnummer",
+                             "Not a valid tax identification number"};
     }
-    if (auto* min = q.request.if_contains("minLength"); min && min->is_int64() && min->as_int64() > 0 &&
-                                                        characters(value) < static_cast<std::size_t>(min->as_int64()))
-        return with_value({"Bitte mindestens {min} Zeichen angeben", "Please provide at least {min} characters"}, "{min}",
-                          std::to_string(min->as_int64()));
-    if (auto* max = q.request.if_contains("maxLength"); max && max->is_int64() && max->as_int64() > 0 &&
-                                                        characters(value) > static_cast<std::size_t>(max->as_int64()))
-        return with_value({"Bitte nicht mehr als {max} Zeichen angeben.", "Please do not provide more than {max} characters"},
+    if (auto* min = q.request.if_contains("minLength");
+        min && min->is_int64() && min->as_int64() > 0 &&
+        characters(value) < static_cast<std::size_t>(min->as_int64()))
+        return with_value(
+            {"Bitte mindestens {min} Zeichen angeben", "Please provide at least {min} characters"}, "{min}",
+            std::to_string(min->as_int64()));
+    if (auto* max = q.request.if_contains("maxLength");
+        max && max->is_int64() && max->as_int64() > 0 &&
+        characters(value) > static_cast<std::size_t>(max->as_int64()))
+        return with_value({"Bitte nicht mehr als {max} Zeichen angeben.",
+                           "Please do not provide more than {max} characters"},
                           "{max}", std::to_string(max->as_int64()));
     return simple(q, json::value(value), value);
 }
@@ -125,16 +144,20 @@ Verdict check_number(const Node& q, const json::value& v, Lang lang) {
     double number = v.to_number<double>();
     if (!std::isfinite(number)) return LocalText{"Keine valide Nummer", "Not a valid number"};
     int decimals = 0;
-    if (auto* d = q.request.if_contains("decimals"); d && d->is_int64()) decimals = static_cast<int>(d->as_int64());
-    if (auto* min = q.request.if_contains("minimum"); min && is_number(*min) && number < min->to_number<double>())
+    if (auto* d = q.request.if_contains("decimals"); d && d->is_int64())
+        decimals = static_cast<int>(d->as_int64());
+    if (auto* min = q.request.if_contains("minimum");
+        min && is_number(*min) && number < min->to_number<double>())
         return LocalText{"Zahl zu klein", "Number too small"};
-    if (auto* max = q.request.if_contains("maximum"); max && is_number(*max) && number > max->to_number<double>())
+    if (auto* max = q.request.if_contains("maximum");
+        max && is_number(*max) && number > max->to_number<double>())
         return LocalText{"Zahl zu groß", "Number too big"};
     double scaled = number * std::pow(10.0, decimals);
     if (std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled)))
         return decimals == 0 ? LocalText{"Nur Ganzzahlen erlaubt.", "Only integers allowed"}
                              : LocalText{"Zu viele Nachkommastellen", "Too many decimal places"};
-    json::value stored = decimals == 0 ? json::value(static_cast<std::int64_t>(std::llround(number))) : json::value(number);
+    json::value stored =
+        decimals == 0 ? json::value(static_cast<std::int64_t>(std::llround(number))) : json::value(number);
     std::string text = german_number(number, decimals);
     if (auto* unit = q.request.if_contains("unit")) text += " " + text_of(*unit, lang);
     return simple(q, std::move(stored), std::move(text));
@@ -156,7 +179,8 @@ struct DateCheck {
     std::optional<LocalText> error;
 };
 
-DateCheck check_date_side(const json::object& r, const json::value& v, const AnswerContext& ctx, const LocalText& invalid) {
+DateCheck check_date_side(const json::object& r, const json::value& v, const AnswerContext& ctx,
+                          const LocalText& invalid) {
     auto* f = r.if_contains("format");
     auto pattern = parse_date_pattern(f && f->is_string() ? std::string_view(f->as_string()) : "DD.MM.YYYY");
     if (!pattern) pattern = parse_date_pattern("DD.MM.YYYY");
@@ -167,11 +191,13 @@ DateCheck check_date_side(const json::object& r, const json::value& v, const Ans
     auto lower = bound(r, "minimum", *pattern, ctx, sys_days(1900y / January / 1));
     auto upper = bound(r, "maximum", *pattern, ctx, sys_days(2099y / December / 31));
     if (sys_days(*date) < *lower)
-        return {std::nullopt, with_value({"Das Datum muss nach {date} liegen", "The date must be after {date}"}, "{date}",
-                                         format_date(year_month_day(*lower - days(1))))};
+        return {std::nullopt,
+                with_value({"Das Datum muss nach {date} liegen", "The date must be after {date}"}, "{date}",
+                           format_date(year_month_day(*lower - days(1))))};
     if (sys_days(*date) > *upper)
-        return {std::nullopt, with_value({"Das Datum muss vor {date} liegen", "The date must be before {date}"}, "{date}",
-                                         format_date(year_month_day(*upper + days(1))))};
+        return {std::nullopt,
+                with_value({"Das Datum muss vor {date} liegen", "The date must be before {date}"}, "{date}",
+                           format_date(year_month_day(*upper + days(1))))};
     return {date, std::nullopt};
 }
 
@@ -188,12 +214,15 @@ Verdict check_timespan(const Node& q, const json::value& v, const AnswerContext&
         auto* s = q.request.if_contains(side);
         return s && s->is_object() ? s->as_object() : json::object{};
     };
-    auto from = check_date_side(side_request("from"), o->at("from"), ctx, {"Ungültiges Startdatum", "Invalid start date"});
+    auto from = check_date_side(side_request("from"), o->at("from"), ctx,
+                                {"Ungültiges Startdatum", "Invalid start date"});
     if (from.error) return *from.error;
-    auto to = check_date_side(side_request("to"), o->at("to"), ctx, {"Ungültiges Enddatum", "Invalid end date"});
+    auto to =
+        check_date_side(side_request("to"), o->at("to"), ctx, {"Ungültiges Enddatum", "Invalid end date"});
     if (to.error) return *to.error;
     if (sys_days(*from.date) > sys_days(*to.date))
-        return LocalText{"Der Beginn der Zeitspanne liegt nach dem Ende.", "The beginning of the time span is after the end."};
+        return LocalText{"Der Beginn der Zeitspanne liegt nach dem Ende.",
+                         "The beginning of the time span is after the end."};
     json::object value{{"from", o->at("from")}, {"to", o->at("to")}};
     std::string text = (ctx.lang == Lang::en ? "from " : "vom ") + std::string(o->at("from").as_string()) +
                        (ctx.lang == Lang::en ? " till " : " bis ") + std::string(o->at("to").as_string());
@@ -203,7 +232,8 @@ Verdict check_timespan(const Node& q, const json::value& v, const AnswerContext&
 const json::object* find_option(const json::value* options, const json::value& value) {
     if (options == nullptr || !options->is_array()) return nullptr;
     for (const auto& option : options->as_array())
-        if (const auto* o = option.if_object(); o && o->contains("value") && o->at("value") == value) return o;
+        if (const auto* o = option.if_object(); o && o->contains("value") && o->at("value") == value)
+            return o;
     return nullptr;
 }
 
@@ -225,7 +255,8 @@ Verdict check_multi_select(const Node& q, const json::value& v, Lang lang) {
     if (!v.is_array()) return wrong_format;
     const auto& chosen = v.as_array();
     if (chosen.empty())
-        return LocalText{"Bitte wähle mindestens ein Element aus der Liste aus", "Please choose at least one element from the list"};
+        return LocalText{"Bitte wähle mindestens ein Element aus der Liste aus",
+                         "Please choose at least one element from the list"};
     std::set<std::string> seen;
     std::vector<std::string> texts;
     bool empty_choice = false;
@@ -233,7 +264,8 @@ Verdict check_multi_select(const Node& q, const json::value& v, Lang lang) {
         const auto* option = find_option(q.request.if_contains("options"), value);
         if (option == nullptr) return unknown_choice;
         if (!seen.insert(json::serialize(value)).second) return wrong_format;
-        if (auto* e = option->if_contains("emptyChoice"); e && e->is_bool() && e->as_bool()) empty_choice = true;
+        if (auto* e = option->if_contains("emptyChoice"); e && e->is_bool() && e->as_bool())
+            empty_choice = true;
         texts.push_back(text_of(option->at("text"), lang));
     }
     // "None of these" cannot be combined with a real choice.
@@ -261,8 +293,8 @@ Verdict check_address(const Node& q, const json::value& v) {
     if (auto* mode = q.request.if_contains("addressValidation"); mode && *mode == "tolerant") strict = false;
     if (auto problem = address_problem(*o, strict)) return *problem;
     json::object address;
-    for (std::string_view key : {"street", "number", "numberAddition", "supplement", "zip", "city", "state", "country",
-                                 "countryLong"})
+    for (std::string_view key : {"street", "number", "numberAddition", "supplement", "zip", "city", "state",
+                                 "country", "countryLong"})
         if (auto* field = o->if_contains(key); field && field->is_string() && !field->as_string().empty())
             address[key] = trimmed(field->as_string());
     for (std::string_view key : {"latitude", "longitude"})
@@ -298,7 +330,8 @@ Verdict check_form(const Node& q, const json::value& v, Lang lang) {
         double number = amount.to_number<double>();
         if (!std::isfinite(number) || number < 0) return LocalText{"Zahl zu klein", "Number too small"};
         if (number > 10'000'000) return LocalText{"Zahl zu groß", "Number too big"};
-        if (std::fabs(number * 100 - std::round(number * 100)) > 1e-6) return LocalText{"Zu viele Nachkommastellen", "Too many decimal places"};
+        if (std::fabs(number * 100 - std::round(number * 100)) > 1e-6)
+            return LocalText{"Zu viele Nachkommastellen", "Too many decimal places"};
         stored[key] = amount;
         accepted.facts[q.fact + "." + std::string(key)] = amount;
     }
@@ -306,18 +339,22 @@ Verdict check_form(const Node& q, const json::value& v, Lang lang) {
     for (const auto& l : lines) {
         const auto& line = l.as_object();
         std::string value;
-        if (line.contains("type")) value = text_of(line.at("value"), lang);
+        if (line.contains("type"))
+            value = text_of(line.at("value"), lang);
         else if (auto* amount = stored.if_contains(line.at("id").as_string()))
             value = german_number(amount->to_number<double>(), 2) + " €";
         json::object row{{"prefix", line.contains("prefix") ? line.at("prefix") : json::value("")},
                          {"label", text_of(line.at("title"), lang)},
-                         {"shortLabel", line.contains("shortTitle") ? text_of(line.at("shortTitle"), lang) : std::string()},
+                         {"shortLabel",
+                          line.contains("shortTitle") ? text_of(line.at("shortTitle"), lang) : std::string()},
                          {"value", value}};
         rows.push_back(std::move(row));
     }
     accepted.content["form"] = json::object{
-        {"header", q.request.contains("formHeader") ? text_of(q.request.at("formHeader"), lang) : std::string()},
-        {"subTitle", q.request.contains("formSubTitle") ? text_of(q.request.at("formSubTitle"), lang) : std::string()},
+        {"header",
+         q.request.contains("formHeader") ? text_of(q.request.at("formHeader"), lang) : std::string()},
+        {"subTitle",
+         q.request.contains("formSubTitle") ? text_of(q.request.at("formSubTitle"), lang) : std::string()},
         {"title", q.request.contains("formTitle") ? text_of(q.request.at("formTitle"), lang) : std::string()},
         {"values", std::move(rows)}};
     accepted.value = std::move(stored);
@@ -337,20 +374,26 @@ std::optional<LocalText> address_problem(const json::object& address, bool stric
     for (const auto& [key, value] : address)
         if (!(value.is_string() || value.is_null() || is_number(value))) return wrong_format;
     std::string country = field("country");
-    std::transform(country.begin(), country.end(), country.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(country.begin(), country.end(), country.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     bool domestic = country.empty() || country == "de" || field("countryLong") == "Deutschland";
     std::string street = field("street"), number = field("number"), zip = field("zip"), city = field("city");
-    for (const auto& text : {street, number, zip, city, field("numberAddition"), field("supplement"), field("state")})
+    for (const auto& text :
+         {street, number, zip, city, field("numberAddition"), field("supplement"), field("state")})
         if (characters(text) > 100) return wrong_format;
     if (characters(street) < 2) return LocalText{"Bitte Straße angeben", "Please specify street"};
-    if (number.empty()) return LocalText{"Bitte gib deine Hausnummer an.", "Please specify your house number."};
+    if (number.empty())
+        return LocalText{"Bitte gib deine Hausnummer an.", "Please specify your house number."};
     if (city.empty()) return required_field;
     if (domestic) {
-        if (zip.size() < 5) return LocalText{"Die eingegebene PLZ ist zu kurz", "The entered ZIP code is too short"};
-        if (zip.size() > 5) return LocalText{"Die eingegebene PLZ ist zu lang", "The entered ZIP code is too long"};
+        if (zip.size() < 5)
+            return LocalText{"Die eingegebene PLZ ist zu kurz", "The entered ZIP code is too short"};
+        if (zip.size() > 5)
+            return LocalText{"Die eingegebene PLZ ist zu lang", "The entered ZIP code is too long"};
         if (!is_valid_zip(zip)) return LocalText{"Keine valide Postleitzahl", "Not a valid zip code"};
         if (strict) {
-            if (number.size() > 4) return LocalText{"Die eingegebene Nummer ist zu lang", "The entered number is too long"};
+            if (number.size() > 4)
+                return LocalText{"Die eingegebene Nummer ist zu lang", "The entered number is too long"};
             if (!std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }))
                 return LocalText{"Keine valide Hausnummer", "No valid house number"};
         }
@@ -360,7 +403,8 @@ std::optional<LocalText> address_problem(const json::object& address, bool stric
     return std::nullopt;
 }
 
-std::variant<AcceptedAnswer, LocalText> check_answer(const Node& q, const json::value& value, const AnswerContext& ctx) {
+std::variant<AcceptedAnswer, LocalText> check_answer(const Node& q, const json::value& value,
+                                                     const AnswerContext& ctx) {
     const auto& type = q.request_type;
     if (value.is_null()) return required_field;
     if (type == "text") return check_text(q, value);
@@ -392,6 +436,8 @@ std::string german_number(double value, int decimals) {
     return out;
 }
 
-sys_days today_utc() { return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()); }
+sys_days today_utc() {
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+}
 
 }  // namespace qv::chat

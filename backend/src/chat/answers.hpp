@@ -2,12 +2,12 @@
 // the same rules before sending; the back end never trusts that it did.
 #pragma once
 
-#include "chat/content.hpp"
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "chat/content.hpp"
 
 namespace qv::chat {
 
@@ -19,10 +19,10 @@ struct AnswerContext {
 };
 
 struct AcceptedAnswer {
-    boost::json::value value;    // the response value as stored
-    Facts facts;                 // facts the answer sets
+    boost::json::value value;     // the response value as stored
+    Facts facts;                  // facts the answer sets
     boost::json::object content;  // content fields beside type and text ("address", "form")
-    std::string text;            // display text when the client sent none
+    std::string text;             // display text when the client sent none
 };
 
 // The accepted answer, or the reason for refusing it in both languages.

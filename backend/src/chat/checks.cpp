@@ -1,10 +1,10 @@
 #include "chat/checks.hpp"
 
-#include "chat/answers.hpp"
-#include "chat/formats.hpp"
-
 #include <algorithm>
 #include <cctype>
+
+#include "chat/answers.hpp"
+#include "chat/formats.hpp"
 
 namespace qv::chat {
 
@@ -48,26 +48,39 @@ json::object check_payslip(const json::object& form, Lang lang) {
         if (!(value.is_null() || value.is_int64() || value.is_uint64() || value.is_double()))
             throw UnknownCheck("form values must be numbers");
     json::object errors, warnings;
-    auto add = [&](json::object& to, std::string_view line, const LocalText& text) { to[line] = text.in(lang); };
+    auto add = [&](json::object& to, std::string_view line, const LocalText& text) {
+        to[line] = text.in(lang);
+    };
     double gross = amount(form, "line3"), wage_tax = amount(form, "line4");
     if (gross <= 0)
-        add(errors, "line3", {"Ohne Bruttoarbeitslohn lässt sich nichts berechnen.", "Nothing can be computed without a gross wage."});
+        add(errors, "line3",
+            {"Ohne Bruttoarbeitslohn lässt sich nichts berechnen.",
+             "Nothing can be computed without a gross wage."});
     if (wage_tax > gross)
-        add(errors, "line4", {"Die Lohnsteuer kann nicht höher sein als der Bruttoarbeitslohn.", "The wage tax cannot exceed the gross wage."});
+        add(errors, "line4",
+            {"Die Lohnsteuer kann nicht höher sein als der Bruttoarbeitslohn.",
+             "The wage tax cannot exceed the gross wage."});
     if (amount(form, "line5") > wage_tax * 0.055 + 1)
-        add(warnings, "line5", {"Der Solidaritätszuschlag beträgt höchstens 5,5 % der Lohnsteuer.",
-                                "The solidarity surcharge is at most 5.5 % of the wage tax."});
+        add(warnings, "line5",
+            {"Der Solidaritätszuschlag beträgt höchstens 5,5 % der Lohnsteuer.",
+             "The solidarity surcharge is at most 5.5 % of the wage tax."});
     if (amount(form, "line6") + amount(form, "line7") > wage_tax * 0.09 + 1)
-        add(warnings, "line6", {"Die Kirchensteuer beträgt höchstens 9 % der Lohnsteuer.", "Church tax is at most 9 % of the wage tax."});
+        add(warnings, "line6",
+            {"Die Kirchensteuer beträgt höchstens 9 % der Lohnsteuer.",
+             "Church tax is at most 9 % of the wage tax."});
     for (std::string_view line : {"line22a", "line23a"})
         if (gross > 0 && amount(form, line) > gross * 0.1)
-            add(warnings, line, {"Der Rentenversicherungsbeitrag ist ungewöhnlich hoch.", "The pension contribution is unusually high."});
+            add(warnings, line,
+                {"Der Rentenversicherungsbeitrag ist ungewöhnlich hoch.",
+                 "The pension contribution is unusually high."});
     for (std::string_view line : {"line25", "line26", "line27"})
         if (gross > 0 && amount(form, line) > gross * 0.1)
-            add(warnings, line, {"Dieser Beitrag ist ungewöhnlich hoch. Bitte prüfe die Zeile.",
-                                 "This contribution is unusually high. Please check the line."});
+            add(warnings, line,
+                {"Dieser Beitrag ist ungewöhnlich hoch. Bitte prüfe die Zeile.",
+                 "This contribution is unusually high. Please check the line."});
     bool ok = errors.empty();
-    auto out = verdict(ok, {"Bitte korrigiere deine Eingaben.", "Please correct your input."}, lang, "implausible statement");
+    auto out = verdict(ok, {"Bitte korrigiere deine Eingaben.", "Please correct your input."}, lang,
+                       "implausible statement");
     out["form"] = json::object{{"errors", std::move(errors)}, {"warnings", std::move(warnings)}};
     return out;
 }
@@ -77,14 +90,20 @@ json::object check_payslip(const json::object& form, Lang lang) {
 json::object run_check(const json::object& body, Lang lang) {
     auto* type = body.if_contains("type");
     auto* value = body.if_contains("value");
-    if (type == nullptr || !type->is_string() || value == nullptr) throw UnknownCheck("type and value are required");
-    const auto* options = body.contains("options") && body.at("options").is_object() ? &body.at("options").as_object() : nullptr;
+    if (type == nullptr || !type->is_string() || value == nullptr)
+        throw UnknownCheck("type and value are required");
+    const auto* options = body.contains("options") && body.at("options").is_object()
+                              ? &body.at("options").as_object()
+                              : nullptr;
     const auto& name = type->as_string();
 
     if (name == "email") {
         std::string email(text_value(*value));
-        email.erase(std::remove_if(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c); }), email.end());
-        return verdict(is_valid_email(email), {"Keine valide E-Mail-Adresse", "Not a valid email address"}, lang, "email syntax");
+        email.erase(
+            std::remove_if(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c); }),
+            email.end());
+        return verdict(is_valid_email(email), {"Keine valide E-Mail-Adresse", "Not a valid email address"},
+                       lang, "email syntax");
     }
     if (name == "idnr") {
         std::string digits;
@@ -98,19 +117,23 @@ json::object run_check(const json::object& body, Lang lang) {
     if (name == "iban") {
         auto result = check_iban(compact_upper(text_value(*value)), !flag(options, "allowForeign"));
         if (result == IbanVerdict::foreign)
-            return verdict(false, {"Leider unterstützen wir aktuell nur inländische IBAN-Nummern.",
-                                   "Unfortunately, we currently only support domestic IBAN numbers"},
+            return verdict(false,
+                           {"Leider unterstützen wir aktuell nur inländische IBAN-Nummern.",
+                            "Unfortunately, we currently only support domestic IBAN numbers"},
                            lang, "foreign iban");
-        return verdict(result == IbanVerdict::valid, {"Keine valide IBAN", "Not a valid IBAN"}, lang, "iban check digits");
+        return verdict(result == IbanVerdict::valid, {"Keine valide IBAN", "Not a valid IBAN"}, lang,
+                       "iban check digits");
     }
     if (name == "address") {
         if (!value->is_object()) throw UnknownCheck("the value must be an address");
         const auto& o = value->as_object();
         // The client sends the address itself or a picked suggestion carrying it.
-        const json::object& address = o.contains("address") && o.at("address").is_object() ? o.at("address").as_object() : o;
+        const json::object& address =
+            o.contains("address") && o.at("address").is_object() ? o.at("address").as_object() : o;
         bool strict = true;
         if (options)
-            if (auto* mode = options->if_contains("addressValidation"); mode && *mode == "tolerant") strict = false;
+            if (auto* mode = options->if_contains("addressValidation"); mode && *mode == "tolerant")
+                strict = false;
         auto problem = address_problem(address, strict);
         return verdict(!problem, problem.value_or(LocalText{}), lang, "address rules");
     }

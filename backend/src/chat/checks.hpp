@@ -3,11 +3,10 @@
 // forms, per-line "errors" and "warnings" under "form".
 #pragma once
 
-#include "chat/content.hpp"
-
 #include <boost/json/object.hpp>
-
 #include <stdexcept>
+
+#include "chat/content.hpp"
 
 namespace qv::chat {
 

@@ -10,9 +10,13 @@ namespace {
 
 constexpr std::string_view comparisons[] = {"eq", "ne", "in", "contains", "gt", "gte", "lt", "set"};
 
-bool is_number(const json::value& v) { return v.is_int64() || v.is_uint64() || v.is_double(); }
+bool is_number(const json::value& v) {
+    return v.is_int64() || v.is_uint64() || v.is_double();
+}
 
-double number(const json::value& v) { return v.to_number<double>(); }
+double number(const json::value& v) {
+    return v.to_number<double>();
+}
 
 bool equal(const json::value& a, const json::value& b) {
     if (is_number(a) && is_number(b)) return number(a) == number(b);
@@ -73,7 +77,8 @@ void check_condition(const json::value& condition) {
     const auto& c = condition.as_object();
     for (std::string_view combinator : {"all", "any"}) {
         if (auto* parts = c.if_contains(combinator)) {
-            if (c.size() != 1 || !parts->is_array() || parts->as_array().empty()) fail("malformed combination");
+            if (c.size() != 1 || !parts->is_array() || parts->as_array().empty())
+                fail("malformed combination");
             for (const auto& part : parts->as_array()) check_condition(part);
             return;
         }

@@ -8,10 +8,10 @@
 // A missing fact makes every comparison false (and "ne" true).
 #pragma once
 
-#include "chat/content.hpp"
-
 #include <set>
 #include <string>
+
+#include "chat/content.hpp"
 
 namespace qv::chat {
 

@@ -1,16 +1,15 @@
 #include "chat/content.hpp"
 
-#include "chat/condition.hpp"
-#include "chat/formats.hpp"
-
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include "chat/condition.hpp"
+#include "chat/formats.hpp"
 
 #ifndef QV_CONTENT_DIR
 #define QV_CONTENT_DIR "backend/content"
@@ -22,7 +21,9 @@ namespace json = boost::json;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ContentError(where + ": " + what); }
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw ContentError(where + ": " + what);
+}
 
 const json::value& need(const json::object& o, std::string_view key, const std::string& where) {
     auto* v = o.if_contains(key);
@@ -39,7 +40,8 @@ std::string need_string(const json::object& o, std::string_view key, const std::
 bool is_text_pair(const json::value& v) {
     if (!v.is_object()) return false;
     const auto& o = v.as_object();
-    return o.size() == 2 && o.contains("de") && o.contains("en") && o.at("de").is_string() && o.at("en").is_string();
+    return o.size() == 2 && o.contains("de") && o.contains("en") && o.at("de").is_string() &&
+           o.at("en").is_string();
 }
 
 LocalText local_text(const json::value& v, const std::string& where) {
@@ -80,15 +82,19 @@ Node parse_node(const json::value& v, const std::string& task_where) {
     }
     if (auto* actions = o.if_contains("actions")) {
         ++kinds;
-        if (!actions->is_array() || actions->as_array().empty()) fail(where, "\"actions\" must be a non-empty list");
+        if (!actions->is_array() || actions->as_array().empty())
+            fail(where, "\"actions\" must be a non-empty list");
         node.kind = NodeKind::action;
         node.actions = actions->as_array();
     }
     if (auto* end = o.if_contains("end")) {
         ++kinds;
-        if (*end == "final") node.kind = NodeKind::final_task;
-        else if (*end == "unsupported") node.kind = NodeKind::unsupported;
-        else fail(where, "\"end\" must be \"final\" or \"unsupported\"");
+        if (*end == "final")
+            node.kind = NodeKind::final_task;
+        else if (*end == "unsupported")
+            node.kind = NodeKind::unsupported;
+        else
+            fail(where, "\"end\" must be \"final\" or \"unsupported\"");
     }
     if (kinds > 1) fail(where, "a node is a question, an action or an end, not several");
     if (auto* next = o.if_contains("next")) {
@@ -124,7 +130,8 @@ int count_remaining(Task& task, std::size_t i, std::vector<int>& state) {
     int most = 0;
     for (const auto& edge : task.nodes[i].next) {
         const Node* target = task.node(edge.to);
-        most = std::max(most, count_remaining(task, static_cast<std::size_t>(target - task.nodes.data()), state));
+        most = std::max(most,
+                        count_remaining(task, static_cast<std::size_t>(target - task.nodes.data()), state));
     }
     task.nodes[i].remaining_questions = most + (task.nodes[i].kind == NodeKind::question ? 1 : 0);
     state[i] = 2;
@@ -172,8 +179,8 @@ YearContent parse_year(const json::value& json) {
         for (const auto& [id, h] : help->as_object()) {
             std::string hw = where + ".help." + std::string(id);
             if (!h.is_object()) fail(hw, "must be an object");
-            HelpText text{optional_local_text(h.as_object(), "heading", hw), local_text(need(h.as_object(), "text", hw), hw),
-                          ""};
+            HelpText text{optional_local_text(h.as_object(), "heading", hw),
+                          local_text(need(h.as_object(), "text", hw), hw), ""};
             if (auto* url = h.as_object().if_contains("url")) text.url = std::string(url->as_string());
             year.help.emplace(std::string(id), std::move(text));
         }
@@ -223,7 +230,8 @@ YearContent parse_year(const json::value& json) {
         if (task.node(task.start) == nullptr) fail(tw, "start node " + task.start + " does not exist");
         for (const auto& node : task.nodes) {
             for (const auto& edge : node.next) {
-                if (task.node(edge.to) == nullptr) fail(tw + "/" + node.id, "edge to missing node " + edge.to);
+                if (task.node(edge.to) == nullptr)
+                    fail(tw + "/" + node.id, "edge to missing node " + edge.to);
                 collect_facts(edge.when, task.reads);
             }
             if (node.kind == NodeKind::question && !node.fact.empty()) {
@@ -247,7 +255,8 @@ YearContent parse_year(const json::value& json) {
 
 Catalog Catalog::load(const std::filesystem::path& dir) {
     std::vector<YearContent> years;
-    if (!std::filesystem::is_directory(dir)) throw ContentError("content folder " + dir.string() + " not found");
+    if (!std::filesystem::is_directory(dir))
+        throw ContentError("content folder " + dir.string() + " not found");
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         auto name = entry.path().filename().string();
         if (entry.path().extension() != ".json" || name.size() != 9 ||
@@ -281,7 +290,9 @@ const YearContent* Catalog::year(int year) const {
     return it == years_.end() ? nullptr : it->second.get();
 }
 
-int Catalog::newest() const { return years_.empty() ? 0 : years_.rbegin()->first; }
+int Catalog::newest() const {
+    return years_.empty() ? 0 : years_.rbegin()->first;
+}
 
 std::filesystem::path default_content_dir() {
     if (const char* dir = std::getenv("QV_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
@@ -307,15 +318,18 @@ json::value localize(const json::value& v, Lang lang) {
 
 namespace {
 
-constexpr std::string_view request_types[] = {"text",         "number",      "date",  "timespan", "address",
-                                              "autocomplete", "multipleChoice", "multiSelect", "yesNo", "form"};
-constexpr std::string_view text_formats[] = {"iban", "bic", "phone", "socialNumber", "email", "zip",
-                                             "taxIdentificationNumber"};
-constexpr std::string_view client_actions[] = {"client-register", "client-end",      "client-change-bot",
-                                               "client-vast",     "client-push-permission", "client-survey"};
+constexpr std::string_view request_types[] = {"text",    "number",       "date",           "timespan",
+                                              "address", "autocomplete", "multipleChoice", "multiSelect",
+                                              "yesNo",   "form"};
+constexpr std::string_view text_formats[] = {
+    "iban", "bic", "phone", "socialNumber", "email", "zip", "taxIdentificationNumber"};
+constexpr std::string_view client_actions[] = {"client-register",        "client-end",
+                                               "client-change-bot",      "client-vast",
+                                               "client-push-permission", "client-survey"};
 // Keys whose values the user reads: they must come in both languages.
-constexpr std::string_view text_keys[] = {"text",       "title",     "shortTitle", "description", "placeholder",
-                                          "formHeader", "formTitle", "formSubTitle", "unit",     "reactionPrompt"};
+constexpr std::string_view text_keys[] = {"text",        "title",         "shortTitle", "description",
+                                          "placeholder", "formHeader",    "formTitle",  "formSubTitle",
+                                          "unit",        "reactionPrompt"};
 
 template <class Range>
 bool contains(const Range& range, std::string_view value) {
@@ -339,14 +353,17 @@ void check_texts(const json::value& v, const std::string& where, std::vector<std
     }
 }
 
-bool is_number(const json::value* v) { return v != nullptr && (v->is_int64() || v->is_uint64() || v->is_double()); }
+bool is_number(const json::value* v) {
+    return v != nullptr && (v->is_int64() || v->is_uint64() || v->is_double());
+}
 
-void check_date_bound(const json::object& r, std::string_view key, const DatePattern& pattern, const std::string& where,
-                      std::vector<std::string>& problems) {
+void check_date_bound(const json::object& r, std::string_view key, const DatePattern& pattern,
+                      const std::string& where, std::vector<std::string>& problems) {
     auto* v = r.if_contains(key);
     if (v == nullptr || v->is_int64()) return;
     if (!v->is_string() || !read_date(v->as_string(), pattern, 1960))
-        problems.push_back(where + ": " + std::string(key) + " is neither a day count nor a date in the format");
+        problems.push_back(where + ": " + std::string(key) +
+                           " is neither a day count nor a date in the format");
 }
 
 void check_options(const json::value* options, const std::string& where, std::vector<std::string>& problems,
@@ -380,7 +397,8 @@ void check_request(const YearContent& year, const Node& node, const std::string&
     }
     if (node.fact.empty()) problems.push_back(where + ": the answer sets no fact");
     if (type == "text") {
-        if (auto* f = r.if_contains("format"); f && !(f->is_string() && contains(text_formats, f->as_string())))
+        if (auto* f = r.if_contains("format");
+            f && !(f->is_string() && contains(text_formats, f->as_string())))
             problems.push_back(where + ": unknown text format");
     } else if (type == "number") {
         auto* decimals = r.if_contains("decimals");
@@ -388,13 +406,17 @@ void check_request(const YearContent& year, const Node& node, const std::string&
             problems.push_back(where + ": decimals must be a whole number from 0 to 4");
         auto* min = r.if_contains("minimum");
         auto* max = r.if_contains("maximum");
-        if ((min && !is_number(min)) || (max && !is_number(max))) problems.push_back(where + ": bounds must be numbers");
-        else if (!min || !max) problems.push_back(where + ": a number needs both bounds");
-        else if (min->to_number<double>() > max->to_number<double>()) problems.push_back(where + ": minimum above maximum");
+        if ((min && !is_number(min)) || (max && !is_number(max)))
+            problems.push_back(where + ": bounds must be numbers");
+        else if (!min || !max)
+            problems.push_back(where + ": a number needs both bounds");
+        else if (min->to_number<double>() > max->to_number<double>())
+            problems.push_back(where + ": minimum above maximum");
     } else if (type == "date") {
         auto* f = r.if_contains("format");
         auto pattern = f && f->is_string() ? parse_date_pattern(f->as_string()) : std::nullopt;
-        if (!pattern) problems.push_back(where + ": date without a valid format");
+        if (!pattern)
+            problems.push_back(where + ": date without a valid format");
         else {
             check_date_bound(r, "minimum", *pattern, where, problems);
             check_date_bound(r, "maximum", *pattern, where, problems);
@@ -404,7 +426,9 @@ void check_request(const YearContent& year, const Node& node, const std::string&
             auto* s = r.if_contains(side);
             auto* f = s && s->is_object() ? s->as_object().if_contains("format") : nullptr;
             auto pattern = f && f->is_string() ? parse_date_pattern(f->as_string()) : std::nullopt;
-            if (!pattern) problems.push_back(where + ": time span side " + std::string(side) + " without a valid format");
+            if (!pattern)
+                problems.push_back(where + ": time span side " + std::string(side) +
+                                   " without a valid format");
             else {
                 check_date_bound(s->as_object(), "minimum", *pattern, where, problems);
                 check_date_bound(s->as_object(), "maximum", *pattern, where, problems);
@@ -415,8 +439,10 @@ void check_request(const YearContent& year, const Node& node, const std::string&
             problems.push_back(where + ": addressValidation must be strict or tolerant");
     } else if (type == "autocomplete") {
         auto* t = r.if_contains("autocompleteType");
-        if (!t || !t->is_string()) problems.push_back(where + ": autocompleteType missing");
-        else if (auto it = year.autocomplete.find(t->as_string()); it == year.autocomplete.end() || it->second.empty())
+        if (!t || !t->is_string())
+            problems.push_back(where + ": autocompleteType missing");
+        else if (auto it = year.autocomplete.find(t->as_string());
+                 it == year.autocomplete.end() || it->second.empty())
             problems.push_back(where + ": no items for autocompleteType " + std::string(t->as_string()));
         else
             for (const auto& item : it->second)
@@ -428,7 +454,8 @@ void check_request(const YearContent& year, const Node& node, const std::string&
     } else if (type == "yesNo") {
         for (std::string_view side : {"yes", "no"}) {
             auto* o = r.if_contains(side);
-            if (!o || !o->is_object() || !o->as_object().contains("text") || !o->as_object().contains("value"))
+            if (!o || !o->is_object() || !o->as_object().contains("text") ||
+                !o->as_object().contains("value"))
                 problems.push_back(where + ": " + std::string(side) + " option missing");
         }
         if (r.contains("yes") && r.contains("no") && r.at("yes").as_object().if_contains("value") &&
@@ -436,7 +463,8 @@ void check_request(const YearContent& year, const Node& node, const std::string&
             problems.push_back(where + ": yes and no share a value");
     } else if (type == "form") {
         auto* lines = r.if_contains("lines");
-        if (!lines || !lines->is_array() || lines->as_array().empty()) problems.push_back(where + ": form without lines");
+        if (!lines || !lines->is_array() || lines->as_array().empty())
+            problems.push_back(where + ": form without lines");
         else {
             std::set<std::string> ids;
             int inputs = 0;
@@ -447,17 +475,21 @@ void check_request(const YearContent& year, const Node& node, const std::string&
                     continue;
                 }
                 if (!ids.insert(std::string(o->at("id").as_string())).second)
-                    problems.push_back(where + ": duplicate form line " + std::string(o->at("id").as_string()));
+                    problems.push_back(where + ": duplicate form line " +
+                                       std::string(o->at("id").as_string()));
                 if (auto* t = o->if_contains("type")) {
-                    if (*t != "static" || !o->contains("value")) problems.push_back(where + ": malformed static line");
+                    if (*t != "static" || !o->contains("value"))
+                        problems.push_back(where + ": malformed static line");
                 } else {
                     ++inputs;
                 }
             }
             if (inputs == 0) problems.push_back(where + ": form without an input line");
         }
-        if (!r.contains("formHeader") || !r.contains("formTitle")) problems.push_back(where + ": form without header or title");
-        if (auto* s = r.if_contains("subtype"); s && *s != "payslip") problems.push_back(where + ": unknown form subtype");
+        if (!r.contains("formHeader") || !r.contains("formTitle"))
+            problems.push_back(where + ": form without header or title");
+        if (auto* s = r.if_contains("subtype"); s && *s != "payslip")
+            problems.push_back(where + ": unknown form subtype");
     }
 }
 
@@ -466,16 +498,19 @@ void check_request(const YearContent& year, const Node& node, const std::string&
 std::vector<std::string> content_problems(const YearContent& year) {
     std::vector<std::string> problems;
     std::string yw = "year " + std::to_string(year.year);
-    if (year.title.de.empty() || year.title.en.empty()) problems.push_back(yw + ": title needs German and English");
+    if (year.title.de.empty() || year.title.en.empty())
+        problems.push_back(yw + ": title needs German and English");
     int intro_tasks = 0;
     for (const auto& task : year.tasks) {
         std::string tw = yw + "/" + task.id;
         intro_tasks += task.intro ? 1 : 0;
         for (const auto* text : {&task.title, &task.description})
-            if (text->de.empty() || text->en.empty()) problems.push_back(tw + ": title or description untranslated");
+            if (text->de.empty() || text->en.empty())
+                problems.push_back(tw + ": title or description untranslated");
         if (!task.details.empty() && (task.details.de.empty() || task.details.en.empty()))
             problems.push_back(tw + ": details untranslated");
-        if (task.priority == "required" && (task.mandatory_reason.de.empty() || task.mandatory_reason.en.empty()))
+        if (task.priority == "required" &&
+            (task.mandatory_reason.de.empty() || task.mandatory_reason.en.empty()))
             problems.push_back(tw + ": a required task explains why in both languages");
         // Reachability from the start node.
         std::set<std::string> reached;
@@ -497,7 +532,8 @@ std::vector<std::string> content_problems(const YearContent& year) {
                 problems.push_back(nw + ": may run into a dead end (the last edge needs no condition)");
             if (node.say.empty() && node.kind != NodeKind::action) problems.push_back(nw + ": says nothing");
             for (const auto& say : node.say) {
-                if (say.text.de.empty() || say.text.en.empty()) problems.push_back(nw + ": text untranslated");
+                if (say.text.de.empty() || say.text.en.empty())
+                    problems.push_back(nw + ": text untranslated");
                 if (!say.help_id.empty() && !year.help.count(say.help_id))
                     problems.push_back(nw + ": unknown help id " + say.help_id);
             }
@@ -517,7 +553,8 @@ std::vector<std::string> content_problems(const YearContent& year) {
     }
     if (intro_tasks != 1) problems.push_back(yw + ": exactly one intro task expected");
     for (const auto& [id, help] : year.help)
-        if (help.text.de.empty() || help.text.en.empty()) problems.push_back(yw + ": help " + id + " untranslated");
+        if (help.text.de.empty() || help.text.en.empty())
+            problems.push_back(yw + ": help " + id + " untranslated");
     return problems;
 }
 

@@ -9,7 +9,6 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -68,7 +67,7 @@ struct Task {
     std::string id;
     LocalText title;
     LocalText description;
-    LocalText details;  // may be empty
+    LocalText details;     // may be empty
     std::string priority;  // "required", "recommended", "optional"
     bool intro = false;
     LocalText mandatory_reason;  // shown for required tasks

@@ -14,8 +14,12 @@ namespace {
 bool all_digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_alnum_upper(char c) { return is_upper(c) || (c >= '0' && c <= '9'); }
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_alnum_upper(char c) {
+    return is_upper(c) || (c >= '0' && c <= '9');
+}
 
 // IBAN lengths of the registry for the countries of the SEPA area and its neighbours.
 struct IbanCountry {
@@ -32,20 +36,27 @@ constexpr IbanCountry iban_countries[] = {
 
 // ISO 3166-1 alpha-2 codes.
 constexpr std::string_view country_codes =
-    "AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM BN BO BQ BR BS BT BV BW "
-    "BY BZ CA CC CD CF CG CH CI CK CL CM CN CO CR CU CV CW CX CY CZ DE DJ DK DM DO DZ EC EE EG EH ER ES ET FI "
-    "FJ FK FM FO FR GA GB GD GE GF GG GH GI GL GM GN GP GQ GR GS GT GU GW GY HK HM HN HR HT HU ID IE IL IM IN "
-    "IO IQ IR IS IT JE JM JO JP KE KG KH KI KM KN KP KR KW KY KZ LA LB LC LI LK LR LS LT LU LV LY MA MC MD ME "
-    "MF MG MH MK ML MM MN MO MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP NR NU NZ OM PA PE PF "
-    "PG PH PK PL PM PN PR PS PT PW PY QA RE RO RS RU RW SA SB SC SD SE SG SH SI SJ SK SL SM SN SO SR SS ST SV "
-    "SX SY SZ TC TD TF TG TH TJ TK TL TM TN TO TR TT TV TW TZ UA UG UM US UY UZ VA VC VE VG VI VN VU WF WS YE "
+    "AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM BN BO BQ BR BS BT BV "
+    "BW "
+    "BY BZ CA CC CD CF CG CH CI CK CL CM CN CO CR CU CV CW CX CY CZ DE DJ DK DM DO DZ EC EE EG EH ER ES ET "
+    "FI "
+    "FJ FK FM FO FR GA GB GD GE GF GG GH GI GL GM GN GP GQ GR GS GT GU GW GY HK HM HN HR HT HU ID IE IL IM "
+    "IN "
+    "IO IQ IR IS IT JE JM JO JP KE KG KH KI KM KN KP KR KW KY KZ LA LB LC LI LK LR LS LT LU LV LY MA MC MD "
+    "ME "
+    "MF MG MH MK ML MM MN MO MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP NR NU NZ OM PA PE "
+    "PF "
+    "PG PH PK PL PM PN PR PS PT PW PY QA RE RO RS RU RW SA SB SC SD SE SG SH SI SJ SK SL SM SN SO SR SS ST "
+    "SV "
+    "SX SY SZ TC TD TF TG TH TJ TK TL TM TN TO TR TT TV TW TZ UA UG UM US UY UZ VA VC VE VG VI VN VU WF WS "
+    "YE "
     "YT ZA ZM ZW XK";
 
 }  // namespace
 
 IbanVerdict check_iban(std::string_view iban, bool domestic_only) {
-    if (iban.size() < 5 || !is_upper(iban[0]) || !is_upper(iban[1]) || !std::isdigit((unsigned char)iban[2]) ||
-        !std::isdigit((unsigned char)iban[3]))
+    if (iban.size() < 5 || !is_upper(iban[0]) || !is_upper(iban[1]) ||
+        !std::isdigit((unsigned char)iban[2]) || !std::isdigit((unsigned char)iban[3]))
         return IbanVerdict::invalid;
     auto country = iban.substr(0, 2);
     auto known = std::find_if(std::begin(iban_countries), std::end(iban_countries),
@@ -147,7 +158,8 @@ bool is_valid_email(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         auto dot = domain.find('.', start);
-        labels.push_back(domain.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        labels.push_back(
+            domain.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
@@ -158,10 +170,13 @@ bool is_valid_email(std::string_view text) {
             if (!(std::isalnum(c) || c == '-' || c >= 0x80)) return false;
     }
     auto tld = labels.back();
-    return tld.size() >= 2 && std::all_of(tld.begin(), tld.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+    return tld.size() >= 2 &&
+           std::all_of(tld.begin(), tld.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
 }
 
-bool is_valid_zip(std::string_view text) { return text.size() == 5 && all_digits(text); }
+bool is_valid_zip(std::string_view text) {
+    return text.size() == 5 && all_digits(text);
+}
 
 bool is_valid_phone(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -186,7 +201,8 @@ std::optional<DatePattern> parse_date_pattern(std::string_view pattern) {
         result.tokens[slot++] = std::string(token);
         i += token.size();
         auto sep_end = i;
-        while (sep_end < pattern.size() && pattern[sep_end] != 'D' && pattern[sep_end] != 'M' && pattern[sep_end] != 'Y')
+        while (sep_end < pattern.size() && pattern[sep_end] != 'D' && pattern[sep_end] != 'M' &&
+               pattern[sep_end] != 'Y')
             ++sep_end;
         auto sep = pattern.substr(i, sep_end - i);
         if (sep.empty()) {
@@ -204,12 +220,14 @@ std::optional<DatePattern> parse_date_pattern(std::string_view pattern) {
 }
 
 std::optional<std::chrono::year_month_day> read_date(std::string_view text, const DatePattern& pattern,
-                                                     int default_year, unsigned default_month, unsigned default_day) {
+                                                     int default_year, unsigned default_month,
+                                                     unsigned default_day) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     while (start <= text.size()) {
         auto pos = text.find(pattern.separator, start);
-        pieces.push_back(text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+        pieces.push_back(
+            text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
         if (pos == std::string_view::npos) break;
         start = pos + pattern.separator.size();
     }
@@ -228,11 +246,15 @@ std::optional<std::chrono::year_month_day> read_date(std::string_view text, cons
         if (piece.size() != token.size() || !all_digits(piece)) return std::nullopt;
         int number = 0;
         std::from_chars(piece.data(), piece.data() + piece.size(), number);
-        if (token == "YYYY") year = number;
-        else if (token == "MM") month = static_cast<unsigned>(number);
-        else day = static_cast<unsigned>(number);
+        if (token == "YYYY")
+            year = number;
+        else if (token == "MM")
+            month = static_cast<unsigned>(number);
+        else
+            day = static_cast<unsigned>(number);
     }
-    std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                     std::chrono::day{day}};
     if (!date.ok() || year < 100) return std::nullopt;
     return date;
 }

@@ -6,7 +6,9 @@ namespace qv::chat {
 
 namespace json = boost::json;
 
-bool is_end(const Node& node) { return node.kind == NodeKind::final_task || node.kind == NodeKind::unsupported; }
+bool is_end(const Node& node) {
+    return node.kind == NodeKind::final_task || node.kind == NodeKind::unsupported;
+}
 
 int part_count(const Node& node) {
     return static_cast<int>(node.say.size()) + (node.kind == NodeKind::action ? 1 : 0);

@@ -1,12 +1,11 @@
 // Walking a task's question graph: which bot messages come next and where the walk stops.
 #pragma once
 
-#include "chat/content.hpp"
-
 #include <boost/json/object.hpp>
-
 #include <string>
 #include <vector>
+
+#include "chat/content.hpp"
 
 namespace qv::chat {
 

@@ -1,17 +1,16 @@
 #include "chat/interview.hpp"
 
+#include <algorithm>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <map>
+#include <set>
+
 #include "chat/answers.hpp"
 #include "chat/graph.hpp"
 #include "chat/ids.hpp"
 #include "chat/tax_facts.hpp"
 #include "chat/years.hpp"
-
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
-
-#include <algorithm>
-#include <map>
-#include <set>
 
 namespace qv::chat {
 
@@ -24,19 +23,25 @@ namespace {
 constexpr std::size_t max_client_text = 1000;
 
 InterviewError not_found(Lang lang) {
-    return {Kind::not_found, lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
+    return {Kind::not_found,
+            lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
 }
 InterviewError out_of_sync(Lang lang) {
     return {Kind::conflict, lang == Lang::en ? "The chat has moved on. Please reload it."
                                              : "Der Chat ist nicht mehr aktuell. Bitte lade ihn neu."};
 }
 InterviewError edit_elsewhere(Lang lang) {
-    return {Kind::conflict, lang == Lang::en ? "Finish or cancel the running edit first."
-                                             : "Schließe zuerst die laufende Bearbeitung ab oder brich sie ab."};
+    return {Kind::conflict, lang == Lang::en
+                                ? "Finish or cancel the running edit first."
+                                : "Schließe zuerst die laufende Bearbeitung ab oder brich sie ab."};
 }
-InterviewError bad_answer(std::string message) { return {Kind::bad_answer, std::move(message)}; }
+InterviewError bad_answer(std::string message) {
+    return {Kind::bad_answer, std::move(message)};
+}
 
-double euros(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+double euros(std::int64_t cents) {
+    return static_cast<double>(cents) / 100.0;
+}
 
 std::set<std::string> changed_facts(const Facts& before, const Facts& after) {
     std::set<std::string> changed;
@@ -50,9 +55,11 @@ std::set<std::string> changed_facts(const Facts& before, const Facts& after) {
 // The value of the client's answer message; 400 when there is none.
 const json::value& response_value(const json::object& message, Lang lang) {
     const auto* response = message.if_contains("response");
-    const auto* value = response && response->is_object() ? response->as_object().if_contains("value") : nullptr;
+    const auto* value =
+        response && response->is_object() ? response->as_object().if_contains("value") : nullptr;
     if (value == nullptr)
-        throw bad_answer(lang == Lang::en ? "The answer has no response value." : "Die Antwort enthält keinen Wert.");
+        throw bad_answer(lang == Lang::en ? "The answer has no response value."
+                                          : "Die Antwort enthält keinen Wert.");
     return *value;
 }
 
@@ -66,7 +73,8 @@ struct Op {
     Lang lang;
     std::int64_t now = now_ms();
 
-    Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id, bool lock, Lang l)
+    Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
+       bool lock, Lang l)
         : tx(tx_), interview(iv), lang(l) {
         auto row = find_year(tx, user_id, year_id, lock);
         if (!row) throw not_found(lang);
@@ -101,7 +109,8 @@ struct Op {
             if (u.task_id == origin || (u.status != "done" && u.status != "editing")) continue;
             const Task* ct = content->task(u.task_id);
             if (ct == nullptr) continue;
-            bool affected = std::any_of(ct->reads.begin(), ct->reads.end(), [&](const std::string& f) { return changed.count(f) > 0; });
+            bool affected = std::any_of(ct->reads.begin(), ct->reads.end(),
+                                        [&](const std::string& f) { return changed.count(f) > 0; });
             if (!affected) continue;
             if (session_running() && !u.snapshot) u.snapshot = u.to_snapshot();
             u.needs_revalidation = true;
@@ -159,7 +168,8 @@ struct Op {
         for (std::string_view priority : {"required", "recommended", "optional"})
             for (const auto& t : tasks) {
                 const Task* ct = content->task(t.task_id);
-                if (ct && ct->priority == priority && t.status != "done" && t.status != "unsupported") return t.task_id;
+                if (ct && ct->priority == priority && t.status != "done" && t.status != "unsupported")
+                    return t.task_id;
             }
         return {};
     }
@@ -223,12 +233,14 @@ struct Op {
     }
 
     json::object messages_response(const TaskRow& t) const {
-        json::object o{{"refund", euros(year.refund_cents)}, {"progress", t.progress}, {"metadata", task_metadata(t)}};
+        json::object o{
+            {"refund", euros(year.refund_cents)}, {"progress", t.progress}, {"metadata", task_metadata(t)}};
         if (!t.edit_start_id.empty()) o["editingStartId"] = t.edit_start_id;
         return o;
     }
 
-    static json::object year_record_json(const YearRow& y, const YearContent& content, Lang lang, int done, int total) {
+    static json::object year_record_json(const YearRow& y, const YearContent& content, Lang lang, int done,
+                                         int total) {
         std::string title = content.title.in(lang);
         if (y.variant) title += lang == Lang::en ? " (test)" : " (Test)";
         return json::object{{"id", y.id},
@@ -313,8 +325,9 @@ struct Runner {
         json::object content{{"type", q.request_type}};
         std::string text = a.text;
         if (const auto* cm = client_message.if_contains("message"); cm && cm->is_object())
-            if (const auto* ct = cm->as_object().if_contains("text"); ct && ct->is_string() && !ct->as_string().empty() &&
-                                                                       ct->as_string().size() <= max_client_text)
+            if (const auto* ct = cm->as_object().if_contains("text");
+                ct && ct->is_string() && !ct->as_string().empty() &&
+                ct->as_string().size() <= max_client_text)
                 text = ct->as_string();
         content["text"] = text;
         for (const auto& [k, v] : a.content) content[k] = v;
@@ -403,7 +416,8 @@ struct Runner {
 };
 
 AcceptedAnswer judge(const Node& q, const json::object& message, const Op& op) {
-    auto verdict = check_answer(q, response_value(message, op.lang), {op.content->year, op.interview.today(), op.content, op.lang});
+    auto verdict = check_answer(q, response_value(message, op.lang),
+                                {op.content->year, op.interview.today(), op.content, op.lang});
     if (auto* refusal = std::get_if<LocalText>(&verdict)) throw bad_answer(refusal->in(op.lang));
     return std::get<AcceptedAnswer>(std::move(verdict));
 }
@@ -425,9 +439,11 @@ void rerun(Op& op, TaskRow& t) {
 }  // namespace
 
 Interview::Interview(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today)
-    : catalog_(std::move(catalog)), today_(today ? std::move(today) : std::function<std::chrono::sys_days()>(today_utc)) {}
+    : catalog_(std::move(catalog)),
+      today_(today ? std::move(today) : std::function<std::chrono::sys_days()>(today_utc)) {}
 
-json::object Interview::years(store::Transaction& tx, const std::string& user_id, bool include_variants, Lang lang) const {
+json::object Interview::years(store::Transaction& tx, const std::string& user_id, bool include_variants,
+                              Lang lang) const {
     json::array list;
     const YearRow* active = nullptr;
     auto rows = user_years(tx, user_id);
@@ -438,21 +454,23 @@ json::object Interview::years(store::Transaction& tx, const std::string& user_id
         auto count = count_tasks(tx, y.id);
         auto o = Op::year_record_json(y, *content, lang, count.done, count.total);
         list.push_back(std::move(o));
-        if (y.changed_ms > y.created_ms && (active == nullptr || y.changed_ms > active->changed_ms)) active = &y;
+        if (y.changed_ms > y.created_ms && (active == nullptr || y.changed_ms > active->changed_ms))
+            active = &y;
     }
     json::object out{{"years", std::move(list)}};
     if (active) out["activeYearId"] = active->id;
     return out;
 }
 
-json::object Interview::year(store::Transaction& tx, const std::string& user_id, const std::string& year_id, Lang lang) const {
+json::object Interview::year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                             Lang lang) const {
     Op op(tx, *this, user_id, year_id, false, lang);
     return {{"year", op.year_json(true)}};
 }
 
 std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
-                                               const std::string& year_id, const std::string& task_id, Lang lang,
-                                               bool may_write) const {
+                                                const std::string& year_id, const std::string& task_id,
+                                                Lang lang, bool may_write) const {
     Op op(tx, *this, user_id, year_id, may_write, lang);
     TaskRow& t = op.task(task_id);
     const Task& task = op.content_task(t);
@@ -476,8 +494,8 @@ std::optional<json::object> Interview::messages(store::Transaction& tx, const st
 }
 
 json::object Interview::reply(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                              const std::string& task_id, const std::string& message_id, const json::object& message,
-                              Lang lang) const {
+                              const std::string& task_id, const std::string& message_id,
+                              const json::object& message, Lang lang) const {
     Op op(tx, *this, user_id, year_id, true, lang);
     TaskRow& t = op.task(task_id);
     if (t.open_message_id.empty() || t.open_message_id != message_id) throw out_of_sync(lang);
@@ -495,8 +513,8 @@ json::object Interview::reply(store::Transaction& tx, const std::string& user_id
 }
 
 json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                             const std::string& task_id, const std::string& message_id, const json::object& message,
-                             Lang lang) const {
+                             const std::string& task_id, const std::string& message_id,
+                             const json::object& message, Lang lang) const {
     Op op(tx, *this, user_id, year_id, true, lang);
     TaskRow& t = op.task(task_id);
     auto old = find_shown_message(tx, op.year.id, task_id, message_id);
@@ -535,14 +553,16 @@ json::object Interview::edit(store::Transaction& tx, const std::string& user_id,
     return out;
 }
 
-json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                      const std::string& task_id, const std::string& message_id, Lang lang) const {
+json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id,
+                                      const std::string& year_id, const std::string& task_id,
+                                      const std::string& message_id, Lang lang) const {
     Op op(tx, *this, user_id, year_id, true, lang);
     TaskRow& t = op.task(task_id);
     auto answer = find_shown_message(tx, op.year.id, task_id, message_id);
     if (answer) {
         if (answer->role != "user")
-            throw bad_answer(lang == Lang::en ? "Only answers can be deleted." : "Nur Antworten können gelöscht werden.");
+            throw bad_answer(lang == Lang::en ? "Only answers can be deleted."
+                                              : "Nur Antworten können gelöscht werden.");
         if (!t.edit_start_id.empty()) {
             auto start = find_shown_message(tx, op.year.id, task_id, t.edit_start_id);
             if (!start || answer->seq < start->seq) throw edit_elsewhere(lang);
@@ -564,12 +584,15 @@ json::object Interview::delete_answer(store::Transaction& tx, const std::string&
     return op.messages_response(t);
 }
 
-json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                     const std::string& task_id, Lang lang) const {
+json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id,
+                                     const std::string& year_id, const std::string& task_id,
+                                     Lang lang) const {
     Op op(tx, *this, user_id, year_id, true, lang);
     TaskRow& t = op.task(task_id);
-    if (t.snapshot) cut_messages(tx, op.year.id, task_id, 0, true);
-    else delete_task_messages(tx, op.year.id, task_id);
+    if (t.snapshot)
+        cut_messages(tx, op.year.id, task_id, 0, true);
+    else
+        delete_task_messages(tx, op.year.id, task_id);
     auto changed = changed_facts(t.settled_facts, Facts{});
     for (const auto& [k, v] : t.facts) changed.insert(std::string(k));
     t.facts = {};
@@ -589,8 +612,8 @@ json::object Interview::restart_task(store::Transaction& tx, const std::string& 
     return out;
 }
 
-json::object Interview::restart_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                     Lang lang) const {
+json::object Interview::restart_year(store::Transaction& tx, const std::string& user_id,
+                                     const std::string& year_id, Lang lang) const {
     Op op(tx, *this, user_id, year_id, true, lang);
     delete_year_messages(tx, op.year.id);
     for (auto& t : op.tasks) {
@@ -610,8 +633,8 @@ json::object Interview::restart_year(store::Transaction& tx, const std::string& 
             {"status", op.year.status}};
 }
 
-json::object Interview::abort_edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                   Lang lang) const {
+json::object Interview::abort_edit(store::Transaction& tx, const std::string& user_id,
+                                   const std::string& year_id, Lang lang) const {
     Op op(tx, *this, user_id, year_id, true, lang);
     if (op.session_running()) {
         for (auto& t : op.tasks)
@@ -635,7 +658,8 @@ json::object Interview::help(store::Transaction& tx, const std::string& user_id,
     }
     auto it = content->help.find(help_id);
     if (it == content->help.end())
-        throw InterviewError(Kind::not_found, lang == Lang::en ? "No help text of this name." : "Keinen Hilfetext dieses Namens gefunden.");
+        throw InterviewError(Kind::not_found, lang == Lang::en ? "No help text of this name."
+                                                               : "Keinen Hilfetext dieses Namens gefunden.");
     json::object info{{"heading", it->second.heading.in(lang)}, {"text", it->second.text.in(lang)}};
     if (!it->second.url.empty()) info["url"] = it->second.url;
     return {{"help", std::move(info)}};

@@ -3,18 +3,17 @@
 // the year's lock (see find_year), so two requests for one year never interleave.
 #pragma once
 
-#include "chat/content.hpp"
-#include "chat/records.hpp"
-#include "store/database.hpp"
-
 #include <boost/json/object.hpp>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "chat/content.hpp"
+#include "chat/records.hpp"
+#include "store/database.hpp"
 
 namespace qv::chat {
 
@@ -31,38 +30,42 @@ private:
 
 class Interview {
 public:
-    explicit Interview(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today = nullptr);
+    explicit Interview(std::shared_ptr<const Catalog> catalog,
+                       std::function<std::chrono::sys_days()> today = nullptr);
 
     const Catalog& catalog() const { return *catalog_; }
     std::chrono::sys_days today() const { return today_(); }
 
     // GET v2/years: gives the user the years it should have first (see years.hpp).
-    boost::json::object years(store::Transaction& tx, const std::string& user_id, bool include_variants, Lang lang) const;
-    boost::json::object year(store::Transaction& tx, const std::string& user_id, const std::string& year_id, Lang lang) const;
+    boost::json::object years(store::Transaction& tx, const std::string& user_id, bool include_variants,
+                              Lang lang) const;
+    boost::json::object year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                             Lang lang) const;
 
     // GET messages. Starting a task that was never opened, and re-running one that needs
     // revalidation, write; without `may_write` such a call answers nothing and the caller retries
     // in a write transaction.
     std::optional<boost::json::object> messages(store::Transaction& tx, const std::string& user_id,
-                                                const std::string& year_id, const std::string& task_id, Lang lang,
-                                                bool may_write) const;
+                                                const std::string& year_id, const std::string& task_id,
+                                                Lang lang, bool may_write) const;
 
     // POST reply: `message` is the client's answer message ({"response": {"value": ...}, "message": ...}).
     boost::json::object reply(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                              const std::string& task_id, const std::string& message_id, const boost::json::object& message,
-                              Lang lang) const;
+                              const std::string& task_id, const std::string& message_id,
+                              const boost::json::object& message, Lang lang) const;
     // PATCH: replaces an earlier answer and replays the rest of the task.
     boost::json::object edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                             const std::string& task_id, const std::string& message_id, const boost::json::object& message,
-                             Lang lang) const;
-    boost::json::object delete_answer(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                      const std::string& task_id, const std::string& message_id, Lang lang) const;
-    boost::json::object restart_task(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                     const std::string& task_id, Lang lang) const;
-    boost::json::object restart_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                     Lang lang) const;
-    boost::json::object abort_edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
-                                   Lang lang) const;
+                             const std::string& task_id, const std::string& message_id,
+                             const boost::json::object& message, Lang lang) const;
+    boost::json::object delete_answer(store::Transaction& tx, const std::string& user_id,
+                                      const std::string& year_id, const std::string& task_id,
+                                      const std::string& message_id, Lang lang) const;
+    boost::json::object restart_task(store::Transaction& tx, const std::string& user_id,
+                                     const std::string& year_id, const std::string& task_id, Lang lang) const;
+    boost::json::object restart_year(store::Transaction& tx, const std::string& user_id,
+                                     const std::string& year_id, Lang lang) const;
+    boost::json::object abort_edit(store::Transaction& tx, const std::string& user_id,
+                                   const std::string& year_id, Lang lang) const;
 
     // Help text of the year's content (newest year when `year_id` is empty).
     boost::json::object help(store::Transaction& tx, const std::string& user_id, const std::string& year_id,

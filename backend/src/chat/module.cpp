@@ -1,5 +1,8 @@
 #include "chat/module.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include "chat/checks.hpp"
 #include "chat/interview.hpp"
 #include "chat/records.hpp"
@@ -7,9 +10,6 @@
 #include "chat/years.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <algorithm>
-#include <cctype>
 
 namespace qv::chat {
 
@@ -21,7 +21,9 @@ using http::Response;
 
 namespace {
 
-Lang lang_of(const Request& req) { return req.language == http::Language::en ? Lang::en : Lang::de; }
+Lang lang_of(const Request& req) {
+    return req.language == http::Language::en ? Lang::en : Lang::de;
+}
 
 // Runs an interview operation and maps its failures onto statuses.
 template <class F>
@@ -30,9 +32,12 @@ Response answer(const Request& req, F&& f) {
         return Response::json(f());
     } catch (const InterviewError& e) {
         switch (e.kind()) {
-            case InterviewError::Kind::not_found: throw http::not_found(e.what());
-            case InterviewError::Kind::conflict: throw http::conflict(e.what());
-            case InterviewError::Kind::bad_answer: throw http::bad_request(e.what());
+            case InterviewError::Kind::not_found:
+                throw http::not_found(e.what());
+            case InterviewError::Kind::conflict:
+                throw http::conflict(e.what());
+            case InterviewError::Kind::bad_answer:
+                throw http::bad_request(e.what());
         }
         throw;
     } catch (const UnknownCheck&) {
@@ -46,7 +51,8 @@ json::object answer_message(const Request& req) {
     auto body = http::json_object_body(req);
     auto* message = body.if_contains("message");
     if (message == nullptr || !message->is_object())
-        throw http::bad_request(req.text("Die Antwort fehlt (\"message\").", "The answer is missing (\"message\")."));
+        throw http::bad_request(
+            req.text("Die Antwort fehlt (\"message\").", "The answer is missing (\"message\")."));
     return message->as_object();
 }
 
@@ -69,7 +75,9 @@ json::object autocomplete(const Catalog& catalog, const Request& req) {
             if (query.empty() || lower(item.title.in(lang)).find(query) != std::string::npos ||
                 lower(item.subtitle.in(lang)).find(query) != std::string::npos)
                 hits.push_back(&item);
-        std::stable_sort(hits.begin(), hits.end(), [&](auto* a, auto* b) { return a->title.in(lang).size() < b->title.in(lang).size(); });
+        std::stable_sort(hits.begin(), hits.end(), [&](auto* a, auto* b) {
+            return a->title.in(lang).size() < b->title.in(lang).size();
+        });
         for (const auto* item : hits)
             options.push_back(json::object{{"id", item->value},
                                            {"value", item->value},
@@ -86,9 +94,13 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
         const auto& user = req.authenticated_user();
         bool variants = http::query_bool(req, "include_variants").value_or(false);
         return answer(req, [&] {
-            if (db.read([&](store::Transaction& tx) { return years_missing(tx, iv->catalog(), user, iv->today()); }))
-                db.write([&](store::Transaction& tx) { add_missing_years(tx, iv->catalog(), user, iv->today()); });
-            return db.read([&](store::Transaction& tx) { return iv->years(tx, user, variants, lang_of(req)); });
+            if (db.read([&](store::Transaction& tx) {
+                    return years_missing(tx, iv->catalog(), user, iv->today());
+                }))
+                db.write(
+                    [&](store::Transaction& tx) { add_missing_years(tx, iv->catalog(), user, iv->today()); });
+            return db.read(
+                [&](store::Transaction& tx) { return iv->years(tx, user, variants, lang_of(req)); });
         });
     });
     router.add(Method::get, "v2/years/{yearId}", Access::user, [&db, iv](Request& req) {
@@ -112,24 +124,27 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
             });
         });
     });
-    router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/messages", Access::user, [&db, iv](Request& req) {
-        return answer(req, [&] {
-            const auto& user = req.authenticated_user();
-            auto fetch = [&](store::Transaction& tx, bool may_write) {
-                return iv->messages(tx, user, req.param("yearId"), req.param("taskId"), lang_of(req), may_write);
-            };
-            auto out = db.read([&](store::Transaction& tx) { return fetch(tx, false); });
-            if (!out) out = db.write([&](store::Transaction& tx) { return fetch(tx, true); });
-            return std::move(*out);
-        });
-    });
+    router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/messages", Access::user,
+               [&db, iv](Request& req) {
+                   return answer(req, [&] {
+                       const auto& user = req.authenticated_user();
+                       auto fetch = [&](store::Transaction& tx, bool may_write) {
+                           return iv->messages(tx, user, req.param("yearId"), req.param("taskId"),
+                                               lang_of(req), may_write);
+                       };
+                       auto out = db.read([&](store::Transaction& tx) { return fetch(tx, false); });
+                       if (!out) out = db.write([&](store::Transaction& tx) { return fetch(tx, true); });
+                       return std::move(*out);
+                   });
+               });
     router.add(Method::post, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}/reply", Access::user,
                [&db, iv](Request& req) {
                    auto message = answer_message(req);
                    return answer(req, [&] {
                        return db.write([&](store::Transaction& tx) {
-                           return iv->reply(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
-                                            req.param("messageId"), message, lang_of(req));
+                           return iv->reply(tx, req.authenticated_user(), req.param("yearId"),
+                                            req.param("taskId"), req.param("messageId"), message,
+                                            lang_of(req));
                        });
                    });
                });
@@ -138,8 +153,9 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                    auto message = answer_message(req);
                    return answer(req, [&] {
                        return db.write([&](store::Transaction& tx) {
-                           return iv->edit(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
-                                           req.param("messageId"), message, lang_of(req));
+                           return iv->edit(tx, req.authenticated_user(), req.param("yearId"),
+                                           req.param("taskId"), req.param("messageId"), message,
+                                           lang_of(req));
                        });
                    });
                });
@@ -147,15 +163,17 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                [&db, iv](Request& req) {
                    return answer(req, [&] {
                        return db.write([&](store::Transaction& tx) {
-                           return iv->delete_answer(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
-                                                    req.param("messageId"), lang_of(req));
+                           return iv->delete_answer(tx, req.authenticated_user(), req.param("yearId"),
+                                                    req.param("taskId"), req.param("messageId"),
+                                                    lang_of(req));
                        });
                    });
                });
     router.add(Method::del, "v2/years/{yearId}/tasks/{taskId}", Access::user, [&db, iv](Request& req) {
         return answer(req, [&] {
             return db.write([&](store::Transaction& tx) {
-                return iv->restart_task(tx, req.authenticated_user(), req.param("yearId"), req.param("taskId"), lang_of(req));
+                return iv->restart_task(tx, req.authenticated_user(), req.param("yearId"),
+                                        req.param("taskId"), lang_of(req));
             });
         });
     });
@@ -178,13 +196,15 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
             });
         });
     });
-    router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/help/{helpId}", Access::user, [&db, iv](Request& req) {
-        return answer(req, [&] {
-            return db.read([&](store::Transaction& tx) {
-                return iv->help(tx, req.authenticated_user(), req.param("yearId"), req.param("helpId"), lang_of(req));
-            });
-        });
-    });
+    router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/help/{helpId}", Access::user,
+               [&db, iv](Request& req) {
+                   return answer(req, [&] {
+                       return db.read([&](store::Transaction& tx) {
+                           return iv->help(tx, req.authenticated_user(), req.param("yearId"),
+                                           req.param("helpId"), lang_of(req));
+                       });
+                   });
+               });
     router.add(Method::get, "autocomplete", Access::user,
                [iv](Request& req) { return Response::json(autocomplete(iv->catalog(), req)); });
 }

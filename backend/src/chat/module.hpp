@@ -12,20 +12,21 @@
 //   GET    autocomplete?type=&query=             (lists of the interview content)
 #pragma once
 
-#include "chat/content.hpp"
-#include "core/module.hpp"
-#include "tax/tax_module.hpp"
-
 #include <chrono>
 #include <functional>
 #include <memory>
+
+#include "chat/content.hpp"
+#include "core/module.hpp"
+#include "tax/tax_module.hpp"
 
 namespace qv::chat {
 
 // With the content of backend/content (see default_content_dir).
 Module chat_module();
 // With given content and, for tests, a fixed "today".
-Module chat_module(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today = nullptr);
+Module chat_module(std::shared_ptr<const Catalog> catalog,
+                   std::function<std::chrono::sys_days()> today = nullptr);
 
 // The tax case of a task-based year as the interview knows it, for the calculation endpoints.
 tax::CaseSource interview_case_source();

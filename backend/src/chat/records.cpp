@@ -20,7 +20,9 @@ Facts parse_facts(const std::string& text) {
     return v.is_object() ? v.as_object() : Facts{};
 }
 
-std::string text_of(const Facts& facts) { return json::serialize(facts); }
+std::string text_of(const Facts& facts) {
+    return json::serialize(facts);
+}
 
 YearRow year_from(const Row& r) {
     YearRow y;
@@ -41,7 +43,8 @@ YearRow year_from(const Row& r) {
 }
 
 constexpr std::string_view year_columns =
-    "id, user_id, year, scope, variant, version, status, refund_cents, active_task_id, edit_task_id, context_facts, "
+    "id, user_id, year, scope, variant, version, status, refund_cents, active_task_id, edit_task_id, "
+    "context_facts, "
     "created_ms, changed_ms";
 
 TaskRow task_from(const Row& r) {
@@ -64,7 +67,8 @@ TaskRow task_from(const Row& r) {
 }
 
 constexpr std::string_view task_columns =
-    "task_id, status, open_message_id, open_node_id, answered, progress, facts, settled_facts, needs_revalidation, "
+    "task_id, status, open_message_id, open_node_id, answered, progress, facts, settled_facts, "
+    "needs_revalidation, "
     "revalidation_origin, edit_start_id, edit_end_node, snapshot, next_seq";
 
 MessageRow message_from(const Row& r) {
@@ -180,105 +184,136 @@ void TaskRow::restore(const std::string& snapshot_json) {
 }
 
 void insert_year(store::Transaction& tx, const YearRow& y, const std::vector<std::string>& task_ids) {
-    tx.exec("INSERT INTO interview_years (" + std::string(year_columns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {y.id, y.user_id, y.year, y.scope, y.variant, y.version, y.status, y.refund_cents, y.active_task_id,
-             y.edit_task_id, text_of(y.context_facts), y.created_ms, y.changed_ms});
+    tx.exec("INSERT INTO interview_years (" + std::string(year_columns) +
+                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {y.id, y.user_id, y.year, y.scope, y.variant, y.version, y.status, y.refund_cents,
+             y.active_task_id, y.edit_task_id, text_of(y.context_facts), y.created_ms, y.changed_ms});
     int position = 0;
     for (const auto& task_id : task_ids)
-        tx.exec("INSERT INTO interview_tasks (year_id, task_id, position, status, open_message_id, open_node_id, answered, "
-                "progress, facts, settled_facts, needs_revalidation, revalidation_origin, edit_start_id, edit_end_node, "
-                "snapshot, next_seq) VALUES (?, ?, ?, 'open', '', '', 0, 0, '{}', '{}', 0, '', '', '', NULL, 0)",
-                {y.id, task_id, position++});
+        tx.exec(
+            "INSERT INTO interview_tasks (year_id, task_id, position, status, open_message_id, open_node_id, "
+            "answered, "
+            "progress, facts, settled_facts, needs_revalidation, revalidation_origin, edit_start_id, "
+            "edit_end_node, "
+            "snapshot, next_seq) VALUES (?, ?, ?, 'open', '', '', 0, 0, '{}', '{}', 0, '', '', '', NULL, 0)",
+            {y.id, task_id, position++});
 }
 
 std::vector<YearRow> user_years(store::Transaction& tx, const std::string& user_id) {
     std::vector<YearRow> out;
-    for (const auto& r : tx.query(select(year_columns, "FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id"),
-                                  {user_id}))
+    for (const auto& r : tx.query(
+             select(year_columns, "FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id"),
+             {user_id}))
         out.push_back(year_from(r));
     return out;
 }
 
-std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id, bool lock) {
-    if (lock && tx.exec("UPDATE interview_years SET revision = revision + 1 WHERE id = ? AND user_id = ?", {year_id, user_id}) == 0)
+std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id,
+                                 const std::string& year_id, bool lock) {
+    if (lock && tx.exec("UPDATE interview_years SET revision = revision + 1 WHERE id = ? AND user_id = ?",
+                        {year_id, user_id}) == 0)
         return std::nullopt;
-    auto rows = tx.query(select(year_columns, "FROM interview_years WHERE id = ? AND user_id = ?"), {year_id, user_id});
+    auto rows = tx.query(select(year_columns, "FROM interview_years WHERE id = ? AND user_id = ?"),
+                         {year_id, user_id});
     if (rows.empty()) return std::nullopt;
     return year_from(rows[0]);
 }
 
 void update_year(store::Transaction& tx, const YearRow& y) {
-    tx.exec("UPDATE interview_years SET status = ?, refund_cents = ?, active_task_id = ?, edit_task_id = ?, changed_ms = ? "
-            "WHERE id = ?",
-            {y.status, y.refund_cents, y.active_task_id, y.edit_task_id, y.changed_ms, y.id});
+    tx.exec(
+        "UPDATE interview_years SET status = ?, refund_cents = ?, active_task_id = ?, edit_task_id = ?, "
+        "changed_ms = ? "
+        "WHERE id = ?",
+        {y.status, y.refund_cents, y.active_task_id, y.edit_task_id, y.changed_ms, y.id});
 }
 
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id) {
     std::vector<TaskRow> out;
-    for (const auto& r : tx.query(select(task_columns, "FROM interview_tasks WHERE year_id = ? ORDER BY position"), {year_id}))
+    for (const auto& r : tx.query(
+             select(task_columns, "FROM interview_tasks WHERE year_id = ? ORDER BY position"), {year_id}))
         out.push_back(task_from(r));
     return out;
 }
 
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& t) {
-    tx.exec("UPDATE interview_tasks SET status = ?, open_message_id = ?, open_node_id = ?, answered = ?, progress = ?, "
-            "facts = ?, settled_facts = ?, needs_revalidation = ?, revalidation_origin = ?, edit_start_id = ?, "
-            "edit_end_node = ?, snapshot = ?, next_seq = ? WHERE year_id = ? AND task_id = ?",
-            {t.status, t.open_message_id, t.open_node_id, t.answered, t.progress, text_of(t.facts), text_of(t.settled_facts),
-             t.needs_revalidation, t.revalidation_origin, t.edit_start_id, t.edit_end_node, t.snapshot, t.next_seq, year_id,
-             t.task_id});
+    tx.exec(
+        "UPDATE interview_tasks SET status = ?, open_message_id = ?, open_node_id = ?, answered = ?, "
+        "progress = ?, "
+        "facts = ?, settled_facts = ?, needs_revalidation = ?, revalidation_origin = ?, edit_start_id = ?, "
+        "edit_end_node = ?, snapshot = ?, next_seq = ? WHERE year_id = ? AND task_id = ?",
+        {t.status, t.open_message_id, t.open_node_id, t.answered, t.progress, text_of(t.facts),
+         text_of(t.settled_facts), t.needs_revalidation, t.revalidation_origin, t.edit_start_id,
+         t.edit_end_node, t.snapshot, t.next_seq, year_id, t.task_id});
 }
 
 TaskCount count_tasks(store::Transaction& tx, const std::string& year_id) {
-    auto rows = tx.query("SELECT COUNT(*), SUM(CASE WHEN status = 'done' THEN 1 ELSE 0 END) FROM interview_tasks WHERE year_id = ?",
-                         {year_id});
+    auto rows = tx.query(
+        "SELECT COUNT(*), SUM(CASE WHEN status = 'done' THEN 1 ELSE 0 END) FROM interview_tasks WHERE "
+        "year_id = ?",
+        {year_id});
     return {static_cast<int>(rows[0].integer(1)), static_cast<int>(rows[0].integer(0))};
 }
 
-std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string& year_id,
+                                       const std::string& task_id) {
     std::vector<MessageRow> out;
-    for (const auto& r : tx.query(select(message_columns,
-                                         "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 ORDER BY seq"),
-                                  {year_id, task_id}))
+    for (const auto& r : tx.query(
+             select(message_columns,
+                    "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 ORDER BY seq"),
+             {year_id, task_id}))
         out.push_back(message_from(r));
     return out;
 }
 
-std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
-                                             const std::string& message_id) {
-    auto rows = tx.query(select(message_columns,
-                                "FROM interview_messages WHERE year_id = ? AND task_id = ? AND id = ? AND state = 0"),
-                         {year_id, task_id, message_id});
+std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::string& year_id,
+                                             const std::string& task_id, const std::string& message_id) {
+    auto rows =
+        tx.query(select(message_columns,
+                        "FROM interview_messages WHERE year_id = ? AND task_id = ? AND id = ? AND state = 0"),
+                 {year_id, task_id, message_id});
     if (rows.empty()) return std::nullopt;
     return message_from(rows[0]);
 }
 
-std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
+std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id,
+                                         const std::string& task_id) {
     std::vector<MessageRow> out;
-    for (const auto& r : tx.query(select(message_columns, "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1 "
-                                                          "AND role = 'user' ORDER BY seq"),
-                                  {year_id, task_id}))
+    for (const auto& r :
+         tx.query(select(message_columns,
+                         "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1 "
+                         "AND role = 'user' ORDER BY seq"),
+                  {year_id, task_id}))
         out.push_back(message_from(r));
     return out;
 }
 
-void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id, const MessageRow& m) {
-    tx.exec("INSERT INTO interview_messages (year_id, task_id, seq, id, role, node_id, part, body, facts, created_ms, state, "
-            "in_edit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-            {year_id, task_id, m.seq, m.id, m.role, m.node_id, m.part, m.body, text_of(m.facts), m.created_ms, m.in_edit});
+void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                    const MessageRow& m) {
+    tx.exec(
+        "INSERT INTO interview_messages (year_id, task_id, seq, id, role, node_id, part, body, facts, "
+        "created_ms, state, "
+        "in_edit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+        {year_id, task_id, m.seq, m.id, m.role, m.node_id, m.part, m.body, text_of(m.facts), m.created_ms,
+         m.in_edit});
 }
 
 bool has_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
-    return !tx.query("SELECT 1 FROM interview_messages WHERE year_id = ? AND task_id = ? LIMIT 1", {year_id, task_id}).empty();
+    return !tx.query("SELECT 1 FROM interview_messages WHERE year_id = ? AND task_id = ? LIMIT 1",
+                     {year_id, task_id})
+                .empty();
 }
 
-void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id, std::int64_t from_seq,
-                  bool keep) {
-    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 AND seq >= ? AND (in_edit = 1 OR ? = 0)",
-            {year_id, task_id, from_seq, keep});
+void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                  std::int64_t from_seq, bool keep) {
+    tx.exec(
+        "DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 AND seq >= ? AND "
+        "(in_edit = 1 OR ? = 0)",
+        {year_id, task_id, from_seq, keep});
     if (keep)
-        tx.exec("UPDATE interview_messages SET state = 1 WHERE year_id = ? AND task_id = ? AND state = 0 AND seq >= ?",
-                {year_id, task_id, from_seq});
+        tx.exec(
+            "UPDATE interview_messages SET state = 1 WHERE year_id = ? AND task_id = ? AND state = 0 AND seq "
+            ">= ?",
+            {year_id, task_id, from_seq});
 }
 
 void delete_task_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
@@ -286,7 +321,8 @@ void delete_task_messages(store::Transaction& tx, const std::string& year_id, co
 }
 
 void delete_replaced(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
-    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1", {year_id, task_id});
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1",
+            {year_id, task_id});
 }
 
 void commit_session_messages(store::Transaction& tx, const std::string& year_id) {
@@ -294,9 +330,12 @@ void commit_session_messages(store::Transaction& tx, const std::string& year_id)
     tx.exec("UPDATE interview_messages SET in_edit = 0 WHERE year_id = ? AND in_edit = 1", {year_id});
 }
 
-void roll_back_session_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
-    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND in_edit = 1", {year_id, task_id});
-    tx.exec("UPDATE interview_messages SET state = 0 WHERE year_id = ? AND task_id = ? AND state = 1", {year_id, task_id});
+void roll_back_session_messages(store::Transaction& tx, const std::string& year_id,
+                                const std::string& task_id) {
+    tx.exec("DELETE FROM interview_messages WHERE year_id = ? AND task_id = ? AND in_edit = 1",
+            {year_id, task_id});
+    tx.exec("UPDATE interview_messages SET state = 0 WHERE year_id = ? AND task_id = ? AND state = 1",
+            {year_id, task_id});
 }
 
 void delete_year_messages(store::Transaction& tx, const std::string& year_id) {

@@ -2,13 +2,13 @@
 // Every piece of interview state lives here, so any process can serve any request of a user.
 #pragma once
 
-#include "chat/content.hpp"
-#include "store/database.hpp"
-#include "store/migrations.hpp"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "chat/content.hpp"
+#include "store/database.hpp"
+#include "store/migrations.hpp"
 
 namespace qv::chat {
 
@@ -32,17 +32,17 @@ struct YearRow {
 
 struct TaskRow {
     std::string task_id;
-    std::string status = "open";   // "open", "editing", "done", "unsupported"
-    std::string open_message_id;   // the question waiting for its answer
-    std::string open_node_id;      // its node; after an end, the end node
-    int answered = 0;              // answers shown in the task
+    std::string status = "open";  // "open", "editing", "done", "unsupported"
+    std::string open_message_id;  // the question waiting for its answer
+    std::string open_node_id;     // its node; after an end, the end node
+    int answered = 0;             // answers shown in the task
     double progress = 0;
-    Facts facts;                   // set by the answers shown
-    Facts settled_facts;           // facts when the task last reached its end
+    Facts facts;          // set by the answers shown
+    Facts settled_facts;  // facts when the task last reached its end
     bool needs_revalidation = false;
     std::string revalidation_origin;
-    std::string edit_start_id;     // a replay runs in the task: first message of its edit area
-    std::string edit_end_node;     // the replay ends there (the question open before the edit)
+    std::string edit_start_id;            // a replay runs in the task: first message of its edit area
+    std::string edit_end_node;            // the replay ends there (the question open before the edit)
     std::optional<std::string> snapshot;  // the row before an edit session touched it
     std::int64_t next_seq = 0;
     bool dirty = false;
@@ -56,9 +56,9 @@ struct MessageRow {
     std::string id;
     std::string role;  // "bot" or "user"
     std::string node_id;
-    int part = 0;       // bot: which text of the node
-    std::string body;   // user: {"message": ..., "response": ...} as JSON text
-    Facts facts;        // user: facts the answer set
+    int part = 0;      // bot: which text of the node
+    std::string body;  // user: {"message": ..., "response": ...} as JSON text
+    Facts facts;       // user: facts the answer set
     std::int64_t created_ms = 0;
     bool in_edit = false;
 };
@@ -68,7 +68,8 @@ void insert_year(store::Transaction& tx, const YearRow& year, const std::vector<
 std::vector<YearRow> user_years(store::Transaction& tx, const std::string& user_id);
 // Reads the year of `user_id`; with `lock`, first takes the year's write lock so that every change
 // to one year runs strictly one after another, whatever process serves it.
-std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id, bool lock);
+std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id,
+                                 const std::string& year_id, bool lock);
 void update_year(store::Transaction& tx, const YearRow& year);
 
 // Task rows of a year, keyed by task id.
@@ -82,24 +83,28 @@ struct TaskCount {
 TaskCount count_tasks(store::Transaction& tx, const std::string& year_id);
 
 // Messages shown in a task, in chat order.
-std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
+std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string& year_id,
+                                       const std::string& task_id);
 std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::string& year_id,
                                              const std::string& task_id, const std::string& message_id);
 // The answers an edit replaced (kept for reuse and for abort), latest per node.
-std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
-void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id, const MessageRow& m);
+std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id,
+                                         const std::string& task_id);
+void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                    const MessageRow& m);
 bool has_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
 
 // Takes the shown messages from `from_seq` on out of the chat: kept as replaced while `keep` (an
 // edit session may bring them back), else removed. Messages written during the session go in any case.
-void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id, std::int64_t from_seq,
-                  bool keep);
+void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                  std::int64_t from_seq, bool keep);
 void delete_task_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
 void delete_replaced(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
 // Ends an edit session: replaced messages go, messages of the session become ordinary ones.
 void commit_session_messages(store::Transaction& tx, const std::string& year_id);
 // Undoes a task's part of an edit session: its new messages go, replaced ones come back.
-void roll_back_session_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
+void roll_back_session_messages(store::Transaction& tx, const std::string& year_id,
+                                const std::string& task_id);
 void delete_year_messages(store::Transaction& tx, const std::string& year_id);
 
 }  // namespace qv::chat

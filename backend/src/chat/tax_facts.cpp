@@ -1,9 +1,9 @@
 #include "chat/tax_facts.hpp"
 
-#include "tax/tax_engine.hpp"
-
 #include <cmath>
 #include <utility>
+
+#include "tax/tax_engine.hpp"
 
 namespace qv::chat {
 
@@ -30,7 +30,8 @@ constexpr std::string_view partner_statement = "partner.payslip";
 
 constexpr std::string_view equipment_facts[] = {"expenses.computer", "expenses.furniture", "expenses.books",
                                                 "expenses.clothing", "expenses.phone"};
-constexpr std::string_view other_expense_facts[] = {"expenses.training", "expenses.union", "expenses.application"};
+constexpr std::string_view other_expense_facts[] = {"expenses.training", "expenses.union",
+                                                    "expenses.application"};
 constexpr std::string_view insurance_lines[] = {"insurance.other.liability", "insurance.other.accident",
                                                 "insurance.other.disability", "insurance.other.termLife"};
 // The flat amount tax offices accept for account fees without receipts.
@@ -54,7 +55,9 @@ tax::Cents cents(const Facts& facts, std::string_view name) {
     return static_cast<tax::Cents>(std::llround(v->to_number<double>() * 100.0));
 }
 
-int whole(const Facts& facts, std::string_view name) { return static_cast<int>(cents(facts, name) / 100); }
+int whole(const Facts& facts, std::string_view name) {
+    return static_cast<int>(cents(facts, name) / 100);
+}
 
 bool flag(const Facts& facts, std::string_view name) {
     auto* v = fact(facts, name);
@@ -130,14 +133,25 @@ tax::Cents refund_cents(int year, const Facts& facts) {
 
 const std::vector<std::string>& facts_read_by_tax_case() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> out{"filing.joint",      "residence.state",       "person.church",
-                                     "partner.church",    "commute.travelled",     "commute.days",
-                                     "commute.distanceKm", "commute.means",        "homeoffice.days",
-                                     "expenses.accountFee", "pension.additionalAmount", "insurance.privateHealth",
-                                     "donations.amount",  "household.minijob",     "household.services",
+        std::vector<std::string> out{"filing.joint",
+                                     "residence.state",
+                                     "person.church",
+                                     "partner.church",
+                                     "commute.travelled",
+                                     "commute.days",
+                                     "commute.distanceKm",
+                                     "commute.means",
+                                     "homeoffice.days",
+                                     "expenses.accountFee",
+                                     "pension.additionalAmount",
+                                     "insurance.privateHealth",
+                                     "donations.amount",
+                                     "household.minijob",
+                                     "household.services",
                                      "household.craftsmen"};
         for (auto prefix : own_statements)
-            for (const auto& [line, field] : statement_lines) out.push_back(std::string(prefix) + "." + std::string(line));
+            for (const auto& [line, field] : statement_lines)
+                out.push_back(std::string(prefix) + "." + std::string(line));
         for (const auto& [line, field] : statement_lines)
             out.push_back(std::string(partner_statement) + "." + std::string(line));
         for (auto name : equipment_facts) out.emplace_back(name);

@@ -1,11 +1,11 @@
 // From the facts the interview collected to the tax engine's case, and the refund it yields.
 #pragma once
 
-#include "chat/content.hpp"
-#include "tax/tax_case.hpp"
-
 #include <string>
 #include <vector>
+
+#include "chat/content.hpp"
+#include "tax/tax_case.hpp"
 
 namespace qv::chat {
 

@@ -1,11 +1,11 @@
 #include "chat/years.hpp"
 
+#include <algorithm>
+
 #include "auth/users.hpp"
 #include "chat/answers.hpp"
 #include "chat/ids.hpp"
 #include "chat/records.hpp"
-
-#include <algorithm>
 
 namespace qv::chat {
 
@@ -21,11 +21,13 @@ bool is_anonymous(store::Transaction& tx, const std::string& user_id) {
     return user && user->state == "temporary";
 }
 
-std::vector<WantedYear> wanted(const Catalog& catalog, std::chrono::sys_days today, bool anonymous, YearSelection selection) {
+std::vector<WantedYear> wanted(const Catalog& catalog, std::chrono::sys_days today, bool anonymous,
+                               YearSelection selection) {
     int current = static_cast<int>(std::chrono::year_month_day(today).year());
     std::vector<int> years;
     for (const auto& [year, content] : catalog.years())
-        if (selection.every_content_year || (year >= current - 4 && year <= current - 1)) years.push_back(year);
+        if (selection.every_content_year || (year >= current - 4 && year <= current - 1))
+            years.push_back(year);
     std::vector<WantedYear> out;
     if (years.empty()) return out;
     int newest = *std::max_element(years.begin(), years.end());
@@ -41,8 +43,9 @@ std::vector<WantedYear> missing(store::Transaction& tx, const Catalog& catalog, 
     auto have = user_years(tx, user_id);
     std::vector<WantedYear> out;
     for (const auto& w : wanted(catalog, today, anonymous, selection)) {
-        bool present = std::any_of(have.begin(), have.end(),
-                                   [&](const YearRow& y) { return y.year == w.year && y.variant == w.variant; });
+        bool present = std::any_of(have.begin(), have.end(), [&](const YearRow& y) {
+            return y.year == w.year && y.variant == w.variant;
+        });
         if (!present) out.push_back(w);
     }
     return out;

@@ -3,11 +3,11 @@
 // listed only on request. Years are added, never removed: a user who registers later gets the rest.
 #pragma once
 
-#include "chat/content.hpp"
-#include "store/database.hpp"
-
 #include <chrono>
 #include <string>
+
+#include "chat/content.hpp"
+#include "store/database.hpp"
 
 namespace qv::chat {
 

@@ -1,12 +1,13 @@
 // The real interview content, and the lint that guards it.
-#include "chat/condition.hpp"
 #include "chat/content.hpp"
-#include "chat/tax_facts.hpp"
 
-#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
 #include <set>
+
+#include "chat/condition.hpp"
+#include "chat/tax_facts.hpp"
 
 using namespace qv::chat;
 namespace json = boost::json;
@@ -50,7 +51,9 @@ std::vector<std::string> lint_with(std::string_view from, std::string_view to) {
 
 }  // namespace
 
-TEST(ContentLint, TheFixtureItselfIsClean) { EXPECT_EQ(joined(lint_with("", "")), ""); }
+TEST(ContentLint, TheFixtureItselfIsClean) {
+    EXPECT_EQ(joined(lint_with("", "")), "");
+}
 
 TEST(ContentLint, FindsEachKindOfFault) {
     struct Case {
@@ -59,26 +62,37 @@ TEST(ContentLint, FindsEachKindOfFault) {
         const char* to;
         const char* expected;
     } cases[] = {
-        {"unreachable node", R"("id": "done")", R"("id": "lost", "say": [{"text": {"de": "x", "en": "x"}}], "end": "final"},
-      {"id": "done")", "unreachable"},
-        {"conditional last edge", R"("next": "done"})", R"("next": [{"if": {"fact": "f", "eq": "a"}, "to": "done"}]})", "dead end"},
-        {"missing English", R"({"de": "Frage", "en": "Question"})", R"({"de": "Frage", "en": ""})", "untranslated"},
-        {"plain text option", R"("text": {"de": "A", "en": "A"})", R"("text": "A")", "without German and English"},
+        {"unreachable node", R"("id": "done")",
+         R"("id": "lost", "say": [{"text": {"de": "x", "en": "x"}}], "end": "final"},
+      {"id": "done")",
+         "unreachable"},
+        {"conditional last edge", R"("next": "done"})",
+         R"("next": [{"if": {"fact": "f", "eq": "a"}, "to": "done"}]})", "dead end"},
+        {"missing English", R"({"de": "Frage", "en": "Question"})", R"({"de": "Frage", "en": ""})",
+         "untranslated"},
+        {"plain text option", R"("text": {"de": "A", "en": "A"})", R"("text": "A")",
+         "without German and English"},
         {"unknown help", R"("helpId": "h")", R"("helpId": "nope")", "unknown help id"},
         {"no fact", R"("fact": "f",)", "", "sets no fact"},
         {"document request", R"("type": "multipleChoice")", R"("type": "document")", "no answer widget"},
         {"duplicate option", R"({"text": {"de": "A", "en": "A"}, "value": "a"})",
-         R"({"text": {"de": "A", "en": "A"}, "value": "a"}, {"text": {"de": "B", "en": "B"}, "value": "a"})", "duplicate option"},
-        {"number without bounds", R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
+         R"({"text": {"de": "A", "en": "A"}, "value": "a"}, {"text": {"de": "B", "en": "B"}, "value": "a"})",
+         "duplicate option"},
+        {"number without bounds",
+         R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
          R"("type": "number")", "both bounds"},
-        {"bad date bound", R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
+        {"bad date bound",
+         R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
          R"("type": "date", "format": "DD.MM.YYYY", "maximum": "2024-12-31")", "maximum"},
-        {"unknown text format", R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
+        {"unknown text format",
+         R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
          R"("type": "text", "format": "shoeSize")", "unknown text format"},
-        {"autocomplete without items", R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
+        {"autocomplete without items",
+         R"("type": "multipleChoice", "options": [{"text": {"de": "A", "en": "A"}, "value": "a"}])",
          R"("type": "autocomplete", "autocompleteType": "tax-office")", "no items"},
         {"required without reason", R"("priority": "optional")", R"("priority": "required")", "explains why"},
-        {"unknown action", R"("next": "done"})", R"("next": "act"}, {"id": "act", "actions": [{"type": "client-dance"}], "next": "done"})",
+        {"unknown action", R"("next": "done"})",
+         R"("next": "act"}, {"id": "act", "actions": [{"type": "client-dance"}], "next": "done"})",
          "unknown client action"},
         {"end without final", R"("end": "final")", R"("end": "unsupported")", "no final message"},
     };
@@ -106,7 +120,8 @@ TEST(RealContent, AsksEveryFactTheTaxCaseReads) {
     for (const auto& [year, content] : real_content().years()) {
         std::set<std::string> written;
         for (const auto& task : content->tasks) written.insert(task.writes.begin(), task.writes.end());
-        for (const auto& fact : facts_read_by_tax_case()) EXPECT_TRUE(written.count(fact)) << year << ": " << fact;
+        for (const auto& fact : facts_read_by_tax_case())
+            EXPECT_TRUE(written.count(fact)) << year << ": " << fact;
     }
 }
 
@@ -115,7 +130,8 @@ TEST(RealContent, ConditionsOnlyReadFactsSomeQuestionSets) {
         std::set<std::string> written{"account.anonymous"};  // set when an anonymous account's year is made
         for (const auto& task : content->tasks) written.insert(task.writes.begin(), task.writes.end());
         for (const auto& task : content->tasks)
-            for (const auto& fact : task.reads) EXPECT_TRUE(written.count(fact)) << year << "/" << task.id << ": " << fact;
+            for (const auto& fact : task.reads)
+                EXPECT_TRUE(written.count(fact)) << year << "/" << task.id << ": " << fact;
     }
 }
 

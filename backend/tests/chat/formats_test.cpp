@@ -11,10 +11,10 @@ TEST(Iban, JudgesCheckDigitsLengthAndCountry) {
         IbanVerdict expected;
     } cases[] = {
         {"DE89370400440532013000", true, IbanVerdict::valid},
-        {"DE89370400440532013001", true, IbanVerdict::invalid},   // one digit changed
-        {"DE88370400440532013000", true, IbanVerdict::invalid},   // check digits changed
-        {"DE8937040044053201300", true, IbanVerdict::invalid},    // too short
-        {"DE89370400440532O13000", true, IbanVerdict::invalid},   // letter in a German account number
+        {"DE89370400440532013001", true, IbanVerdict::invalid},  // one digit changed
+        {"DE88370400440532013000", true, IbanVerdict::invalid},  // check digits changed
+        {"DE8937040044053201300", true, IbanVerdict::invalid},   // too short
+        {"DE89370400440532O13000", true, IbanVerdict::invalid},  // letter in a German account number
         {"AT611904300234573201", true, IbanVerdict::foreign},
         {"AT611904300234573201", false, IbanVerdict::valid},
         {"NL91ABNA0417164300", false, IbanVerdict::valid},
@@ -29,13 +29,11 @@ TEST(TaxId, NeedsCheckDigitAndDigitFrequencyRule) {
         const char* id;
         bool valid;
     } cases[] = {
-        {"86095742719", true},
-        {"12345678995", true},
-        {"86095742718", false},   // wrong check digit
-        {"06095742719", false},   // leading zero
-        {"1234567890", false},    // ten digits
-        {"12345678901", false},   // every digit once: no repeated digit
-        {"11123456784", false},   // a digit three times in a row
+        {"86095742719", true},  {"12345678995", true}, {"86095742718", false},  // wrong check digit
+        {"06095742719", false},                                                 // leading zero
+        {"1234567890", false},                                                  // ten digits
+        {"12345678901", false},  // every digit once: no repeated digit
+        {"11123456784", false},  // a digit three times in a row
         {"8609574271a", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_valid_tax_id(c.id), c.valid) << c.id;
@@ -97,5 +95,6 @@ TEST(Dates, PatternsAndCalendarDays) {
     ASSERT_TRUE(d);
     EXPECT_EQ(format_date(*d), "01.03.2021");
 
-    for (const char* bad : {"", "DDMM", "DD.DD.YYYY", "XX.MM", "DD.MM-YYYY"}) EXPECT_FALSE(parse_date_pattern(bad)) << bad;
+    for (const char* bad : {"", "DDMM", "DD.DD.YYYY", "XX.MM", "DD.MM-YYYY"})
+        EXPECT_FALSE(parse_date_pattern(bad)) << bad;
 }

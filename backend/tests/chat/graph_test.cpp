@@ -1,7 +1,8 @@
 #include "chat/graph.hpp"
 
-#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
 
 using namespace qv::chat;
 namespace json = boost::json;
@@ -29,7 +30,9 @@ constexpr const char* fixture = R"({
   }]
 })";
 
-YearContent load(const char* text) { return parse_year(json::parse(text)); }
+YearContent load(const char* text) {
+    return parse_year(json::parse(text));
+}
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 // The interview endpoints over real HTTP with a small fixture year, on SQLite and PostgreSQL.
-#include "served_interview.hpp"
-
-#include <boost/json/parse.hpp>
-
 #include <atomic>
 #include <barrier>
+#include <boost/json/parse.hpp>
+
+#include "served_interview.hpp"
 
 using namespace qv;
 using namespace qv::chat;
@@ -102,7 +101,8 @@ protected:
     std::string answer_id(const std::string& task, const std::string& node) {
         auto list = api.messages(year, task).at("messages").as_array();
         for (const auto& m : list)
-            if (m.at("role") == "user" && m.at("nodeId").as_string() == node) return std::string(m.at("id").as_string());
+            if (m.at("role") == "user" && m.at("nodeId").as_string() == node)
+                return std::string(m.at("id").as_string());
         ADD_FAILURE() << "no answer to " << node;
         return {};
     }
@@ -354,9 +354,12 @@ TEST_P(InterviewHttp, TwoClientsAnsweringAtOnceOneWins) {
         auto race = [&](const Api& client) {
             start.arrive_and_wait();
             int status = client.reply(year, "base", question, value).status;
-            if (status == 200) ++ok;
-            else if (status == 409) ++conflict;
-            else ++other;
+            if (status == 200)
+                ++ok;
+            else if (status == 409)
+                ++conflict;
+            else
+                ++other;
         };
         std::thread a(race, std::cref(api)), b(race, std::cref(second));
         a.join();
@@ -385,8 +388,10 @@ TEST_P(InterviewHttp, OtherUsersYearsAndUnknownTasksAreNotFound) {
 
 TEST_P(InterviewHttp, MalformedRequestBodiesAreRefused) {
     auto list = api.messages(year, "base").at("messages").as_array();
-    auto path = "v2/years/" + year + "/tasks/base/messages/" + std::string(list.back().at("id").as_string()) + "/reply";
-    for (const char* body : {"", "not json", "[]", R"({"message": 1})", R"({"message": {}})", R"({"message": {"response": {}}})"}) {
+    auto path = "v2/years/" + year + "/tasks/base/messages/" + std::string(list.back().at("id").as_string()) +
+                "/reply";
+    for (const char* body : {"", "not json", "[]", R"({"message": 1})", R"({"message": {}})",
+                             R"({"message": {"response": {}}})"}) {
         auto reply = api.call("POST", path, body);
         EXPECT_EQ(reply.status, 400) << body;
         EXPECT_TRUE(reply.json().at("error").at("message").is_string()) << body;
@@ -398,9 +403,11 @@ TEST_P(InterviewHttp, HelpTextsByIdAndInTheTaskContext) {
     auto help = api.ok("GET", "help/costHelp").at("help");
     EXPECT_EQ(help.at("heading"), "Kosten");
     api.language = "en";
-    EXPECT_EQ(api.ok("GET", "v2/years/" + year + "/tasks/base/help/costHelp").at("help").at("text"), "All costs.");
+    EXPECT_EQ(api.ok("GET", "v2/years/" + year + "/tasks/base/help/costHelp").at("help").at("text"),
+              "All costs.");
     EXPECT_EQ(api.call("GET", "help/nothing").status, 404);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, InterviewHttp, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, InterviewHttp,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          [](const auto& info) { return test::engine_name(info.param); });

@@ -1,7 +1,6 @@
 // The real interview content over HTTP: the years of new accounts and a whole tax year walked through.
-#include "served_interview.hpp"
-
 #include "chat/tax_facts.hpp"
+#include "served_interview.hpp"
 #include "tax/tax_engine.hpp"
 
 using namespace qv;
@@ -76,23 +75,38 @@ std::vector<std::pair<json::value, std::string>> bad_values(const json::object& 
     std::string type(request.at("type").as_string());
     std::string format = request.contains("format") ? std::string(request.at("format").as_string()) : "";
     if (type == "text") {
-        std::vector<std::pair<json::value, std::string>> out{{json::value(7), "Falsches Format"}, {json::value("  "), "Fülle bitte"}};
+        std::vector<std::pair<json::value, std::string>> out{{json::value(7), "Falsches Format"},
+                                                             {json::value("  "), "Fülle bitte"}};
         if (format == "iban") out.push_back({json::value("DE89370400440532013001"), "Keine valide IBAN"});
         if (format == "bic") out.push_back({json::value("COBA1EFF"), "Keine valide BIC"});
         if (format == "phone") out.push_back({json::value("12"), "Keine valide Telefonnummer"});
         if (format == "zip") out.push_back({json::value("1011A"), "Keine valide Postleitzahl"});
-        if (format == "socialNumber") out.push_back({json::value("65170839J004"), "Ungültige Sozialversicherungsnummer"});
-        if (format == "taxIdentificationNumber") out.push_back({json::value("86095742718"), "Keine gültige Steuer-Identifikationsnummer"});
+        if (format == "socialNumber")
+            out.push_back({json::value("65170839J004"), "Ungültige Sozialversicherungsnummer"});
+        if (format == "taxIdentificationNumber")
+            out.push_back({json::value("86095742718"), "Keine gültige Steuer-Identifikationsnummer"});
         return out;
     }
-    if (type == "number") return {{json::value("12"), "Falsches Format"}, {json::value(1e9), "Zahl zu groß"}, {json::value(-1), "Zahl zu klein"}};
-    if (type == "date") return {{json::value("31.02.1990"), "Ungültiges Datum"}, {json::value("01.01.1899"), "Das Datum muss nach"}};
-    if (type == "timespan") return {{json::parse(R"({"from": "01.07.", "to": "01.02."})"), "Der Beginn der Zeitspanne"}, {json::value("01.01."), "Falsches Format"}};
-    if (type == "address") return {{json::parse(R"({"street": "Invalidenstraße", "zip": "10115", "city": "Berlin"})"), "Bitte gib deine Hausnummer"}};
-    if (type == "autocomplete") return {{json::value("finanzamt-atlantis"), "Bitte wähle einen der Vorschläge"}};
+    if (type == "number")
+        return {{json::value("12"), "Falsches Format"},
+                {json::value(1e9), "Zahl zu groß"},
+                {json::value(-1), "Zahl zu klein"}};
+    if (type == "date")
+        return {{json::value("31.02.1990"), "Ungültiges Datum"},
+                {json::value("01.01.1899"), "Das Datum muss nach"}};
+    if (type == "timespan")
+        return {{json::parse(R"({"from": "01.07.", "to": "01.02."})"), "Der Beginn der Zeitspanne"},
+                {json::value("01.01."), "Falsches Format"}};
+    if (type == "address")
+        return {{json::parse(R"({"street": "Invalidenstraße", "zip": "10115", "city": "Berlin"})"),
+                 "Bitte gib deine Hausnummer"}};
+    if (type == "autocomplete")
+        return {{json::value("finanzamt-atlantis"), "Bitte wähle einen der Vorschläge"}};
     if (type == "multipleChoice" || type == "yesNo") return {{json::value("maybe"), "Bitte wähle eine der"}};
-    if (type == "multiSelect") return {{json::array{}, "Bitte wähle mindestens"}, {json::array{"unknown"}, "Bitte wähle eine der"}};
-    if (type == "form") return {{json::object{}, "Fülle bitte"}, {json::parse(R"({"line99": 1})"), "Falsches Format"}};
+    if (type == "multiSelect")
+        return {{json::array{}, "Bitte wähle mindestens"}, {json::array{"unknown"}, "Bitte wähle eine der"}};
+    if (type == "form")
+        return {{json::object{}, "Fülle bitte"}, {json::parse(R"({"line99": 1})"), "Falsches Format"}};
     ADD_FAILURE() << "no bad values for " << type;
     return {};
 }
@@ -182,8 +196,9 @@ TEST(RealYears, WalksEveryTaskOf2024ToReadyWithTheKnownRefund) {
     auto expected = tax::compute(known_case(false)).refund;
     EXPECT_NEAR(y.at("refund").to_number<double>(), expected / 100.0, 0.005);
     EXPECT_GT(expected, tax::compute(known_case(true)).refund);  // the expenses raise the refund
-    EXPECT_EQ(kinds_refused, (std::set<std::string>{"text", "number", "date", "timespan", "address", "autocomplete",
-                                                    "multipleChoice", "multiSelect", "yesNo", "form"}));
+    EXPECT_EQ(kinds_refused,
+              (std::set<std::string>{"text", "number", "date", "timespan", "address", "autocomplete",
+                                     "multipleChoice", "multiSelect", "yesNo", "form"}));
 }
 
 TEST(RealYears, ChecksByName) {
@@ -200,9 +215,12 @@ TEST(RealYears, ChecksByName) {
         {R"({"type": "idnr", "value": "86095742718"})", 200, false},
         {R"({"type": "iban", "value": "DE89 3704 0044 0532 0130 00"})", 200, true},
         {R"({"type": "iban", "value": "AT611904300234573201"})", 200, false},
-        {R"({"type": "iban", "value": "AT611904300234573201", "options": {"allowForeign": true}})", 200, true},
-        {R"({"type": "address", "value": {"street": "Hauptstraße", "number": "5", "zip": "10115", "city": "Berlin"}})", 200, true},
-        {R"({"type": "address", "value": {"address": {"street": "Hauptstraße", "zip": "10115", "city": "Berlin"}}})", 200, false},
+        {R"({"type": "iban", "value": "AT611904300234573201", "options": {"allowForeign": true}})", 200,
+         true},
+        {R"({"type": "address", "value": {"street": "Hauptstraße", "number": "5", "zip": "10115", "city": "Berlin"}})",
+         200, true},
+        {R"({"type": "address", "value": {"address": {"street": "Hauptstraße", "zip": "10115", "city": "Berlin"}}})",
+         200, false},
         {R"({"type": "form", "value": {"line3": 30000, "line4": 4000}})", 200, true},
         {R"({"type": "form", "value": {"line3": 3000, "line4": 4000}})", 200, false},
         {R"({"type": "horoscope", "value": "x"})", 400, false},
@@ -218,14 +236,22 @@ TEST(RealYears, ChecksByName) {
         EXPECT_EQ(o.at("userMessage").as_string().empty(), c.result) << c.body;
     }
     // Warnings of a form do not fail it; errors do, per line.
-    auto form = api.ok("POST", "check", R"({"type": "form", "value": {"line3": 30000, "line4": 4000, "line5": 900}})");
+    auto form = api.ok("POST", "check",
+                       R"({"type": "form", "value": {"line3": 30000, "line4": 4000, "line5": 900}})");
     EXPECT_TRUE(form.at("result").as_bool());
     EXPECT_TRUE(form.at("form").at("warnings").as_object().contains("line5"));
     // The task's own check path works for the user's year only.
     std::string year = api.year_id(2024);
-    EXPECT_EQ(api.call("POST", "v2/years/" + year + "/tasks/personal/check", R"({"type": "idnr", "value": "86095742719"})").status, 200);
+    EXPECT_EQ(api.call("POST", "v2/years/" + year + "/tasks/personal/check",
+                       R"({"type": "idnr", "value": "86095742719"})")
+                  .status,
+              200);
     Api stranger{served.port(), served.sign_in()};
-    EXPECT_EQ(stranger.call("POST", "v2/years/" + year + "/tasks/personal/check", R"({"type": "idnr", "value": "1"})").status, 404);
+    EXPECT_EQ(
+        stranger
+            .call("POST", "v2/years/" + year + "/tasks/personal/check", R"({"type": "idnr", "value": "1"})")
+            .status,
+        404);
 }
 
 TEST(RealYears, AutocompleteListsTheTaxOffices) {

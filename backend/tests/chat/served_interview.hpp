@@ -2,19 +2,19 @@
 // and small helpers to talk to the interview endpoints.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
 #include "auth/module.hpp"
 #include "auth/users.hpp"
 #include "chat/module.hpp"
 #include "core/service.hpp"
 #include "test_support.hpp"
-
-#include <boost/json.hpp>
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <memory>
-#include <string>
-#include <thread>
 
 namespace qv::chat::testing {
 
@@ -67,7 +67,8 @@ struct Api {
     std::string token;
     std::string language = "de";
 
-    test::HttpReply call(const std::string& method, const std::string& path, const std::string& body = {}) const {
+    test::HttpReply call(const std::string& method, const std::string& path,
+                         const std::string& body = {}) const {
         std::vector<std::pair<std::string, std::string>> headers{{"Authorization", "Bearer " + token},
                                                                  {"Accept-Language", language}};
         if (!body.empty()) headers.emplace_back("Content-Type", "application/json");
@@ -81,15 +82,20 @@ struct Api {
     }
 
     json::array years(bool variants = false) const {
-        return ok("GET", std::string("v2/years?include_variants=") + (variants ? "true" : "false")).at("years").as_array();
+        return ok("GET", std::string("v2/years?include_variants=") + (variants ? "true" : "false"))
+            .at("years")
+            .as_array();
     }
     std::string year_id(int number) const {
         for (const auto& y : years())
-            if (y.at("year").as_int64() == number && y.at("scope") == "production") return std::string(y.at("id").as_string());
+            if (y.at("year").as_int64() == number && y.at("scope") == "production")
+                return std::string(y.at("id").as_string());
         ADD_FAILURE() << "no year " << number;
         return {};
     }
-    json::object year(const std::string& id) const { return ok("GET", "v2/years/" + id).at("year").as_object(); }
+    json::object year(const std::string& id) const {
+        return ok("GET", "v2/years/" + id).at("year").as_object();
+    }
     json::object task(const std::string& year_id, const std::string& task_id) const {
         auto tasks = year(year_id).at("tasks").as_array();
         for (const auto& t : tasks)
@@ -102,19 +108,22 @@ struct Api {
     }
 
     static std::string answer_body(const json::value& value, const std::string& text = {}) {
-        json::object message{{"id", "00000000-0000-4000-8000-000000000000"}, {"role", "user"},
+        json::object message{{"id", "00000000-0000-4000-8000-000000000000"},
+                             {"role", "user"},
                              {"response", json::object{{"value", value}}}};
         if (!text.empty()) message["message"] = json::object{{"type", "text"}, {"text", text}};
         return json::serialize(json::object{{"message", std::move(message)}});
     }
-    test::HttpReply reply(const std::string& year_id, const std::string& task_id, const std::string& message_id,
-                          const json::value& value) const {
-        return call("POST", "v2/years/" + year_id + "/tasks/" + task_id + "/messages/" + message_id + "/reply",
+    test::HttpReply reply(const std::string& year_id, const std::string& task_id,
+                          const std::string& message_id, const json::value& value) const {
+        return call("POST",
+                    "v2/years/" + year_id + "/tasks/" + task_id + "/messages/" + message_id + "/reply",
                     answer_body(value));
     }
-    test::HttpReply patch(const std::string& year_id, const std::string& task_id, const std::string& message_id,
-                          const json::value& value) const {
-        return call("PATCH", "v2/years/" + year_id + "/tasks/" + task_id + "/messages/" + message_id, answer_body(value));
+    test::HttpReply patch(const std::string& year_id, const std::string& task_id,
+                          const std::string& message_id, const json::value& value) const {
+        return call("PATCH", "v2/years/" + year_id + "/tasks/" + task_id + "/messages/" + message_id,
+                    answer_body(value));
     }
 };
 
@@ -138,7 +147,8 @@ inline bool has_final(const json::array& messages) {
 inline std::map<std::string, json::value> shown_answers(const json::array& messages) {
     std::map<std::string, json::value> out;
     for (const auto& m : messages)
-        if (m.at("role") == "user") out[std::string(m.at("nodeId").as_string())] = m.at("response").at("value");
+        if (m.at("role") == "user")
+            out[std::string(m.at("nodeId").as_string())] = m.at("response").at("value");
     return out;
 }
 

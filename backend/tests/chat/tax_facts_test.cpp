@@ -1,8 +1,8 @@
 #include "chat/tax_facts.hpp"
 
-#include "tax/tax_engine.hpp"
-
 #include <gtest/gtest.h>
+
+#include "tax/tax_engine.hpp"
 
 using namespace qv::chat;
 namespace tax = qv::tax;
@@ -70,7 +70,9 @@ TEST(TaxFacts, BuildsTheCaseTheFactsDescribe) {
 }
 
 TEST(TaxFacts, AnswersThatWereNotGivenKeepTheDefaults) {
-    Facts facts{{"filing.maritalStatus", "single"}, {"commute.travelled", false}, {"commute.days", 100},
+    Facts facts{{"filing.maritalStatus", "single"},
+                {"commute.travelled", false},
+                {"commute.days", 100},
                 {"work.payslip1.line3", 25000}};
     auto c = tax_case_from_facts(2023, facts);
     EXPECT_EQ(c.filingStatus, tax::FilingStatus::single);
