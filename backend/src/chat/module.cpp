@@ -94,11 +94,16 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
         const auto& user = req.authenticated_user();
         bool variants = http::query_bool(req, "include_variants").value_or(false);
         return answer(req, [&] {
-            if (db.read([&](store::Transaction& tx) {
-                    return years_missing(tx, iv->catalog(), user, iv->today());
-                }))
-                db.write(
-                    [&](store::Transaction& tx) { add_missing_years(tx, iv->catalog(), user, iv->today()); });
+            bool missing = db.read(
+                [&](store::Transaction& tx) { return years_missing(tx, iv->catalog(), user, iv->today()); });
+            try {
+                if (missing)
+                    db.write([&](store::Transaction& tx) {
+                        add_missing_years(tx, iv->catalog(), user, iv->today());
+                    });
+            } catch (const store::UniqueViolation&) {
+                // A request running at the same time added them.
+            }
             return db.read(
                 [&](store::Transaction& tx) { return iv->years(tx, user, variants, lang_of(req)); });
         });

@@ -148,7 +148,10 @@ CREATE TABLE interview_messages (
 );
 CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_id, id);
 )",
-             ""}};
+             ""},
+            // Two first requests of a new account at once must not give it every year twice.
+            {"interview", 2,
+             "CREATE UNIQUE INDEX interview_years_once ON interview_years (user_id, year, variant)", ""}};
 }
 
 std::string TaskRow::to_snapshot() const {

@@ -376,6 +376,21 @@ TEST_P(InterviewHttp, TwoClientsAnsweringAtOnceOneWins) {
     EXPECT_EQ(api.task(year, "base").at("status"), "done");
 }
 
+TEST_P(InterviewHttp, FirstRequestsAtOnceGiveANewAccountEachYearOnce) {
+    Api fresh{served->port(), served->sign_in()};
+    std::barrier start(6);
+    std::atomic<int> ok{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 6; ++i)
+        clients.emplace_back([&] {
+            start.arrive_and_wait();
+            ok += fresh.call("GET", "v2/years?include_variants=true").status == 200 ? 1 : 0;
+        });
+    for (auto& c : clients) c.join();
+    EXPECT_EQ(ok.load(), 6);
+    EXPECT_EQ(fresh.years(true).size(), 2u);  // the fixture's 2024 and its test variant
+}
+
 TEST_P(InterviewHttp, OtherUsersYearsAndUnknownTasksAreNotFound) {
     Api stranger{served->port(), served->sign_in()};
     EXPECT_EQ(stranger.call("GET", "v2/years/" + year).status, 404);
