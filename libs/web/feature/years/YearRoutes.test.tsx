@@ -36,10 +36,15 @@ function mount(element: React.ReactElement, navigation: Navigation) {
 
 describe('task context', () => {
   it('follows the route, maps a year number once the years arrive, and empties outside year routes', () => {
-    const view = mount(<TaskContextFollower />, at('/jahr/[yearId]/abschnitt/[taskId]', { yearId: '2023', taskId: 't1' }));
+    const view = mount(
+      <TaskContextFollower />,
+      at('/jahr/[yearId]/abschnitt/[taskId]', { yearId: '2023', taskId: 't1' }),
+    );
     expect(store.getState().years.context).toEqual({ yearId: '2023', taskId: 't1' });
 
-    act(() => void store.dispatch(fetchYearsSucceeded({ years: [year('legacy', { legacy: true }), year('modern', {})] })));
+    act(
+      () => void store.dispatch(fetchYearsSucceeded({ years: [year('legacy', { legacy: true }), year('modern', {})] })),
+    );
     expect(store.getState().years.context).toEqual({ yearId: 'modern', taskId: 't1' });
 
     view.rerender(
@@ -68,9 +73,15 @@ describe('redirect to a year', () => {
 
   it.each([
     ['in progress: its chat', {}, '/steuerjahr/2023'],
-    ['delivered: its dashboard', { submission: { id: 's', date: '2024-05-01', refund: 1 } }, '/steuerjahr/2023/dashboard'],
+    [
+      'delivered: its dashboard',
+      { submission: { id: 's', date: '2024-05-01', refund: 1 } },
+      '/steuerjahr/2023/dashboard',
+    ],
   ])('opens a legacy year %s', (_, fields, route) => {
-    store.dispatch(fetchYearsSucceeded({ years: [year('old', { legacy: true, ...fields }), year('b', { year: 2024 })] }));
+    store.dispatch(
+      fetchYearsSucceeded({ years: [year('old', { legacy: true, ...fields }), year('b', { year: 2024 })] }),
+    );
     const navigation = at('/weiterleitung/jahr/[id]', { id: 'old' });
     mount(<YearRedirectScreen />, navigation);
     expect(navigation.push).toHaveBeenCalledWith(route);

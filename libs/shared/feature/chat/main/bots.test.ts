@@ -27,7 +27,13 @@ describe('stand-by bot', () => {
   it('stands in for the active year without a bot record, editing and not delivered', () => {
     const bot = activeBotOf({}, 'y1');
     expect(bot).toMatchObject({ id: 'y1', active: false, disabled: false, version: 1, refund: 0, languages: [] });
-    expect(bot.botStatus).toMatchObject({ id: 'y1', active: true, status: 'editing', deliveryState: 'start', vastDocumentsStatus: 'none' });
+    expect(bot.botStatus).toMatchObject({
+      id: 'y1',
+      active: true,
+      status: 'editing',
+      deliveryState: 'start',
+      vastDocumentsStatus: 'none',
+    });
     expect(activeBotOf({}).id).toBe('');
   });
 

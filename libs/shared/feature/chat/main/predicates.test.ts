@@ -1,10 +1,29 @@
 import { describe, expect, it } from 'vitest';
 import type { BotRequest } from '@quorvanta/api';
-import { addressLine, addressSuggestionText, isReactionsAnswer, isUserMessage, isVisibleMessage, noReactionFilter } from './predicates';
+import {
+  addressLine,
+  addressSuggestionText,
+  isReactionsAnswer,
+  isUserMessage,
+  isVisibleMessage,
+  noReactionFilter,
+} from './predicates';
 import type { Message, MessageOfTask, OnlyMessage } from '../types/messages';
 
-const legacy = (from: string, fields: Partial<Message> = {}): Message => ({ id: 'm', botId: 'b', timestamp: '', from, to: '', ...fields });
-const task = (role: 'user' | 'bot', fields: Partial<MessageOfTask> = {}): MessageOfTask => ({ id: 'm', timestamp: '', role, ...fields });
+const legacy = (from: string, fields: Partial<Message> = {}): Message => ({
+  id: 'm',
+  botId: 'b',
+  timestamp: '',
+  from,
+  to: '',
+  ...fields,
+});
+const task = (role: 'user' | 'bot', fields: Partial<MessageOfTask> = {}): MessageOfTask => ({
+  id: 'm',
+  timestamp: '',
+  role,
+  ...fields,
+});
 const request = (fields: Partial<BotRequest>): BotRequest => ({ type: 'text', ...fields });
 
 describe('who wrote a message', () => {
@@ -42,14 +61,21 @@ describe('message kinds', () => {
   });
 
   it('tells reactions answers by their document type', () => {
-    expect(isReactionsAnswer(task('user', { response: { value: 'accepted' }, message: content({ vastDocumentType: 'lsb' }) }))).toBe(true);
+    expect(
+      isReactionsAnswer(
+        task('user', { response: { value: 'accepted' }, message: content({ vastDocumentType: 'lsb' }) }),
+      ),
+    ).toBe(true);
     expect(isReactionsAnswer(task('bot', { message: content({ vastDocumentType: 'lsb' }) }))).toBe(false);
   });
 });
 
 describe('address texts', () => {
   it.each([
-    [{ street: 'Hauptstr.', number: '5', numberAddition: 'a', supplement: 'Hinterhaus', zip: '10115', city: 'Berlin' }, 'Hauptstr. 5a Hinterhaus, 10115 Berlin'],
+    [
+      { street: 'Hauptstr.', number: '5', numberAddition: 'a', supplement: 'Hinterhaus', zip: '10115', city: 'Berlin' },
+      'Hauptstr. 5a Hinterhaus, 10115 Berlin',
+    ],
     [{ street: 'Am Markt', zip: '01067', city: 'Dresden' }, 'Am Markt, 01067 Dresden'],
   ])('%o', (address, expected) => {
     expect(addressLine(address)).toBe(expected);

@@ -9,7 +9,8 @@ import { yearsInitialState } from '../state/yearsState';
 const tokens = { accessToken: 'a1', refreshToken: 'r1', userId: 'u1' };
 
 /** A store whose profile slice holds a user in the given account state ("" signed out, "temporary" anonymous). */
-const storeFor = (accountState: string) => createRootStore({ preloadedState: { user: { user: { state: accountState } } } as never });
+const storeFor = (accountState: string) =>
+  createRootStore({ preloadedState: { user: { user: { state: accountState } } } as never });
 
 /** Replies that wait until released, so that calls can overlap. */
 function heldReplies(answer: () => HttpResponse) {
@@ -32,7 +33,10 @@ describe('loading the years list', () => {
     const second = store.dispatch(fetchYears(true));
     const other = store.dispatch(fetchYears(false));
     await new Promise((resolve) => setTimeout(resolve, 10));
-    expect(requests.map((r) => r.path)).toEqual(['v2/years?include_variants=true&debug=false', 'v2/years?include_variants=false&debug=false']);
+    expect(requests.map((r) => r.path)).toEqual([
+      'v2/years?include_variants=true&debug=false',
+      'v2/years?include_variants=false&debug=false',
+    ]);
     expect(store.getState().years.fetchingYears).toBe('requested');
     held.releaseAll();
     expect(await first).toBe(await second);
@@ -136,7 +140,9 @@ describe('help texts of task messages', () => {
     // Messages enter a task through the message responses; here the store starts with them.
     const task = { messageIds: ['m1', 'm2'], messageIndex: { m1, m2 } };
     const store = createRootStore({
-      preloadedState: { years: { ...yearsInitialState, yearIndex: { y: { taskIds: ['t'], taskIndex: { t: task } } } } } as never,
+      preloadedState: {
+        years: { ...yearsInitialState, yearIndex: { y: { taskIds: ['t'], taskIndex: { t: task } } } },
+      } as never,
     });
 
     expect(await store.dispatch(fetchMessageInfo('y', 't', 'm2'))).toBeUndefined();

@@ -27,8 +27,7 @@ function fixYear({ tasks, ...year }: ReceivedYear): Year {
 }
 
 export const yearsApi = {
-  fetchYears: (includeVariants: boolean) =>
-    fetchIt<YearsResponse>(appendQuery('v2/years', qs({ includeVariants }))),
+  fetchYears: (includeVariants: boolean) => fetchIt<YearsResponse>(appendQuery('v2/years', qs({ includeVariants }))),
 
   fetchYear: async (yearId: string): Promise<YearResponse> => {
     const answer = await fetchIt<{ year: ReceivedYear }>(yearPath(yearId));

@@ -31,4 +31,3 @@ export function yearActionStatus(
 
 export const getTaskUIState = (task: Pick<TaskOfYear, 'status' | 'needsRevalidation' | 'inEditMode'>): TaskUIState =>
   task.needsRevalidation ? 'revalidation' : task.inEditMode ? 'editMode' : task.status;
-

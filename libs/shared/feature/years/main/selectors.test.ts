@@ -94,7 +94,10 @@ describe('submission values', () => {
     assessment: { refund: 80, objectionPeriodExpired: true },
   });
   const open = year('open', { refund: 100 });
-  const state = rootWith([submitted, assessed, open], [{ type: YearsTypes.FETCH_YEAR_REQUESTED, payload: { yearId: 'open' } }]);
+  const state = rootWith(
+    [submitted, assessed, open],
+    [{ type: YearsTypes.FETCH_YEAR_REQUESTED, payload: { yearId: 'open' } }],
+  );
 
   it('answers the submit id of the year asked for, not of the active year', () => {
     expect(s.getSubmitId(state, 'sent')).toBe('sub-1');
@@ -124,7 +127,11 @@ describe('tasks', () => {
   });
 
   it('finds the first intro task and the first task in edit mode', () => {
-    const tasks = [task('a'), task('i1', { intro: true, inEditMode: true }), task('i2', { intro: true, inEditMode: true })];
+    const tasks = [
+      task('a'),
+      task('i1', { intro: true, inEditMode: true }),
+      task('i2', { intro: true, inEditMode: true }),
+    ];
     const state = rootWith([year('y', { tasks })]);
     expect(s.getIntroTask(state, 'y')?.id).toBe('i1');
     expect(s.getEditTask(state, 'y')?.id).toBe('i1');

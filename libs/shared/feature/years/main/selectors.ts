@@ -61,9 +61,7 @@ export const getYearVersion = (state: YearsRoot, yearId?: string): string | unde
 export function getTasks(state: YearsRoot, yearId?: string): TaskOfYear[] {
   const entry = yearEntry(state, yearId);
   if (!entry) return [];
-  return entry.taskIds
-    .map((id) => entry.taskIndex[id]?.task)
-    .filter((task): task is TaskOfYear => Boolean(task));
+  return entry.taskIds.map((id) => entry.taskIndex[id]?.task).filter((task): task is TaskOfYear => Boolean(task));
 }
 
 export const getTask = (state: YearsRoot, yearId?: string, taskId?: string): TaskOfYear | undefined =>
@@ -127,7 +125,8 @@ export const getHasStartedWithYear = (state: YearsRoot, yearId?: string): boolea
 export const getYearActionStatus = (state: YearsRoot, yearId?: string): YearActionStatus =>
   yearActionStatus(getYear(state, yearId), getTasks(state, yearId));
 
-export const getWasSubmitted = (state: YearsRoot, yearId?: string): boolean => getYear(state, yearId)?.status === 'sent';
+export const getWasSubmitted = (state: YearsRoot, yearId?: string): boolean =>
+  getYear(state, yearId)?.status === 'sent';
 
 export const getYearStatus = (state: YearsRoot, yearId?: string) => getYear(state, yearId)?.status;
 
@@ -182,4 +181,3 @@ export const getActiveYearId = (state: YearsRoot): string | undefined => state.y
 export const getActiveYear = (state: YearsRoot): Year | undefined => getYear(state, state.years.activeYearId);
 
 export const getFetchingYears = (state: YearsRoot) => state.years.fetchingYears;
-

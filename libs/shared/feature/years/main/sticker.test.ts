@@ -1,16 +1,26 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fullStickerSchema } from '../types/sticker';
-import { DEFAULT_STICKER_CONFIG, detailSticker, fixTasks, parseSticker, setStickerAssetServer, stickerAssetUrl } from './sticker';
+import {
+  DEFAULT_STICKER_CONFIG,
+  detailSticker,
+  fixTasks,
+  parseSticker,
+  setStickerAssetServer,
+  stickerAssetUrl,
+} from './sticker';
 import { task } from '../testing/fixtures';
 
 const custom = structuredClone(DEFAULT_STICKER_CONFIG);
 custom.mini.empty.source = '/app/stickers/tax/mini-empty.svg';
 custom.full.detailed.layers = [{ type: 'image', asset: custom.full.illustration, renderer: { type: 'normal' } }];
 
-/** The default artwork with one change made at `path`. */
-function broken(change: (sticker: Record<string, any>) => void): string {
-  const sticker = structuredClone(DEFAULT_STICKER_CONFIG) as Record<string, any>;
-  change(sticker);
+/** The default artwork as JSON text with the field at `path` set to `value`, or removed without one. */
+function broken(path: (string | number)[], value?: unknown): string {
+  const sticker: unknown = structuredClone(DEFAULT_STICKER_CONFIG);
+  const parent = path.slice(0, -1).reduce((node, key) => (node as Record<string | number, unknown>)[key], sticker);
+  const last = path[path.length - 1];
+  if (value === undefined) delete (parent as Record<string | number, unknown>)[last];
+  else (parent as Record<string | number, unknown>)[last] = value;
   return JSON.stringify(sticker);
 }
 
@@ -30,12 +40,12 @@ describe('task artwork', () => {
     ['an empty object', '{}'],
     ['text that is not JSON', '{"mini":'],
     ['JSON null', 'null'],
-    ['a mini asset without source', broken((s) => delete s.mini.filled.source)],
-    ['a size given as text', broken((s) => (s.full.illustration.width = '300'))],
-    ['an unknown renderer type', broken((s) => (s.full.detailed.layers[0].renderer.type = 'sparkle'))],
-    ['a highlight renderer without intensity', broken((s) => delete s.full.optional.layers[1].renderer.intensity)],
-    ['a layer that is not an image', broken((s) => (s.full.detailed.layers[0].type = 'video'))],
-    ['a graphic engine without layers', broken((s) => delete s.full.optional.layers)],
+    ['a mini asset without source', broken(['mini', 'filled', 'source'])],
+    ['a size given as text', broken(['full', 'illustration', 'width'], '300')],
+    ['an unknown renderer type', broken(['full', 'detailed', 'layers', 0, 'renderer', 'type'], 'sparkle')],
+    ['a highlight renderer without intensity', broken(['full', 'optional', 'layers', 1, 'renderer', 'intensity'])],
+    ['a layer that is not an image', broken(['full', 'detailed', 'layers', 0, 'type'], 'video')],
+    ['a graphic engine without layers', broken(['full', 'optional', 'layers'])],
   ])('falls back to the default for %s, and says so on the console', (_, config) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     expect(parseSticker(config)).toBe(DEFAULT_STICKER_CONFIG);
@@ -61,7 +71,9 @@ describe('task artwork', () => {
 
   it('serves images from the configured asset server', () => {
     setStickerAssetServer('https://cdn.example.test/');
-    expect(stickerAssetUrl('/app/stickers/shared/bots.png')).toBe('https://cdn.example.test/app/stickers/shared/bots.png');
+    expect(stickerAssetUrl('/app/stickers/shared/bots.png')).toBe(
+      'https://cdn.example.test/app/stickers/shared/bots.png',
+    );
     expect(stickerAssetUrl('https://elsewhere.test/x.svg')).toBe('https://elsewhere.test/x.svg');
     setStickerAssetServer('');
   });

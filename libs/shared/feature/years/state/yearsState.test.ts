@@ -19,11 +19,18 @@ describe('years list', () => {
       listed([year('a', { metadata: { nextTaskId: 't1', readyForSubmission: false, mandatoryReason: 'm' } })]),
       listed([year('a', { metadata: { readyForSubmission: true } })]),
     ]);
-    expect(state.yearIndex.a.year?.metadata).toEqual({ nextTaskId: 't1', readyForSubmission: true, mandatoryReason: 'm' });
+    expect(state.yearIndex.a.year?.metadata).toEqual({
+      nextTaskId: 't1',
+      readyForSubmission: true,
+      mandatoryReason: 'm',
+    });
   });
 
   it('takes the active year from the list only while none is set', () => {
-    const opened = yearsStateOf([{ type: YearsTypes.FETCH_YEAR_REQUESTED, payload: { yearId: 'b' } }, listed(undefined, 'a')]);
+    const opened = yearsStateOf([
+      { type: YearsTypes.FETCH_YEAR_REQUESTED, payload: { yearId: 'b' } },
+      listed(undefined, 'a'),
+    ]);
     expect(opened.activeYearId).toBe('b');
     expect(yearsStateOf([listed(undefined, 'a')]).activeYearId).toBe('a');
   });
@@ -42,7 +49,9 @@ describe('years list', () => {
     ['none', { type: YearsTypes.FETCH_YEARS_DISCARDED, payload: { previous: 'none' } }],
     ['done', { type: YearsTypes.FETCH_YEARS_DISCARDED, payload: { previous: 'done' } }],
   ] as const)('settles the request as %s', (expected, action) => {
-    expect(yearsStateOf([{ type: YearsTypes.FETCH_YEARS_REQUESTED }, action as YearsActions]).fetchingYears).toBe(expected);
+    expect(yearsStateOf([{ type: YearsTypes.FETCH_YEARS_REQUESTED }, action as YearsActions]).fetchingYears).toBe(
+      expected,
+    );
   });
 });
 
@@ -50,7 +59,11 @@ describe('single year', () => {
   const base = rootWith([year('y', { tasks: [task('t1', { inEditMode: true }), task('t2')] })]).years;
   const received = (context?: 'year' | 'task', resetMessages?: boolean): YearsActions => ({
     type: YearsTypes.FETCH_YEAR_SUCCEEDED,
-    payload: { year: year('y', { tasks: [task('t2'), task('t1', { inEditMode: false }), task('t3', { inEditMode: true })] }), context, resetMessages },
+    payload: {
+      year: year('y', { tasks: [task('t2'), task('t1', { inEditMode: false }), task('t3', { inEditMode: true })] }),
+      context,
+      resetMessages,
+    },
   });
 
   it('replaces task records and order', () => {
@@ -108,7 +121,11 @@ describe('year restart', () => {
     });
     expect(state.yearIndex.y.year).toMatchObject({ status: 'open', refund: 0, version: '2', metadata: {} });
     expect(state.yearIndex.y.taskIds).toEqual(['a', 'b']);
-    expect(state.yearIndex.y.taskIndex.a).toMatchObject({ messageIds: [], sendPending: false, task: { status: 'open' } });
+    expect(state.yearIndex.y.taskIndex.a).toMatchObject({
+      messageIds: [],
+      sendPending: false,
+      task: { status: 'open' },
+    });
     expect(state.yearIndex.y.taskIndex.a.messageIndex.m1).toBeDefined();
     expect(state.yearIndex.y.taskIndex.a.progress).toBeUndefined();
   });
@@ -121,17 +138,25 @@ describe('actions of other features', () => {
     [true, 'pay_later_waiting'],
     [false, 'in_progress'],
   ])('payment with payLater %s sets %s', (payLater, status) => {
-    expect(reduceYears(base, { type: YearsForeignTypes.PAY, payload: { yearId: 'y', payLater } }).yearIndex.y.year?.paymentStatus).toBe(status);
+    expect(
+      reduceYears(base, { type: YearsForeignTypes.PAY, payload: { yearId: 'y', payLater } }).yearIndex.y.year
+        ?.paymentStatus,
+    ).toBe(status);
   });
 
   it('marks a sent year with a submission record of its current refund', () => {
-    const state = reduceYears(base, { type: YearsForeignTypes.SUBMIT_DECLARATION_SUCCEEDED, payload: { yearId: 'y', submitId: 's9' } });
+    const state = reduceYears(base, {
+      type: YearsForeignTypes.SUBMIT_DECLARATION_SUCCEEDED,
+      payload: { yearId: 'y', submitId: 's9' },
+    });
     expect(state.yearIndex.y.year).toMatchObject({ status: 'sent', submission: { id: 's9', refund: 321 } });
     expect(Date.parse(state.yearIndex.y.year!.submission!.date)).not.toBeNaN();
   });
 
   it('follows the legacy bot switch and resets everything at sign-out', () => {
-    expect(reduceYears(base, { type: YearsForeignTypes.SWITCH_BOT, payload: { botId: 'bot-1' } }).activeYearId).toBe('bot-1');
+    expect(reduceYears(base, { type: YearsForeignTypes.SWITCH_BOT, payload: { botId: 'bot-1' } }).activeYearId).toBe(
+      'bot-1',
+    );
     expect(reduceYears(base, { type: YearsForeignTypes.LOGOUT_SUCCEEDED })).toEqual(yearsInitialState);
   });
 });
@@ -141,7 +166,10 @@ describe('task messages and context', () => {
     const withMessage = editYears(rootWith([]), (draft) => {
       draft.yearIndex.y = {
         taskIndex: {
-          t: { messageIds: ['m'], messageIndex: { m: { id: 'm', role: 'bot', timestamp: '', message: { type: 'text', helpId: 'h' } } } },
+          t: {
+            messageIds: ['m'],
+            messageIndex: { m: { id: 'm', role: 'bot', timestamp: '', message: { type: 'text', helpId: 'h' } } },
+          },
         },
         taskIds: [],
       };

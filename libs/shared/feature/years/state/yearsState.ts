@@ -112,7 +112,8 @@ export const yearsReducers: ReducerMap<YearsState, YearsPayloads> = {
   [YearsTypes.FETCH_YEARS_SUCCEEDED]: (draft, { years, activeYearId }) => {
     for (const year of years) {
       const entry = ensureYear(draft, year.id);
-      const metadata = entry.year?.metadata || year.metadata ? { ...entry.year?.metadata, ...year.metadata } : undefined;
+      const metadata =
+        entry.year?.metadata || year.metadata ? { ...entry.year?.metadata, ...year.metadata } : undefined;
       entry.year = { ...year, ...(metadata && { metadata }) };
     }
     draft.yearIds = years.map((year) => year.id);

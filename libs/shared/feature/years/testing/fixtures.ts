@@ -37,7 +37,9 @@ export function yearsStateOf(actions: YearsActions[], start: YearsState = yearsI
 export function rootWith(years: Year[], extra: YearsActions[] = []): YearsRoot {
   const actions: YearsActions[] = [
     { type: YearsTypes.FETCH_YEARS_SUCCEEDED, payload: { years } },
-    ...years.filter((y) => y.tasks).map((y): YearsActions => ({ type: YearsTypes.FETCH_YEAR_SUCCEEDED, payload: { year: y } })),
+    ...years
+      .filter((y) => y.tasks)
+      .map((y): YearsActions => ({ type: YearsTypes.FETCH_YEAR_SUCCEEDED, payload: { year: y } })),
     ...extra,
   ];
   return { years: yearsStateOf(actions), debug: featureFlagsInitialState, user: {} };

@@ -117,15 +117,8 @@ export type TaskContextAssured = Required<TaskContext>;
 export type YearKind = 'taskBased' | 'chatBased';
 
 export type YearActionStatus =
-  | 'unsupported'
-  | 'editedAfterSubmission'
-  | 'submitted'
-  | 'readyForSubmission'
-  | 'edit'
-  | 'revalidation'
-  | 'inProgress';
+  'unsupported' | 'editedAfterSubmission' | 'submitted' | 'readyForSubmission' | 'edit' | 'revalidation' | 'inProgress';
 
 export type TaskUIState = 'revalidation' | 'editMode' | TaskStatus;
 
 export type RevalidationReason = 'edit' | 'taskReset';
-
