@@ -3,3 +3,4 @@ export * from './YearScreens';
 export * from './TaskContextFollower';
 export * from './guards';
 export * from './navigation';
+export * from './routeMarks';
