@@ -158,7 +158,7 @@ export const yearsReducers: ReducerMap<YearsState, YearsPayloads> = {
     draft.context = context;
   },
   [YearsTypes.UPDATE_MESSAGE_INFO_V2]: (draft, { yearId, taskId, messageId, info }) => {
-    const content = ensureTask(draft, yearId, taskId).messageIndex[messageId]?.message;
+    const content = draft.yearIndex[yearId]?.taskIndex[taskId]?.messageIndex[messageId]?.message;
     if (content) content.info = info;
   },
   [YearsForeignTypes.SWITCH_BOT]: (draft, { botId }) => {
