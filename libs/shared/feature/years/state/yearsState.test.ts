@@ -179,12 +179,14 @@ describe('task messages and context', () => {
       [
         { type: YearsTypes.UPDATE_MESSAGE_INFO_V2, payload: { yearId: 'y', taskId: 't', messageId: 'm', info } },
         { type: YearsTypes.UPDATE_MESSAGE_INFO_V2, payload: { yearId: 'y', taskId: 't', messageId: 'unknown', info } },
+        { type: YearsTypes.UPDATE_MESSAGE_INFO_V2, payload: { yearId: 'nope', taskId: 't', messageId: 'm', info } },
         { type: YearsTypes.UPDATE_TASK_CONTEXT, payload: { yearId: 'y', taskId: 't' } },
       ],
       withMessage,
     );
     expect(state.yearIndex.y.taskIndex.t.messageIndex.m.message?.info).toEqual(info);
     expect(Object.keys(state.yearIndex.y.taskIndex.t.messageIndex)).toEqual(['m']);
+    expect(Object.keys(state.yearIndex)).toEqual(['y']);
     expect(state.context).toEqual({ yearId: 'y', taskId: 't' });
   });
 });
