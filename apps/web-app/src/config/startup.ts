@@ -1,10 +1,9 @@
-// What start-up needs from the other features. The profile side is the interim session restore
-// (./sessionRestore.ts) until the profile feature provides `init`.
+// What start-up needs from the other features.
 import { Api } from '@quorvanta/api';
 import { buildDevice, getStorage } from '@quorvanta/util';
 import { setStartupServices, type BuildFacts } from '@quorvanta/feature/ui';
 import { BUILD_VALUES, isDesktopApp } from './buildValues';
-import { sessionRestore } from './sessionRestore';
+import { profileStartup, subscribeTokenUpdates } from '@quorvanta/feature/profile';
 
 export const BUILD_FACTS: BuildFacts = {
   env: BUILD_VALUES.ENV,
@@ -13,8 +12,10 @@ export const BUILD_FACTS: BuildFacts = {
 };
 
 export function installStartupServices(): void {
+  subscribeTokenUpdates();
   setStartupServices({
-    profile: sessionRestore,
+    // Support status and surveys join here once their features exist.
+    profile: profileStartup(async () => undefined),
     fetchConfig: () => Api.fetchConfig(),
     // No tracking back end is configured for this build.
     initTracking: () => undefined,
