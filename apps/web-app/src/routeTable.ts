@@ -9,6 +9,11 @@ export const ROUTE_PATTERNS = [
   '/jahr/[yearId]',
   '/jahr/[yearId]/abschnitt/[taskId]',
   '/weiterleitung/jahr/[id]',
+  '/anmelden',
+  '/willkommen',
+  '/login/confirm/[lang]',
+  '/account/confirm',
+  '/email/confirm/[lang]',
 ] as const;
 
 export type RoutePattern = (typeof ROUTE_PATTERNS)[number];

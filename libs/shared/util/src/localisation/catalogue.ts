@@ -6,28 +6,38 @@ import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
 import { Alert } from './sections/Alert';
 import { botLibrary } from './sections/botLibrary';
+import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
+import { deepLinkingModule } from './sections/deepLinkingModule';
 import { DesignSystem } from './sections/DesignSystem';
 import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
 import { DevMenu } from './sections/DevMenu';
 import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
 import { Languages } from './sections/Languages';
+import { Login } from './sections/Login';
 import { MissingConnection } from './sections/MissingConnection';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
+import { SplashAnimation } from './sections/SplashAnimation';
+import { WebAutologin } from './sections/WebAutologin';
 
 export const sections = {
   Alert,
   botLibrary,
+  ConfirmMail,
   date,
+  deepLinkingModule,
   DesignSystem,
   DesktopAppUpdate,
   DevMenu,
   Fail,
   FatalCrash,
   Languages,
+  Login,
   MissingConnection,
   requestStoreRatingModule,
+  SplashAnimation,
+  WebAutologin,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;

@@ -1,0 +1,5 @@
+import { Login } from '@quorvanta/web-feature/profile';
+
+export default function LoginPage() {
+  return <Login />;
+}

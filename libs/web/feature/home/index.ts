@@ -1,0 +1,2 @@
+// Screens of the home feature.
+export * from './Welcome';

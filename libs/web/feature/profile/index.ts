@@ -1,0 +1,8 @@
+// Screens of the profile feature and the route access rules.
+export * from './accessRules';
+export * from './useStartIntroduction';
+export * from './LanguageMenu';
+export * from './Login';
+export * from './LoginConfirm';
+export * from './AccountConfirmed';
+export * from './EmailConfirm';
