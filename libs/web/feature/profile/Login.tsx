@@ -74,7 +74,10 @@ export function Login() {
         code.setValue('');
         secretAttributes.setUntouched();
         setStage('passwordless');
-        toastTimer.current = setTimeout(() => toast.info(getTranslation().Login.emailSent()), EMAIL_SENT_TOAST_DELAY_MS);
+        toastTimer.current = setTimeout(
+          () => toast.info(getTranslation().Login.emailSent()),
+          EMAIL_SENT_TOAST_DELAY_MS,
+        );
       } else if (kind === 'none') {
         setNotice({ variant: 'warning', text: t.emailWarning(address) });
       } else {

@@ -36,8 +36,7 @@ export const authenticationMiddleware: Middleware = (store) => (next) => (action
   if (!isPlainAction(action)) return next(action);
   const dispatch = store.dispatch as AppDispatch<ProfileRoot>;
   const state = store.getState() as ProfileRoot;
-  if (envSwitchNeedsSignOut(action, state))
-    return dispatch(logout()).then(() => next(action));
+  if (envSwitchNeedsSignOut(action, state)) return dispatch(logout()).then(() => next(action));
   if (!FAILURES_THAT_KEEP_THE_SESSION.includes(action.type) && isAuthorisationError(payloadError(action)))
     return dispatch(logout(true));
   const result = next(action);
@@ -53,7 +52,8 @@ export const errorScreenMiddleware: Middleware = () => (next) => (action) => {
   const result = next(action);
   if (isPlainAction(action) && fetchUserFailed.match(action)) {
     const { error, retry } = action.payload;
-    if (!retry && !isAuthorisationError(error)) void emit(error instanceof NetworkError ? 'missingConnection' : 'fatalCrash');
+    if (!retry && !isAuthorisationError(error))
+      void emit(error instanceof NetworkError ? 'missingConnection' : 'fatalCrash');
   }
   return result;
 };

@@ -3,7 +3,8 @@ import { defineSection } from '../section';
 export const ConfirmMail = defineSection({
   de: {
     welcomeUser: 'Willkommen, {name:string}!',
-    emailConfirmedDescriptionWithoutLink: 'Deine E-Mail-Adresse ist bestätigt. Dein Konto ist jetzt vollständig eingerichtet.',
+    emailConfirmedDescriptionWithoutLink:
+      'Deine E-Mail-Adresse ist bestätigt. Dein Konto ist jetzt vollständig eingerichtet.',
     startNow: 'Fortfahren',
   },
   en: {

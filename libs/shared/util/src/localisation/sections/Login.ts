@@ -15,8 +15,7 @@ export const Login = defineSection({
     loginErrorWithResend: 'Anmeldung fehlgeschlagen. [Mit neuem Anmeldecode versuchen](resend)',
     loginProblems: 'Probleme beim Login',
     emailSent: 'Bestätigungslink versendet',
-    emailWarning:
-      'Zu {0} gibt es noch kein Konto. Prüfe die Adresse oder [starte jetzt ohne Konto](chat).',
+    emailWarning: 'Zu {0} gibt es noch kein Konto. Prüfe die Adresse oder [starte jetzt ohne Konto](chat).',
     connectionError: 'Keine Verbindung. Bitte prüfe deine Internetverbindung.',
     forgotPasswordWeb: 'Passwort vergessen?',
     passwordlessLabel: 'Ohne Passwort anmelden',
