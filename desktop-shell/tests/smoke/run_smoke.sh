@@ -32,8 +32,13 @@ printf '[Default Applications]\nx-scheme-handler/https=qv-recorder.desktop\n' > 
 port=$((20000 + RANDOM % 20000))
 log=$out/shell.log
 pid=
+cors_pid=
 cleanup() {
   local status=$?
+  if [ -n "$cors_pid" ]; then
+    kill "$cors_pid" 2>/dev/null || true
+    wait "$cors_pid" 2>/dev/null || true
+  fi
   if [ -n "$pid" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -108,6 +113,14 @@ ok "URL scheme registered"
   fail "a same-origin fetch of a page path failed"
 grep -qF 'Asset `/profil` not found; fallback to /profil.html' "$log" || fail "no fallback line for /profil"
 ok "same-origin fetch works and falls back like a page load"
+
+# The page's origin may call a back end that allows it with CORS, with an authorisation header.
+coproc CORS { exec python3 "$here/cors_server.py" "qvapp://quorvanta"; }
+cors_pid=$CORS_PID
+read -r cors_port <&"${CORS[0]}"
+result=$(page_eval "fetch('http://127.0.0.1:$cors_port/client/info', { headers: { authorization: 'Bearer x' } }).then((r) => r.json())")
+[ "$result" = '{"origin":"qvapp://quorvanta"}' ] || fail "a CORS request to a local back end failed: $result"
+ok "the page calls a back end that allows its origin with CORS"
 
 result=$(bridge_call open '["ftp://files.example/x"]')
 [[ $result == *'"ok":false'*'not allowed'* ]] || fail "open accepted an ftp link: $result"
