@@ -1,7 +1,7 @@
 // The frame around every page. Providers, outermost first: animation settings, hot-key scopes,
 // motion settings, theme, store; inside the store the start-up gate wraps the routed page and the
 // desktop updater, and the dialog, alert, failure and toast hosts sit beside it. The deep-link,
-// tracking, notification and task-context providers join here as their features arrive.
+// tracking and notification providers join here as their features arrive; the task context follows the route.
 import { Suspense, useMemo, type ReactNode } from 'react';
 import { Provider as StoreProvider } from 'react-redux';
 import { getStore } from '@quorvanta/util';
@@ -17,6 +17,7 @@ import {
 import { HotkeyScopesProvider, NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
 import { FailureHost, StartupGate } from '@quorvanta/web-feature/common';
 import { DesktopUpdater } from '@quorvanta/web-util/desktop';
+import { TaskContextFollower } from '@quorvanta/web-feature/years';
 import { RouterProvider, useRouterState } from './router';
 import { PAGES } from './pages';
 import { BUILD_FACTS } from './config/startup';
@@ -55,6 +56,7 @@ export function App() {
             <StoreProvider store={getStore()}>
               <RouterProvider>
                 <RouterBridge>
+                  <TaskContextFollower />
                   <StartupGate build={BUILD_FACTS}>
                     <RoutedPage />
                     <DesktopUpdater services={desktopUpdateServices} />

@@ -14,14 +14,19 @@ import {
   setFunctionsProvider,
   setLanguageProvider,
   setLocale,
+  setApiProvider,
   setPasswordProvider,
+  setPlacesProvider,
   setStorage,
   setStore,
+  setYearIdSelector,
   track,
   BASE_LOCALE,
 } from '@quorvanta/util';
 import { openFatalCrash, openMissingConnection, uiActions, type UiRoot } from '@quorvanta/feature/ui';
 import { requestStoreRating } from '@quorvanta/web-util';
+import { createPlacesProvider, createTaskUrlProvider } from '@quorvanta/api';
+import { getActiveYearId, getLatestTaskContext } from '@quorvanta/feature/years';
 import { setDefaultOptions } from 'date-fns';
 import { de } from 'date-fns/locale';
 import { createAppStore } from './store';
@@ -67,6 +72,10 @@ export function installLibraries(): void {
   });
   setLanguageProvider({ getTranslations: () => getTranslation().botLibrary, getLanguage: getLocale });
   installStartupServices();
+  // Help texts and server checks go to the open task's own paths; address search goes to the back end.
+  setApiProvider(createTaskUrlProvider(() => getLatestTaskContext()));
+  setYearIdSelector(getActiveYearId);
+  setPlacesProvider(createPlacesProvider());
 
   // The app counts as ready once the feature flags are read, whether that worked or not.
   void getStore<UiRoot>().dispatch(uiActions.loadFeatureFlags());
