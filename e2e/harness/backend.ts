@@ -15,6 +15,9 @@ export const API_URL = `http://${API_HOST}:${API_PORT}`;
 export const BACKEND_BINARY =
   process.env.QV_BACKEND_BIN ?? path.join(workspaceRoot, process.env.BUILD_DIR ?? 'build', 'backend/quorvanta-backend');
 
+/** The account the back end seeds at start (browser tests sign in with it). */
+export const DEMO_ACCOUNT = { email: 'demo@quorvanta.test', password: 'demo-Passwort-1' } as const;
+
 export interface BackendHandle {
   /** Holds the database, the outbox, the log and the pid file. */
   dir: string;
@@ -55,6 +58,8 @@ export async function startBackend(handle: BackendHandle): Promise<void> {
       path.join(handle.dir, 'outbox'),
       '--cors-origin',
       WEB_URL,
+      '--demo-account',
+      `${DEMO_ACCOUNT.email}:${DEMO_ACCOUNT.password}`,
     ],
     // Not detached: it stays in the run's process group, so an interrupted run takes it along.
     { cwd: handle.dir, stdio: ['ignore', log, log] },

@@ -66,7 +66,7 @@ export function Welcome() {
         <Button light loading={starting} onClick={() => void start()}>
           {userId ? t.continueIntroButtonText() : t.newUserButtonText()}
         </Button>
-        <Button light priority="secondary" onClick={() => router.push('/anmelden')}>
+        <Button light priority="tertiary" onClick={() => router.push('/anmelden')}>
           {t.login()}
         </Button>
       </div>

@@ -6,3 +6,4 @@ export * from './Login';
 export * from './LoginConfirm';
 export * from './AccountConfirmed';
 export * from './EmailConfirm';
+export * from './SignOutButton';

@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import {
   consoleLoggingProvider,
+  createReducer,
   createPasswordProvider,
   createWebStorage,
   events,
@@ -9,6 +10,7 @@ import {
   setPasswordProvider,
   setStorage,
   setStore,
+  type HttpResponse,
   type LoggingProvider,
 } from '@quorvanta/util';
 import { ForbiddenError, initialUser, type User } from '@quorvanta/api';
@@ -18,13 +20,12 @@ import { ENV_URLS, uiActions } from '@quorvanta/feature/ui';
 import { authenticationMiddleware, errorScreenMiddleware } from './middlewares';
 import { createUser, fetchUser, init, login, logout, updateUser } from './actions';
 import { ProfileTypes, profileReducers, userInitialState, type UserState } from '../state/userState';
-import { createReducer } from '@quorvanta/util';
 
 const USER: User = { ...initialUser, id: 'u1', state: 'active', email: 'ada@example.test', language: 'de' };
 const TOKENS = JSON.stringify({ username: 'access-1', password: 'refresh-1' });
 
 /** Answers the user record, an empty years list and 500 for anything else, unless `reply` answers first. */
-function backEnd(reply?: (path: string, method: string) => Response | undefined): Reply {
+function backEnd(reply?: (path: string, method: string) => HttpResponse | Promise<HttpResponse> | undefined): Reply {
   return (request) => {
     const path = request.path.split('?')[0];
     const answered = reply?.(path, request.method);
@@ -109,7 +110,7 @@ describe('start-up restore', () => {
     ['a server error', () => json(500, { message: 'broken' }), ['fatalCrash']],
   ])('opens the error screen for %s while a user was stored', async (_name, failure, screens) => {
     const { store, heard } = await fixture({ ...KEPT, userId: 'u1', oAuth2: TOKENS }, (path) =>
-      path === 'users/u1' ? (failure() as Response) : undefined,
+      path === 'users/u1' ? failure() : undefined,
     );
     await store.dispatch(init());
     expect([...new Set(heard)]).toEqual(screens);

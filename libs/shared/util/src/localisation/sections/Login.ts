@@ -4,6 +4,7 @@ export const Login = defineSection({
   de: {
     headline: 'Anmelden',
     language: 'Sprache',
+    signOut: 'Abmelden',
     back: 'Zurück',
     emailLabel: 'E-Mail-Adresse',
     passwordLabel: 'Passwort',
@@ -35,6 +36,7 @@ export const Login = defineSection({
   en: {
     headline: 'Sign in',
     language: 'Language',
+    signOut: 'Sign out',
     back: 'Back',
     emailLabel: 'E-mail address',
     passwordLabel: 'Password',
