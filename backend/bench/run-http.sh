@@ -11,6 +11,7 @@ duration=${QV_BENCH_SECONDS:-8}
 command -v wrk >/dev/null || { echo "wrk is not installed"; exit 1; }
 
 work=$(mktemp -d /tmp/qv-bench-http.XXXXXX)
+chmod 755 "$work"  # the PostgreSQL server runs as its own user
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
@@ -60,7 +61,7 @@ bench_engine() { # NAME DATABASE-URL
   for _ in $(seq 128); do
     curl -sf -X POST "$base/user" -H 'Content-Type: application/json' \
       -d '{"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}}' |
-      sed -E 's/.*"refresh_token":"([^"]+)".*/\1/' >>"$work/refresh-tokens"
+      sed -E 's/.*"refresh_token":"([^"]+)".*/\1\n/' >>"$work/refresh-tokens"
   done
 
   read -r h_rps h_p50 h_p99 h_err < <(measure "$base/health")

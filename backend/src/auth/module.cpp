@@ -18,8 +18,10 @@ namespace {
 using http::Request;
 using http::Response;
 
-std::vector<store::Migration> migrations() {
-    return {{"auth", 1, R"(
+// Token rows are keyed by their hash; on SQLite they are stored in the key's b-tree itself
+// (WITHOUT ROWID), which halves the pages a token rotation writes.
+std::string schema(std::string_view keyed_table_suffix) {
+    std::string sql = R"(
 CREATE TABLE users (
     id TEXT PRIMARY KEY,
     state TEXT NOT NULL,
@@ -60,16 +62,15 @@ CREATE TABLE access_tokens (
     family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE,
     user_id TEXT NOT NULL,
     expires_ms BIGINT NOT NULL
-);
+)@KEYED@;
 CREATE INDEX access_tokens_family ON access_tokens (family_id);
-CREATE INDEX access_tokens_user ON access_tokens (user_id);
 CREATE TABLE refresh_tokens (
     hash TEXT PRIMARY KEY,
     family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE,
     expires_ms BIGINT NOT NULL,
     used_ms BIGINT,
     successor TEXT
-);
+)@KEYED@;
 CREATE INDEX refresh_tokens_family ON refresh_tokens (family_id);
 CREATE TABLE throttle (
     key TEXT PRIMARY KEY,
@@ -89,8 +90,13 @@ CREATE TABLE one_time_codes (
 );
 CREATE INDEX one_time_codes_user ON one_time_codes (user_id, purpose);
 CREATE INDEX one_time_codes_hash ON one_time_codes (code_hash);
-)", ""}};
+)";
+    for (auto at = sql.find("@KEYED@"); at != std::string::npos; at = sql.find("@KEYED@"))
+        sql.replace(at, 7, keyed_table_suffix);
+    return sql;
 }
+
+std::vector<store::Migration> migrations() { return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")}}; }
 
 std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::value& value) {
     if (value.is_null()) return std::nullopt;

@@ -113,7 +113,7 @@ void TokenService::revoke(std::string_view token) {
 
 void TokenService::revoke_user(store::Transaction& tx, const std::string& user_id) {
     tx.exec("UPDATE token_families SET revoked_ms = ? WHERE user_id = ? AND revoked_ms IS NULL", {now_ms(), user_id});
-    tx.exec("DELETE FROM access_tokens WHERE user_id = ?", {user_id});
+    tx.exec("DELETE FROM access_tokens WHERE family_id IN (SELECT id FROM token_families WHERE user_id = ?)", {user_id});
 }
 
 void TokenService::revoke_device(store::Transaction& tx, const std::string& user_id, const std::string& device_id) {

@@ -79,7 +79,7 @@ Response error_response(int status, const std::string& message) {
 }
 
 constexpr std::string_view allowed_headers =
-    "Authorization, Content-Type, Accept, Accept-Language, Cache-Control, X-Request-ID, X-Auth-Method";
+    "Authorization, Content-Type, Accept, Accept-Language, Cache-Control, User-Agent, X-Request-ID, X-Auth-Method";
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <boost/json/serialize.hpp>
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -153,8 +154,10 @@ private:
                 std::tie(read_ec, n) = co_await bhttp::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
             }
             if (read_ec) {
-                if (read_ec == bhttp::error::body_limit)
+                if (read_ec == bhttp::error::body_limit) {
                     co_await write_error(stream, 413, "The body is too large.");
+                    co_await drain(stream);
+                }
                 else if (read_ec == bhttp::error::header_limit)
                     co_await write_error(stream, 431, "The request headers are too large.");
                 else if (read_ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category() &&
@@ -187,6 +190,20 @@ private:
             if (write_ec || !out.keep_alive()) break;
         }
         stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    }
+
+    // After refusing a request whose body is still arriving, reads and drops what follows for a short
+    // while, so closing does not reset the connection before the client has read the refusal.
+    asio::awaitable<void> drain(beast::tcp_stream& stream) {
+        boost::system::error_code ec;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream.expires_after(std::chrono::seconds(2));
+        std::array<char, 16 * 1024> scratch;
+        for (std::size_t total = 0; total < 64 * 1024 * 1024;) {
+            auto [read_ec, n] = co_await stream.async_read_some(asio::buffer(scratch), asio::as_tuple(asio::use_awaitable));
+            if (read_ec) break;
+            total += n;
+        }
     }
 
     asio::awaitable<void> write_error(beast::tcp_stream& stream, int status, std::string_view message) {

@@ -34,7 +34,8 @@ public:
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
-        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // Reads map the database file instead of copying pages with read().
+        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;");
     }
     ~Connection() {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -151,7 +152,13 @@ protected:
             ~Return() { db.release(std::move(c)); }
         } give_back{*this, conn};
 
-        conn->run(mode == Mode::write ? "BEGIN IMMEDIATE" : "BEGIN", {}, nullptr);
+        if (mode == Mode::read) {
+            // Each statement reads the latest committed state, as on PostgreSQL; no BEGIN/COMMIT pair.
+            SqliteTransaction tx(*conn);
+            body(tx);
+            return;
+        }
+        conn->run("BEGIN IMMEDIATE", {}, nullptr);
         try {
             SqliteTransaction tx(*conn);
             body(tx);

@@ -114,7 +114,8 @@ HttpReply send(unsigned short port, const HttpCall& call) {
     req.body() = call.body;
     req.keep_alive(false);
     req.prepare_payload();
-    bhttp::write(stream, req);
+    boost::system::error_code write_ec;
+    bhttp::write(stream, req, write_ec);  // a server may answer (413) before taking the whole body
     beast::flat_buffer buffer;
     bhttp::response_parser<bhttp::string_body> parser;
     parser.body_limit(64 * 1024 * 1024);
