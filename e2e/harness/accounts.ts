@@ -56,3 +56,12 @@ export function expireEmailConfirmations(): void {
     "UPDATE one_time_codes SET expires_ms = 1 WHERE purpose = 'email-confirm' AND used_ms IS NULL;",
   ]);
 }
+
+/** Has the back end mail a one-time sign-in code (and link) to the account's address. */
+export async function requestSignInCode(email: string): Promise<void> {
+  await call('login', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ email, forcePasswordless: true }),
+  });
+}
