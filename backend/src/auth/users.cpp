@@ -57,7 +57,8 @@ std::string normalize_email(std::string_view email) {
 }
 
 std::optional<User> find_user(store::Transaction& tx, const std::string& id) {
-    auto rows = tx.query(std::string("SELECT ") + columns + " FROM users WHERE id = ?", {id});
+    static const std::string sql = std::string("SELECT ") + columns + " FROM users WHERE id = ?";
+    auto rows = tx.query(sql, {id});
     if (rows.empty()) return std::nullopt;
     return from_row(rows[0]);
 }
@@ -65,7 +66,8 @@ std::optional<User> find_user(store::Transaction& tx, const std::string& id) {
 std::optional<User> find_user_by_email(store::Transaction& tx, std::string_view email) {
     auto normalized = normalize_email(email);
     if (normalized.empty()) return std::nullopt;
-    auto rows = tx.query(std::string("SELECT ") + columns + " FROM users WHERE email = ?", {normalized});
+    static const std::string sql = std::string("SELECT ") + columns + " FROM users WHERE email = ?";
+    auto rows = tx.query(sql, {normalized});
     if (rows.empty()) return std::nullopt;
     return from_row(rows[0]);
 }

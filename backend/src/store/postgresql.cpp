@@ -104,7 +104,7 @@ public:
 
 private:
     const std::string& prepare(std::string_view sql, int nparams) {
-        auto it = statements_.find(std::string(sql));
+        auto it = statements_.find(sql);
         if (it != statements_.end()) return it->second;
         std::string name = "q" + std::to_string(statements_.size() + 1);
         check(Result(PQprepare(conn_, name.c_str(), number_placeholders(sql).c_str(), nparams, nullptr)));
@@ -127,7 +127,11 @@ private:
     }
 
     PGconn* conn_;
-    std::unordered_map<std::string, std::string> statements_;
+    struct SqlHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+    };
+    std::unordered_map<std::string, std::string, SqlHash, std::equal_to<>> statements_;
 };
 
 class PgTransaction final : public Transaction {

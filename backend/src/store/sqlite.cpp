@@ -101,7 +101,7 @@ public:
 
 private:
     sqlite3_stmt* prepare(std::string_view sql) {
-        auto it = statements_.find(std::string(sql));
+        auto it = statements_.find(sql);
         if (it != statements_.end()) return it->second;
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
@@ -113,7 +113,11 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    struct SqlHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, SqlHash, std::equal_to<>> statements_;
 };
 
 class SqliteTransaction final : public Transaction {
@@ -202,6 +206,10 @@ private:
 
 std::unique_ptr<Database> open_sqlite(const std::string& path, const OpenOptions& options) {
     if (path.empty()) throw Error("sqlite: needs a file path");
+    // Memory statistics take a process-wide lock on every allocation; threads serving requests
+    // would queue on it. Must be set before SQLite's first use.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     return std::make_unique<SqliteDatabase>(path, options);
 }
 
