@@ -10,8 +10,8 @@
 //   });
 //   db.write([&](Transaction& tx) { tx.exec("UPDATE things SET name = ? WHERE id = ?", {name, id}); });
 //
-// `read` is for reads only; on PostgreSQL its statements see the latest committed data each (no
-// snapshot across statements), on SQLite one snapshot.
+// `read` is for reads only and runs outside a transaction: each statement sees the latest committed
+// data (no snapshot across statements; use `write` where several reads must agree).
 // `write` runs one writer at a time (SQLite: BEGIN IMMEDIATE) and commits before it returns, so an
 // answer sent after it describes durable data. A transaction that lost a race with another process
 // (PostgreSQL serialisation failure or deadlock) is run again, so the function must not have side
