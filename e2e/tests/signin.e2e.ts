@@ -108,6 +108,14 @@ describe('sign-in', () => {
     await page.getByRole('button', { name: 'Kennenlernen fortsetzen' }).waitFor();
   });
 
+  it('the language menu switches the welcome screen to English', async () => {
+    const page = await newPage();
+    await page.goto('/willkommen');
+    await page.getByLabel('Sprache').selectOption('en');
+    await page.getByRole('button', { name: "I'm new here 👋" }).waitFor();
+    await page.getByLabel('Language').waitFor();
+  });
+
   it('the welcome screen leads to the sign-in screen', async () => {
     const page = await newPage();
     await page.goto('/willkommen');

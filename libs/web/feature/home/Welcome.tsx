@@ -27,7 +27,20 @@ function BotFigure() {
       onClick={() => setWaving(true)}
       onAnimationEnd={() => setWaving(false)}
     >
-      <span aria-hidden="true">🤖</span>
+      <svg width="96" height="96" viewBox="0 0 96 96" aria-hidden="true">
+        <line x1="48" y1="8" x2="48" y2="22" stroke="currentColor" strokeWidth="4" strokeLinecap="round" />
+        <circle cx="48" cy="8" r="5" fill="currentColor" />
+        <rect x="14" y="22" width="68" height="58" rx="22" fill="currentColor" />
+        <circle cx="36" cy="50" r="7" fill="var(--qv-color-brand-80)" />
+        <circle cx="60" cy="50" r="7" fill="var(--qv-color-brand-80)" />
+        <path
+          d="M36 66 Q48 74 60 66"
+          stroke="var(--qv-color-brand-80)"
+          strokeWidth="4"
+          fill="none"
+          strokeLinecap="round"
+        />
+      </svg>
       {greeting ? (
         <span className="qv-welcome__hi" aria-hidden="true">
           {t.hi()}
