@@ -108,6 +108,22 @@ describe('sign-in', () => {
     await page.getByRole('button', { name: 'Kennenlernen fortsetzen' }).waitFor();
   });
 
+  it('a failed registration shows the error toast and keeps the visitor on the welcome screen', async () => {
+    const page = await newPage();
+    await page.route(/:8080\/user(\?|$)/, (route) =>
+      route.request().method() === 'POST'
+        ? route.fulfill({ status: 503, contentType: 'application/json', body: '{"message":"Wartung"}' })
+        : route.continue(),
+    );
+    await page.goto('/willkommen');
+    await page.getByRole('button', { name: 'Ich bin neu hier 👋' }).click();
+    await page.getByText('Fehler beim Starten des Chats. Versuche es später erneut.').waitFor();
+    expect(new URL(page.url()).pathname).toBe('/willkommen');
+    expect(await stored(page, 'userId')).toBeNull();
+    // The button is ready for another try.
+    await page.getByRole('button', { name: 'Ich bin neu hier 👋' }).and(page.locator(':not([aria-busy])')).waitFor();
+  });
+
   it('the language menu switches the welcome screen to English', async () => {
     const page = await newPage();
     await page.goto('/willkommen');
