@@ -30,7 +30,10 @@ Response update_user(Request& req, AccountContext& ctx) {
     static const std::vector<std::string_view> flags = {"news_email_notifications", "tips_email_notifications",
                                                         "reminders_email_notifications"};
     std::vector<std::pair<std::string, store::Value>> changes;  // column, value
-    for (const auto& [key, value] : req.query) {
+    for (const auto& field : req.query) {
+        // Named copies: clang 14 cannot capture structured bindings in the lambda below.
+        const auto& key = field.first;
+        const auto& value = field.second;
         if (std::any_of(changes.begin(), changes.end(), [&](const auto& c) { return c.first == key; }))
             throw http::bad_request(req.text("Das Feld \"" + key + "\" kommt mehrfach vor.", "The field \"" + key + "\" is repeated."));
         if (key == "forename" || key == "surname") {
