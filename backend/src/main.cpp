@@ -1,5 +1,6 @@
 // quorvanta-backend: the service binary. Run with --help for its options.
 #include "auth/module.hpp"
+#include "chat/years.hpp"
 #include "config/config.hpp"
 #include "core/service.hpp"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         qv::Service service(config);
         if (config.demo_account) {
             qv::auth::seed_demo_account(service.db(), *config.demo_account);
+            qv::chat::add_demo_years(service.db(), config.demo_account->email);
             std::cout << "demo account: " << config.demo_account->email << " / " << config.demo_account->password
                       << std::endl;
         }
