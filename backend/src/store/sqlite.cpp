@@ -4,7 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <spdlog/spdlog.h>
+
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace qv::store {
@@ -43,6 +48,26 @@ public:
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // Commits no longer copy the log back into the database themselves (that copy fsyncs twice and
+    // would stall every writer queued behind it); `grown` is told the log's size after each commit.
+    void hand_over_checkpoints(std::function<void(int)> grown) {
+        script("PRAGMA wal_autocheckpoint=0;");
+        wal_grown_ = std::move(grown);
+        sqlite3_wal_hook(
+            db_,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<Connection*>(self)->wal_grown_(pages);
+                return SQLITE_OK;
+            },
+            this);
+    }
+
+    // Copies committed log pages back into the database without blocking readers or writers.
+    void checkpoint() {
+        int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_BUSY) fail(db_, rc);
+    }
 
     void script(std::string_view sql) {
         std::string text(sql);
@@ -113,6 +138,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    std::function<void(int)> wal_grown_;
     struct SqlHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
@@ -139,8 +165,23 @@ private:
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(std::string path, const OpenOptions& options)
-        : path_(std::move(path)), pool_size_(path_ == ":memory:" ? 1 : std::max(1, options.pool_size)) {
+        : path_(std::move(path)),
+          pool_size_(path_ == ":memory:" ? 1 : std::max(1, options.pool_size)),
+          background_checkpoints_(pool_size_ > 1) {
         release(acquire());  // fail at start, not at the first request
+        if (background_checkpoints_) {
+            checkpoints_ = std::make_unique<Connection>(path_);
+            checkpointer_ = std::thread([this] { run_checkpoints(); });
+        }
+    }
+    ~SqliteDatabase() override {
+        if (!checkpointer_.joinable()) return;
+        {
+            std::lock_guard lock(checkpoint_mutex_);
+            stopping_ = true;
+        }
+        checkpoint_wanted_.notify_one();
+        checkpointer_.join();
     }
 
     Engine engine() const override { return Engine::sqlite; }
@@ -187,8 +228,38 @@ private:
                 return c;
             }
         }
-        return std::make_unique<Connection>(path_);
+        auto c = std::make_unique<Connection>(path_);
+        if (background_checkpoints_)
+            c->hand_over_checkpoints([this](int pages) {
+                if (pages < checkpoint_pages) return;
+                {
+                    std::lock_guard lock(checkpoint_mutex_);
+                    checkpoint_due_ = true;
+                }
+                checkpoint_wanted_.notify_one();
+            });
+        return c;
     }
+
+    // SQLite's own default threshold, but run here, off the request threads.
+    static constexpr int checkpoint_pages = 1000;
+
+    void run_checkpoints() {
+        std::unique_lock lock(checkpoint_mutex_);
+        for (;;) {
+            checkpoint_wanted_.wait(lock, [this] { return checkpoint_due_ || stopping_; });
+            if (stopping_) return;
+            checkpoint_due_ = false;
+            lock.unlock();
+            try {
+                checkpoints_->checkpoint();
+            } catch (const std::exception& e) {
+                spdlog::warn("SQLite checkpoint failed: {}", e.what());
+            }
+            lock.lock();
+        }
+    }
+
     void release(std::unique_ptr<Connection> c) {
         if (!c) return;
         std::lock_guard lock(pool_mutex_);
@@ -197,9 +268,16 @@ private:
 
     std::string path_;
     int pool_size_;
+    bool background_checkpoints_;
+    std::mutex checkpoint_mutex_;
+    std::condition_variable checkpoint_wanted_;
+    bool checkpoint_due_ = false;
+    bool stopping_ = false;
     std::mutex writer_;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    std::unique_ptr<Connection> checkpoints_;
+    std::thread checkpointer_;  // last: started after, and joined before, everything it uses
 };
 
 }  // namespace
