@@ -41,11 +41,35 @@ IssuedTokens TokenService::issue(store::Transaction& tx, const std::string& user
 std::optional<std::string> TokenService::authenticate(std::string_view access_token) const {
     if (access_token.empty() || access_token.size() > 256) return std::nullopt;
     const auto hash = token_hash(access_token);
-    return db_.read([&](store::Transaction& tx) -> std::optional<std::string> {
-        auto rows = tx.query("SELECT user_id FROM access_tokens WHERE hash = ? AND expires_ms > ?", {hash, now_ms()});
+    const auto writes = db_.writes_ended();
+    {
+        std::lock_guard lock(cache_mutex_);
+        if (writes > cache_writes_) {
+            cache_.clear();
+            cache_writes_ = writes;
+        }
+        auto it = cache_writes_ == writes ? cache_.find(hash) : cache_.end();
+        if (it != cache_.end()) {
+            if (std::chrono::steady_clock::now() - it->second.checked < cache_lifetime && it->second.expires_ms > now_ms())
+                return it->second.user_id;
+            cache_.erase(it);
+        }
+    }
+    const auto checked = std::chrono::steady_clock::now();
+    auto found = db_.read([&](store::Transaction& tx) -> std::optional<CachedToken> {
+        auto rows = tx.query("SELECT user_id, expires_ms FROM access_tokens WHERE hash = ? AND expires_ms > ?",
+                             {hash, now_ms()});
         if (rows.empty()) return std::nullopt;
-        return rows[0].text(0);
+        return CachedToken{rows[0].text(0), rows[0].integer(1), checked};
     });
+    if (!found) return std::nullopt;
+    std::lock_guard lock(cache_mutex_);
+    // A write ended while reading may have revoked the token: keep nothing read before it.
+    if (cache_writes_ == writes && db_.writes_ended() == writes) {
+        if (cache_.size() >= cache_capacity) cache_.clear();
+        cache_.insert_or_assign(hash, *found);
+    }
+    return std::move(found->user_id);
 }
 
 void TokenService::revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now) {

@@ -8,9 +8,11 @@
 #include "store/database.hpp"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace qv::auth {
 
@@ -37,7 +39,12 @@ public:
     IssuedTokens issue(store::Transaction& tx, const std::string& user_id, const std::optional<DeviceRecord>& device);
 
     // The user an access token belongs to; empty when unknown, expired or revoked.
+    // Valid tokens are remembered for at most `cache_lifetime` and forgotten whenever this process
+    // ends a write transaction, so a revocation here takes effect at once; a revocation by another
+    // process sharing the database takes effect within `cache_lifetime`.
     std::optional<std::string> authenticate(std::string_view access_token) const;
+
+    static constexpr std::chrono::milliseconds cache_lifetime{1000};
 
     // Rotates a refresh token; empty when it is unknown, expired, revoked or replayed.
     std::optional<IssuedTokens> refresh(std::string_view refresh_token, const std::optional<DeviceRecord>& device);
@@ -58,6 +65,16 @@ private:
 
     store::Database& db_;
     const Config& config_;
+
+    struct CachedToken {
+        std::string user_id;
+        std::int64_t expires_ms;
+        std::chrono::steady_clock::time_point checked;
+    };
+    static constexpr std::size_t cache_capacity = 4096;
+    mutable std::mutex cache_mutex_;
+    mutable std::uint64_t cache_writes_ = 0;  // `db_.writes_ended()` the cached entries were read under
+    mutable std::unordered_map<std::string, CachedToken> cache_;  // by token hash
 };
 
 }  // namespace qv::auth

@@ -20,6 +20,7 @@
 // Each domain declares its tables as migrations (see migrations.hpp); they are applied at start.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,13 +120,23 @@ public:
     }
     template <class F>
     auto write(F&& f) {
+        struct Count {
+            std::atomic<std::uint64_t>& n;
+            ~Count() { n.fetch_add(1, std::memory_order_acq_rel); }
+        } count{writes_};  // counted after the commit, or the rollback, that ends the write
         return run_typed(Mode::write, std::forward<F>(f));
     }
+
+    // Write transactions this process has ended so far. Whoever caches what it read may keep it
+    // only while this number has not changed since the read began.
+    std::uint64_t writes_ended() const { return writes_.load(std::memory_order_acquire); }
 
 protected:
     virtual void run(Mode mode, const std::function<void(Transaction&)>& body) = 0;
 
 private:
+    std::atomic<std::uint64_t> writes_{0};
+
     template <class F>
     auto run_typed(Mode mode, F&& f) {
         using R = std::invoke_result_t<F&, Transaction&>;

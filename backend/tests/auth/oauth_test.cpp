@@ -174,6 +174,7 @@ TEST_P(OAuthTest, RefreshRotatesAndAReplayRevokesTheWholeFamily) {
     ASSERT_EQ(third.status, 200);
     const auto r3 = field(third, "refresh_token");
     const auto a3 = field(third, "access_token");
+    EXPECT_EQ(get_user(user_id, a3).status, 200);
 
     // r1 is two rotations old: a stolen copy. The family dies, including the newest tokens.
     EXPECT_EQ(refresh(r1).status, 401);
@@ -211,6 +212,7 @@ TEST_P(OAuthTest, RevokeEndsTheSessionAndAnswers200EvenForUnknownTokens) {
                                             {{"Authorization", test::client_basic_header()},
                                              {"Content-Type", "application/x-www-form-urlencoded"}}});
     };
+    EXPECT_EQ(get_user(user_id, field(tokens, "access_token")).status, 200);  // a token in use
     EXPECT_EQ(revoke(refresh_token).status, 200);
     EXPECT_EQ(refresh(refresh_token).status, 401);
     EXPECT_EQ(get_user(user_id, field(tokens, "access_token")).status, 401);

@@ -55,6 +55,10 @@ TEST(TwoProcesses, ShareSessionsAndThrottlingThroughOnePostgreSQL) {
     ASSERT_EQ(r3.status, 200);
     EXPECT_EQ(refresh(a.port(), field(signed_in, "refresh_token")).status, 401);
     EXPECT_EQ(refresh(b.port(), field(r3, "refresh_token")).status, 401);
+    // B may still remember the revoked family's access token, but for a second at most.
+    std::this_thread::sleep_for(1100ms);
+    auto after = test::send(b.port(), {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + field(r2, "access_token")}}});
+    EXPECT_EQ(after.status, 401);
 
     // Failed attempts through either process count together.
     EXPECT_EQ(sign_in(a.port(), "falsch").status, 401);
