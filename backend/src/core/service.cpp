@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <algorithm>
 #include <thread>
 
 namespace qv {
@@ -13,7 +14,11 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
     auth::init_crypto();
     const unsigned threads = config_.threads ? config_.threads : std::max(1u, std::thread::hardware_concurrency());
     config_.threads = threads;
-    db_ = store::open_database(config_.database_url, {.pool_size = static_cast<int>(threads) + 1});
+    // Every PostgreSQL statement is a round trip to another process: more requests than there are
+    // I/O threads wait on it at a time, each on its own thread and connection.
+    if (!config_.database_url.starts_with("sqlite:")) handler_threads_ = 4 * threads;
+    db_ = store::open_database(config_.database_url,
+                               {.pool_size = static_cast<int>(std::max(threads, handler_threads_)) + 1});
 
     std::vector<store::Migration> migrations;
     for (const auto& m : modules) migrations.insert(migrations.end(), m.migrations.begin(), m.migrations.end());

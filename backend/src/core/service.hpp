@@ -31,6 +31,7 @@ public:
 
 private:
     Config config_;
+    unsigned handler_threads_ = 0;  // see http::ServerOptions
     std::unique_ptr<store::Database> db_;
     std::unique_ptr<auth::TokenService> tokens_;
     std::unique_ptr<ServiceContext> context_;

@@ -9,6 +9,7 @@ std::unique_ptr<http::Server> Service::make_server() const {
     options.host = config_.listen_host;
     options.port = config_.listen_port;
     options.threads = config_.threads;
+    options.handler_threads = handler_threads_;
     options.body_limit = config_.body_limit;
     options.request_timeout = config_.request_timeout;
     return http::make_server(options, *pipeline_);

@@ -57,6 +57,7 @@ struct Worker {
 class ServerImpl final : public Server {
 public:
     ServerImpl(const ServerOptions& options, const Pipeline& pipeline) : options_(options), pipeline_(pipeline) {
+        if (options.handler_threads > 0) handlers_.emplace(options.handler_threads);
         const auto threads = std::max(1u, options.threads);
         tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
         for (unsigned i = 0; i < threads; ++i) {
@@ -92,6 +93,7 @@ public:
         for (std::size_t i = 1; i < workers_.size(); ++i) threads.emplace_back([w = workers_[i].get()] { w->io.run(); });
         workers_[0]->io.run();
         for (auto& t : threads) t.join();
+        if (handlers_) handlers_->join();
         {
             std::lock_guard lock(mutex_);
             finished_ = true;
@@ -177,7 +179,13 @@ private:
             for (const auto& field : message) req.headers.add(std::string(field.name_string()), std::string(field.value()));
             req.body = std::move(message.body());
 
-            Response res = pipeline_.handle(req);
+            Response res;
+            if (handlers_)  // (not "?:": GCC 12 miscompiles co_await inside a conditional expression)
+                res = co_await asio::co_spawn(
+                    *handlers_, [&]() -> asio::awaitable<Response> { co_return pipeline_.handle(req); },
+                    asio::use_awaitable);
+            else
+                res = pipeline_.handle(req);
 
             bhttp::response<bhttp::string_body> out{static_cast<bhttp::status>(res.status), message.version()};
             for (const auto& [name, value] : res.headers.all()) out.set(name, value);
@@ -215,6 +223,7 @@ private:
     ServerOptions options_;
     const Pipeline& pipeline_;
     std::vector<std::unique_ptr<Worker>> workers_;
+    std::optional<asio::thread_pool> handlers_;
     std::uint16_t port_ = 0;
     std::optional<asio::signal_set> signals_;
     std::atomic<bool> stopping_{false};

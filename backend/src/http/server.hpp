@@ -16,6 +16,9 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 8080;  // 0 picks a free port (see Server::port)
     unsigned threads = 1;
+    // When not 0, requests are handled on a separate pool of this many threads, so that handlers
+    // waiting on a database across the network do not hold up the connections of their I/O thread.
+    unsigned handler_threads = 0;
     std::size_t body_limit = 1024 * 1024;
     std::chrono::seconds request_timeout{30};  // for reading one request and writing its answer
     std::chrono::seconds idle_timeout{60};     // keep-alive connection without a request
