@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 QV_ENV ?= local
 export QV_ENV
 
-.PHONY: all setup build build-cpp build-web test run bench lint clean
+.PHONY: all setup configure build build-cpp build-web test run bench lint clean
 
 all: build
 
@@ -18,14 +18,18 @@ build: build-web build-cpp
 build-web: setup
 	@scripts/build-web.sh
 
-build-cpp: setup build-web
+configure: setup build-web
 	@cmake -S . -B $(BUILD_DIR) -G Ninja --log-level=WARNING -DQV_WEB_DIST=$(CURDIR)/apps/web-app/dist/desktop
+
+build-cpp: configure
 	@cmake --build $(BUILD_DIR)
 
 test: build
 	@scripts/test.sh
 
-run: build
+# Only the two programs, not the tests and benchmarks.
+run: configure
+	@cmake --build $(BUILD_DIR) --target quorvanta-backend quorvanta
 	@scripts/run.sh
 
 bench: build
