@@ -4,6 +4,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { ARTEFACTS, useBrowser } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
+import { createAnonymousSession, storeSession } from '../harness/session';
 
 async function keepScreenshot(page: Page, name: string) {
   mkdirSync(ARTEFACTS, { recursive: true });
@@ -22,8 +23,9 @@ describe('screens of the application frame', () => {
     await keepScreenshot(page, 'not-found');
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await home.press('Enter');
+    // A visitor without an account is sent on from the start page to the welcome screen.
     await page.getByRole('heading', { name: 'Quorvanta' }).waitFor();
-    expect(new URL(page.url()).pathname).toBe('/');
+    await expect.poll(() => new URL(page.url()).pathname).toBe('/willkommen');
   });
 
   it('switches the palette at once when the system turns to dark mode', async () => {
@@ -48,6 +50,8 @@ describe('screens of the application frame', () => {
         localStorage.setItem('devmenu', '1');
       }
     });
+    // The start page of a user; a visitor would be sent on to the welcome screen.
+    await storeSession(page, await createAnonymousSession());
     await page.goto('/');
     await page.getByRole('button', { name: 'Entwicklermenü' }).click();
     const menu = page.getByRole('dialog', { name: 'Entwicklermenü' });
