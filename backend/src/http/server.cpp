@@ -180,7 +180,7 @@ private:
             req.body = std::move(message.body());
 
             Response res;
-            if (handlers_)  // (not "?:": GCC 12 miscompiles co_await inside a conditional expression)
+            if (handlers_ && !(options_.handle_inline && options_.handle_inline(req)))  // (not "?:": GCC 12 miscompiles co_await inside a conditional expression)
                 res = co_await asio::co_spawn(
                     *handlers_, [&]() -> asio::awaitable<Response> { co_return pipeline_.handle(req); },
                     asio::use_awaitable);
