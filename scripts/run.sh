@@ -8,7 +8,12 @@ data=${QV_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvanta}
 mkdir -p "$data"
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -n "${keyring:-}" ] && rm -rf "$keyring"
+  return 0
+}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -24,7 +29,17 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/desktop-shell/quorvanta" ]; then
   # The web view's sandbox refuses to run as root; a normal user keeps it.
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
   echo "run: starting the desktop shell on $DISPLAY"
-  "$build/desktop-shell/quorvanta" "$@" &
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    # No desktop session (a bare X server): the shell keeps the sign-in in a private keyring on a private
+    # bus that live as long as this run, unlocked with a random password.
+    keyring=$(mktemp -d /tmp/qv-keyring.XXXXXX)
+    dbus-run-session -- bash -c '
+      head -c 24 /dev/urandom | base64 | tr -d "\n" |
+        XDG_DATA_HOME="$0" gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      exec "$@"' "$keyring" "$build/desktop-shell/quorvanta" "$@" &
+  else
+    "$build/desktop-shell/quorvanta" "$@" &
+  fi
   pids+=($!)
   wait "${pids[-1]}"
 else
