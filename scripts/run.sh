@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the back end on 127.0.0.1:8080, then the desktop shell (or, without a display,
-# serves the web build on http://127.0.0.1:4200). Ctrl-C stops everything it started.
+# serves the web build on http://127.0.0.1:4200) in the foreground, so Ctrl-C reaches it; the back end
+# is stopped when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -36,15 +37,11 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/desktop-shell/quorvanta" ]; then
     dbus-run-session -- bash -c '
       head -c 24 /dev/urandom | base64 | tr -d "\n" |
         XDG_DATA_HOME="$0" gnome-keyring-daemon --unlock --components=secrets >/dev/null
-      exec "$@"' "$keyring" "$build/desktop-shell/quorvanta" "$@" &
+      exec "$@"' "$keyring" "$build/desktop-shell/quorvanta" "$@"
   else
-    "$build/desktop-shell/quorvanta" "$@" &
+    "$build/desktop-shell/quorvanta" "$@"
   fi
-  pids+=($!)
-  wait "${pids[-1]}"
 else
   echo "run: no display (DISPLAY is not set); serving the web build on http://127.0.0.1:4200"
-  node node_modules/vite/bin/vite.js preview apps/web-app --outDir dist/web --host 127.0.0.1 --port 4200 --strictPort &
-  pids+=($!)
-  wait "${pids[-1]}"
+  node node_modules/vite/bin/vite.js preview apps/web-app --outDir dist/web --host 127.0.0.1 --port 4200 --strictPort
 fi
