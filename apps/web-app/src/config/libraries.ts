@@ -25,6 +25,7 @@ import {
 } from '@quorvanta/util';
 import { openFatalCrash, openMissingConnection, uiActions, type UiRoot } from '@quorvanta/feature/ui';
 import { requestStoreRating } from '@quorvanta/web-util';
+import { createDesktopPasswordKeeper } from '@quorvanta/web-util/desktop';
 import { createPlacesProvider, createTaskUrlProvider } from '@quorvanta/api';
 import { getActiveYearId, getLatestTaskContext } from '@quorvanta/feature/years';
 import { setDefaultOptions } from 'date-fns';
@@ -58,12 +59,15 @@ export function installLibraries(): void {
   const persistent = createWebStorage(() => window.localStorage);
   setStorage(persistent);
   setStore(createAppStore());
+  // The desktop build keeps the tokens in the system's credential store, never in web storage.
   setPasswordProvider(
-    createPasswordProvider({
-      persistent,
-      session: createWebStorage(() => window.sessionStorage),
-      desktop: isDesktopApp,
-    }),
+    isDesktopApp
+      ? createDesktopPasswordKeeper(persistent)
+      : createPasswordProvider({
+          persistent,
+          session: createWebStorage(() => window.sessionStorage),
+          desktop: false,
+        }),
   );
   // The web screens label edits themselves and move between chats without a custom transition.
   setChatConfig({ inlineEditLabel: false, useCustomTransition: false });

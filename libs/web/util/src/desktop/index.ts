@@ -6,6 +6,7 @@ export * from './useFileDropHandler';
 export * from './download';
 export * from './openExternalLink';
 export * from './credentials';
+export * from './passwordKeeper';
 export * from './updates';
 export * from './DesktopUpdater';
 export { isDesktopBuild } from './buildTarget';
