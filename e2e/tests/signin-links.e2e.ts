@@ -103,7 +103,8 @@ describe('e-mail confirmation link', () => {
     await page.goto(`/email/confirm/de?${parameter}=${encodeURIComponent(code)}`);
     await message(page, text).waitFor();
     await page.getByRole('button', { name: 'Zurück' }).click();
-    await page.waitForURL((url) => url.pathname === '/');
+    // Home sends a visitor without an account on to the welcome screen.
+    await page.waitForURL((url) => url.pathname === '/willkommen');
   });
 });
 
@@ -116,6 +117,6 @@ describe('account confirmed', () => {
     await page.getByRole('heading', { name: 'Willkommen, Ada!' }).waitFor();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.getByRole('button', { name: 'Fortfahren' }).click();
-    await page.waitForURL((url) => url.pathname === '/');
+    await page.waitForURL((url) => url.pathname === '/willkommen');
   });
 });

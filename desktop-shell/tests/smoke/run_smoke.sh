@@ -136,10 +136,11 @@ result=$(bridge_call open '["file:///etc/passwd"]')
 [[ $result == *'"ok":false'* ]] || fail "the bridge stopped answering after deleteLater: $result"
 ok "the bridge refuses links, reads, writes and credentials outside its scope"
 
+page_before=$(page_eval 'location.href')
 page_eval "(() => { const a = document.createElement('a'); a.href = 'https://example.invalid/hilfe'; a.target = '_blank'; document.body.append(a); a.click(); return 1; })()" >/dev/null
 for _ in $(seq 50); do grep -qsF "https://example.invalid/hilfe" "$opened" && break; sleep 0.2; done
 grep -qsF "https://example.invalid/hilfe" "$opened" || fail "a _blank link was not handed to the system"
-[ "$(page_eval 'location.origin + location.pathname')" = '"qvapp://quorvanta/index.html"' ] || fail "the page navigated away"
+[ "$(page_eval 'location.href')" = "$page_before" ] || fail "the page navigated away"
 ok "a _blank web link goes to the system's handler and the page stays"
 
 # Web storage survives a restart; relaunch starts the program anew (and the new process becomes the first).
