@@ -6,7 +6,13 @@ export default defineConfig({
   resolve: { alias: aliases },
   define: {
     __QV_BUILD_VALUES__: JSON.stringify({
-      VERSION: '3.2.2', ENV: 'test', BUILD_TARGET: 'web', DEVELOPER_MENU_ENABLED: false, BRANCH: '', COMMIT: '', BUILD_DIST: '',
+      VERSION: '3.2.2',
+      ENV: 'test',
+      BUILD_TARGET: 'web',
+      DEVELOPER_MENU_ENABLED: false,
+      BRANCH: '',
+      COMMIT: '',
+      BUILD_DIST: '',
     }),
   },
   test: {

@@ -1,16 +1,16 @@
 // Fuzz target over request parsing, routing and every registered handler.
 // Input layout: first byte picks the method, then the request target up to a newline, then header
 // lines ("Name: value") up to an empty line, then the body.
-#include "core/service.hpp"
-#include "http/pipeline.hpp"
-
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <unistd.h>
+
+#include "core/service.hpp"
+#include "http/pipeline.hpp"
 
 namespace {
 
@@ -41,10 +41,9 @@ std::string_view next_line(std::string_view& rest) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static constexpr qv::http::Method methods[] = {qv::http::Method::get,   qv::http::Method::post,
-                                                   qv::http::Method::put,   qv::http::Method::patch,
-                                                   qv::http::Method::del,   qv::http::Method::options,
-                                                   qv::http::Method::head,  qv::http::Method::other};
+    static constexpr qv::http::Method methods[] = {
+        qv::http::Method::get, qv::http::Method::post,    qv::http::Method::put,  qv::http::Method::patch,
+        qv::http::Method::del, qv::http::Method::options, qv::http::Method::head, qv::http::Method::other};
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     qv::http::Request req;
     req.method = methods[data[0] % std::size(methods)];

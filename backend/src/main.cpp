@@ -1,14 +1,14 @@
 // quorvanta-backend: the service binary. Run with --help for its options.
-#include "auth/module.hpp"
-#include "chat/years.hpp"
-#include "config/config.hpp"
-#include "core/service.hpp"
-
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <iostream>
+
+#include "auth/module.hpp"
+#include "chat/years.hpp"
+#include "config/config.hpp"
+#include "core/service.hpp"
 
 extern char** environ;
 
@@ -38,12 +38,13 @@ int main(int argc, char** argv) {
         if (config.demo_account) {
             qv::auth::seed_demo_account(service.db(), *config.demo_account);
             qv::chat::add_demo_years(service.db(), config.demo_account->email);
-            std::cout << "demo account: " << config.demo_account->email << " / " << config.demo_account->password
-                      << std::endl;
+            std::cout << "demo account: " << config.demo_account->email << " / "
+                      << config.demo_account->password << std::endl;
         }
         auto server = service.make_server();
         spdlog::info("listening on {}:{} with {} threads, database {}", config.listen_host, server->port(),
-                     service.config().threads, config.database_url.starts_with("sqlite:") ? config.database_url : "postgresql");
+                     service.config().threads,
+                     config.database_url.starts_with("sqlite:") ? config.database_url : "postgresql");
         std::cout << "outbox: " << config.outbox_dir << std::endl;
         server->run();
         spdlog::info("stopped");

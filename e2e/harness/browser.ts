@@ -8,8 +8,13 @@ import { workspaceRoot } from '../../aliases';
 export const ARTEFACTS = path.join(workspaceRoot, 'build/e2e-artefacts');
 
 const CHROMIUM_FLAGS = [
-  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
 ];
 
 export function useBrowser() {
@@ -22,7 +27,14 @@ export function useBrowser() {
     });
   });
   afterEach(async () => {
-    await Promise.all(state.pages.map((p) => p.context().close().catch(() => undefined)));
+    await Promise.all(
+      state.pages.map((p) =>
+        p
+          .context()
+          .close()
+          .catch(() => undefined),
+      ),
+    );
     state.pages = [];
   });
   afterAll(async () => {

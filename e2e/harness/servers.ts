@@ -23,7 +23,11 @@ export async function waitForHttp(url: string, timeoutMs = 30_000): Promise<void
 const stopping = new WeakSet<ChildProcess>();
 
 export function startProcess(command: string, args: string[], name: string, env: NodeJS.ProcessEnv = {}): ChildProcess {
-  const child = spawn(command, args, { cwd: workspaceRoot, env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(command, args, {
+    cwd: workspaceRoot,
+    env: { ...process.env, ...env },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   const log: string[] = [];
   const keep = (chunk: Buffer) => log.push(chunk.toString());
   child.stdout?.on('data', keep);
@@ -39,7 +43,18 @@ export async function startWebPreview(): Promise<ChildProcess> {
   const vite = path.join(workspaceRoot, 'node_modules/vite/bin/vite.js');
   const child = startProcess(
     process.execPath,
-    [vite, 'preview', 'apps/web-app', '--outDir', 'dist/web', '--host', '127.0.0.1', '--port', String(WEB_PORT), '--strictPort'],
+    [
+      vite,
+      'preview',
+      'apps/web-app',
+      '--outDir',
+      'dist/web',
+      '--host',
+      '127.0.0.1',
+      '--port',
+      String(WEB_PORT),
+      '--strictPort',
+    ],
     'web preview',
   );
   await waitForHttp(WEB_URL);

@@ -1,8 +1,7 @@
 #include "account/client_config.hpp"
 
-#include <boost/json/parse.hpp>
-
 #include <algorithm>
+#include <boost/json/parse.hpp>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -57,7 +56,8 @@ std::optional<std::vector<long>> parse_version(std::string_view text) {
 ClientConfig default_client_config() {
     ClientConfig config;
     config.remote = {
-        {"payslipScan", {{"payslipScanDisabled", false}, {"inhouseScanner", {{"quality", 70}, {"maxEdgeWidth", 1920}}}}},
+        {"payslipScan",
+         {{"payslipScanDisabled", false}, {"inhouseScanner", {{"quality", 70}, {"maxEdgeWidth", 1920}}}}},
         {"addressSuggestion", {{"debounceTimeInMS", 1500}}},
         {"calculation", {{"disabled", false}}},
         {"companion", {{"enabled", false}, {"enabledInChat", false}, {"chatDelay", 10}}},
@@ -77,18 +77,21 @@ ClientConfig load_client_config(const std::string& path) {
     text << in.rdbuf();
     boost::system::error_code ec;
     auto value = json::parse(text.str(), ec);
-    if (ec || !value.is_object()) throw std::runtime_error("client configuration: " + path + " is not a JSON object");
+    if (ec || !value.is_object())
+        throw std::runtime_error("client configuration: " + path + " is not a JSON object");
     for (const auto& [key, item] : value.as_object()) {
         if (key == "forcedUpdateBelow") {
             if (!item.is_string() || !parse_version(item.as_string()))
-                throw std::runtime_error("client configuration: forcedUpdateBelow must be a version like \"3.0.0\"");
+                throw std::runtime_error(
+                    "client configuration: forcedUpdateBelow must be a version like \"3.0.0\"");
             config.forced_update_below = std::string(item.as_string());
             continue;
         }
         auto it = config.remote.find(key);
         if (it == config.remote.end())
             throw std::runtime_error("client configuration: unknown key " + std::string(key));
-        if (!item.is_object()) throw std::runtime_error("client configuration: " + std::string(key) + " must be an object");
+        if (!item.is_object())
+            throw std::runtime_error("client configuration: " + std::string(key) + " must be an object");
         overlay(it->value().as_object(), item.as_object(), std::string(key));
     }
     return config;
@@ -102,7 +105,9 @@ std::string ClientConfig::update_type(std::string_view app_version) const {
     const auto length = std::max(mine->size(), minimum->size());  // "3.2" equals "3.2.0"
     mine->resize(length, 0);
     minimum->resize(length, 0);
-    return std::lexicographical_compare(mine->begin(), mine->end(), minimum->begin(), minimum->end()) ? "forced" : "none";
+    return std::lexicographical_compare(mine->begin(), mine->end(), minimum->begin(), minimum->end())
+               ? "forced"
+               : "none";
 }
 
 }  // namespace qv::account

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <boost/json/object.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +13,7 @@
 namespace qv::account {
 
 struct ClientConfig {
-    boost::json::object remote;         // exactly the six keys
+    boost::json::object remote;                      // exactly the six keys
     std::optional<std::string> forced_update_below;  // clients older than this must update
 
     // "none" or "forced" for a client of `app_version` (an unreadable version is not forced).

@@ -2,14 +2,14 @@
 // Built once when the routes are registered and alive as long as the router.
 #pragma once
 
+#include <memory>
+
 #include "account/client_config.hpp"
 #include "auth/throttle.hpp"
 #include "auth/users.hpp"
 #include "core/context.hpp"
 #include "http/message.hpp"
 #include "outbox/outbox.hpp"
-
-#include <memory>
 
 namespace qv::account {
 

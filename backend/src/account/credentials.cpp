@@ -11,8 +11,8 @@ namespace {
 
 http::Error wrong_credentials(const http::Request& req) {
     // A Bearer challenge on purpose: a Basic one would make browsers open their own password dialog.
-    return http::unauthorized(req.text("E-Mail-Adresse oder Passwort ist falsch.",
-                                       "The e-mail address or the password is wrong."));
+    return http::unauthorized(
+        req.text("E-Mail-Adresse oder Passwort ist falsch.", "The e-mail address or the password is wrong."));
 }
 
 http::Error other_account(const http::Request& req) {

@@ -18,13 +18,17 @@ using http::Response;
 // go with the user row.
 void delete_user(store::Transaction& tx, const Request& req, const std::string& user_id, bool force) {
     if (has_hold(tx, user_id, Hold::unpaid))
-        throw http::payment_required(req.text("Es gibt noch eine offene Rechnung.", "There is still an unpaid invoice."));
+        throw http::payment_required(
+            req.text("Es gibt noch eine offene Rechnung.", "There is still an unpaid invoice."));
     if (!force && has_hold(tx, user_id, Hold::data_stored))
-        throw http::conflict(req.text("Zu diesem Konto müssen Daten aufbewahrt werden.", "Data of this account must be kept."));
+        throw http::conflict(req.text("Zu diesem Konto müssen Daten aufbewahrt werden.",
+                                      "Data of this account must be kept."));
     tx.exec("DELETE FROM users WHERE id = ?", {user_id});
 }
 
-bool force_param(const Request& req) { return http::query_bool(req, "force").value_or(false); }
+bool force_param(const Request& req) {
+    return http::query_bool(req, "force").value_or(false);
+}
 
 // DELETE users/{uid}: with Basic credentials for an account with password; with a bearer token only
 // for an anonymous account, which has nothing to confirm with.
@@ -39,8 +43,9 @@ Response delete_account(Request& req, AccountContext& ctx) {
     ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, uid);
         if (user.state != "temporary")
-            throw http::forbidden(req.text("Bitte bestätige die Löschung mit deinem Passwort oder per E-Mail.",
-                                           "Please confirm the deletion with your password or by e-mail."));
+            throw http::forbidden(
+                req.text("Bitte bestätige die Löschung mit deinem Passwort oder per E-Mail.",
+                         "Please confirm the deletion with your password or by e-mail."));
         delete_user(tx, req, uid, force);
     });
     return Response::no_content();
@@ -51,7 +56,8 @@ Response delete_pending_account(Request& req, AccountContext& ctx) {
     ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.state != "pending")
-            throw http::bad_request(req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
+            throw http::bad_request(
+                req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
         delete_user(tx, req, user.id, force_param(req));
     });
     return Response::no_content();
@@ -62,7 +68,8 @@ Response request_account_deletion(Request& req, AccountContext& ctx) {
     auto mail = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.email.empty())
-            throw http::conflict(req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+            throw http::conflict(
+                req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
         auth::withdraw_codes(tx, delete_account_purpose, user.id);
         auto code = auth::issue_link_code(tx, delete_account_purpose, user.id, link_code_ttl);
         return account_mail(ctx.service.config, AccountMail::delete_account, user, user.email, code);
@@ -91,7 +98,8 @@ void add_deletion_routes(http::Router& router, const SharedContext& ctx) {
     router.add(Method::del, "users/{uid}", Access::open, with(ctx, delete_account));
     router.add(Method::del, "users/{uid}/pending", Access::owner, with(ctx, delete_pending_account));
     router.add(Method::del, "users/{uid}/passwordless", Access::owner, with(ctx, request_account_deletion));
-    router.add(Method::del, "passwordless/delete/confirm/{code}", Access::open, with(ctx, delete_account_with_code));
+    router.add(Method::del, "passwordless/delete/confirm/{code}", Access::open,
+               with(ctx, delete_account_with_code));
 }
 
 }  // namespace qv::account

@@ -1,15 +1,14 @@
 // Signed-in devices, their push tokens, push acknowledgements, and what clients ask at start
 // (remote configuration, forced update).
+#include <algorithm>
+#include <boost/json/array.hpp>
+#include <boost/json/parse.hpp>
+
 #include "account/routes.hpp"
 #include "auth/crypto.hpp"
 #include "auth/tokens.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <boost/json/array.hpp>
-#include <boost/json/parse.hpp>
-
-#include <algorithm>
 
 namespace qv::account {
 
@@ -23,7 +22,8 @@ Response list_devices(Request& req, AccountContext& ctx) {
     auto rows = ctx.service.db.read([&](store::Transaction& tx) {
         return tx.query(
             "SELECT d.id, d.name, d.type, d.record FROM devices d WHERE d.user_id = ? AND EXISTS ("
-            "SELECT 1 FROM token_families f WHERE f.user_id = d.user_id AND f.device_id = d.id AND f.revoked_ms IS NULL) "
+            "SELECT 1 FROM token_families f WHERE f.user_id = d.user_id AND f.device_id = d.id AND "
+            "f.revoked_ms IS NULL) "
             "ORDER BY d.last_seen_ms DESC",
             {req.param("uid")});
     });
@@ -53,9 +53,10 @@ Response delete_device(Request& req, AccountContext& ctx) {
 }
 
 void check_token_text(const Request& req, std::string_view token) {
-    const bool ok = !token.empty() && token.size() <= 4096 && std::all_of(token.begin(), token.end(), [](char c) {
-        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
-    });
+    const bool ok =
+        !token.empty() && token.size() <= 4096 && std::all_of(token.begin(), token.end(), [](char c) {
+            return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+        });
     if (!ok) throw http::bad_request(req.text("Der Push-Token ist ungültig.", "The push token is invalid."));
 }
 
@@ -70,17 +71,20 @@ Response put_push_token(Request& req, AccountContext& ctx) {
         const auto& device = req.param("did");
         if (tx.query("SELECT 1 FROM devices WHERE user_id = ? AND id = ?", {uid, device}).empty())
             throw http::not_found(req.text("Dieses Gerät gibt es nicht.", "There is no such device."));
-        tx.exec("INSERT INTO push_tokens (user_id, device_id, token, apns_token, changed_ms) VALUES (?, ?, ?, ?, ?) "
-                "ON CONFLICT (user_id, device_id) DO UPDATE SET token = excluded.token, "
-                "apns_token = excluded.apns_token, changed_ms = excluded.changed_ms",
-                {uid, device, token, apns, auth::now_ms()});
+        tx.exec(
+            "INSERT INTO push_tokens (user_id, device_id, token, apns_token, changed_ms) VALUES (?, ?, ?, ?, "
+            "?) "
+            "ON CONFLICT (user_id, device_id) DO UPDATE SET token = excluded.token, "
+            "apns_token = excluded.apns_token, changed_ms = excluded.changed_ms",
+            {uid, device, token, apns, auth::now_ms()});
     });
     return Response::no_content();
 }
 
 Response delete_push_token(Request& req, AccountContext& ctx) {
     ctx.service.db.write([&](store::Transaction& tx) {
-        tx.exec("DELETE FROM push_tokens WHERE user_id = ? AND device_id = ?", {req.param("uid"), req.param("did")});
+        tx.exec("DELETE FROM push_tokens WHERE user_id = ? AND device_id = ?",
+                {req.param("uid"), req.param("did")});
     });
     return Response::no_content();
 }
@@ -89,15 +93,19 @@ Response delete_push_token(Request& req, AccountContext& ctx) {
 Response acknowledge_push(Request& req, AccountContext& ctx) {
     ctx.service.db.write([&](store::Transaction& tx) {
         const auto changed = tx.exec(
-            "UPDATE push_messages SET acknowledged_ms = COALESCE(acknowledged_ms, ?) WHERE id = ? AND user_id = ?",
+            "UPDATE push_messages SET acknowledged_ms = COALESCE(acknowledged_ms, ?) WHERE id = ? AND "
+            "user_id = ?",
             {auth::now_ms(), req.param("id"), req.authenticated_user()});
-        if (changed == 0) throw http::not_found(req.text("Diese Nachricht gibt es nicht.", "There is no such message."));
+        if (changed == 0)
+            throw http::not_found(req.text("Diese Nachricht gibt es nicht.", "There is no such message."));
     });
     return Response::no_content();
 }
 
 // The body is the device record; only its shape is checked.
-boost::json::object device_record(const Request& req) { return json_body_or_empty(req); }
+boost::json::object device_record(const Request& req) {
+    return json_body_or_empty(req);
+}
 
 Response client_config(Request& req, AccountContext& ctx) {
     device_record(req);
@@ -117,8 +125,10 @@ void add_device_routes(http::Router& router, const SharedContext& ctx) {
     using http::Method;
     router.add(Method::get, "users/{uid}/devices", Access::owner, with(ctx, list_devices));
     router.add(Method::del, "users/{uid}/devices/{did}", Access::owner, with(ctx, delete_device));
-    router.add(Method::put, "users/{uid}/devices/{did}/pushtoken/{token}", Access::owner, with(ctx, put_push_token));
-    router.add(Method::del, "users/{uid}/devices/{did}/pushtoken", Access::owner, with(ctx, delete_push_token));
+    router.add(Method::put, "users/{uid}/devices/{did}/pushtoken/{token}", Access::owner,
+               with(ctx, put_push_token));
+    router.add(Method::del, "users/{uid}/devices/{did}/pushtoken", Access::owner,
+               with(ctx, delete_push_token));
     router.add(Method::put, "push/{id}/acknowledgement", Access::user, with(ctx, acknowledge_push));
     router.add(Method::post, "client/info/config", Access::open, with(ctx, client_config));
     router.add(Method::post, "client/info/update", Access::open, with(ctx, client_update));

@@ -17,17 +17,21 @@ using http::Request;
 using http::Response;
 
 http::Error address_in_use(const Request& req) {
-    return http::conflict(req.text("Diese E-Mail-Adresse wird bereits verwendet.", "This e-mail address is already in use."));
+    return http::conflict(
+        req.text("Diese E-Mail-Adresse wird bereits verwendet.", "This e-mail address is already in use."));
 }
 
-void check_address_free(store::Transaction& tx, const Request& req, const std::string& address, const std::string& user_id) {
+void check_address_free(store::Transaction& tx, const Request& req, const std::string& address,
+                        const std::string& user_id) {
     auto owner = auth::find_user_by_email(tx, address);
     if (owner && owner->id != user_id) throw address_in_use(req);
 }
 
 std::string new_email_param(const Request& req) {
     auto value = req.query_param("new_email");
-    if (!value) throw http::bad_request(req.text("Der Parameter \"new_email\" fehlt.", "The parameter \"new_email\" is missing."));
+    if (!value)
+        throw http::bad_request(
+            req.text("Der Parameter \"new_email\" fehlt.", "The parameter \"new_email\" is missing."));
     return checked_email(req, *value);
 }
 
@@ -35,7 +39,8 @@ std::string new_email_param(const Request& req) {
 // Earlier links of the user stop working, so only the latest address can be confirmed.
 outbox::Mail start_confirmation(store::Transaction& tx, const AccountContext& ctx, const auth::User& user,
                                 const std::string& address) {
-    tx.exec("UPDATE users SET new_email = ?, changed_ms = ? WHERE id = ?", {address, auth::now_ms(), user.id});
+    tx.exec("UPDATE users SET new_email = ?, changed_ms = ? WHERE id = ?",
+            {address, auth::now_ms(), user.id});
     auth::withdraw_codes(tx, confirm_email_purpose, user.id);
     auto code = auth::issue_link_code(tx, confirm_email_purpose, user.id, confirm_email_ttl, address);
     return account_mail(ctx.service.config, AccountMail::confirm_email, user, address, code);
@@ -48,7 +53,8 @@ Response update_email(Request& req, AccountContext& ctx) {
     auto [mail, user] = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, checked.id);
         if (address == user.email)
-            throw http::bad_request(req.text("Das ist bereits deine E-Mail-Adresse.", "This is already your e-mail address."));
+            throw http::bad_request(
+                req.text("Das ist bereits deine E-Mail-Adresse.", "This is already your e-mail address."));
         check_address_free(tx, req, address, user.id);
         auto mail = start_confirmation(tx, ctx, user, address);
         return std::make_pair(std::move(mail), ctx.load_user(tx, req, user.id));
@@ -63,7 +69,8 @@ Response update_pending_email(Request& req, AccountContext& ctx) {
     auto [mail, user] = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.state != "pending")
-            throw http::conflict(req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
+            throw http::conflict(
+                req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
         check_address_free(tx, req, address, user.id);
         try {
             tx.exec("UPDATE users SET email = ?, new_email = NULL, changed_ms = ? WHERE id = ?",
@@ -86,7 +93,8 @@ Response request_email_change(Request& req, AccountContext& ctx) {
     auto mail = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.email.empty())
-            throw http::conflict(req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+            throw http::conflict(
+                req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
         auth::withdraw_codes(tx, change_email_purpose, user.id);
         auto code = auth::issue_link_code(tx, change_email_purpose, user.id, link_code_ttl);
         return account_mail(ctx.service.config, AccountMail::change_email, user, user.email, code);
@@ -105,7 +113,8 @@ Response choose_new_email(Request& req, AccountContext& ctx) {
         if (check.status != auth::CodeCheck::valid) reject_code(req, check);
         auto user = ctx.load_user(tx, req, check.user_id);
         if (address == user.email)
-            throw http::bad_request(req.text("Das ist bereits deine E-Mail-Adresse.", "This is already your e-mail address."));
+            throw http::bad_request(
+                req.text("Das ist bereits deine E-Mail-Adresse.", "This is already your e-mail address."));
         check_address_free(tx, req, address, user.id);
         return start_confirmation(tx, ctx, user, address);
     });
@@ -116,15 +125,19 @@ Response choose_new_email(Request& req, AccountContext& ctx) {
 // GET email?confirm=CODE: the link mailed to a new address (or to a new account's address).
 Response confirm_email(Request& req, AccountContext& ctx) {
     auto code = req.query_param("confirm");
-    if (!code || code->empty()) throw http::bad_request(req.text("Der Parameter \"confirm\" fehlt.", "The parameter \"confirm\" is missing."));
+    if (!code || code->empty())
+        throw http::bad_request(
+            req.text("Der Parameter \"confirm\" fehlt.", "The parameter \"confirm\" is missing."));
     ctx.service.db.write([&](store::Transaction& tx) {
         auto check = auth::consume_link_code(tx, confirm_email_purpose, *code);
         if (check.status != auth::CodeCheck::valid) reject_code(req, check);
         check_address_free(tx, req, check.payload, check.user_id);
         try {
-            tx.exec("UPDATE users SET email = ?, new_email = NULL, "
-                    "state = CASE WHEN state = 'pending' THEN 'active' ELSE state END, changed_ms = ? WHERE id = ?",
-                    {check.payload, auth::now_ms(), check.user_id});
+            tx.exec(
+                "UPDATE users SET email = ?, new_email = NULL, "
+                "state = CASE WHEN state = 'pending' THEN 'active' ELSE state END, changed_ms = ? WHERE id = "
+                "?",
+                {check.payload, auth::now_ms(), check.user_id});
         } catch (const store::UniqueViolation&) {
             throw address_in_use(req);
         }
@@ -139,7 +152,8 @@ void add_email_routes(http::Router& router, const SharedContext& ctx) {
     using http::Method;
     router.add(Method::patch, "users/{uid}/email", Access::open, with(ctx, update_email));
     router.add(Method::patch, "users/{uid}/email/pending", Access::owner, with(ctx, update_pending_email));
-    router.add(Method::patch, "users/{uid}/passwordless/email", Access::owner, with(ctx, request_email_change));
+    router.add(Method::patch, "users/{uid}/passwordless/email", Access::owner,
+               with(ctx, request_email_change));
     router.add(Method::patch, "passwordless/email/confirm/{code}", Access::open, with(ctx, choose_new_email));
     router.add(Method::get, "email", Access::open, with(ctx, confirm_email));
 }

@@ -9,16 +9,17 @@
 // reference users(id) ON DELETE CASCADE so their rows go with it.
 #pragma once
 
-#include "store/database.hpp"
-
 #include <string>
+
+#include "store/database.hpp"
 
 namespace qv::account {
 
 enum class Hold { unpaid, data_stored };
 
 void place_hold(store::Transaction& tx, const std::string& user_id, Hold hold, const std::string& reference);
-void release_hold(store::Transaction& tx, const std::string& user_id, Hold hold, const std::string& reference);
+void release_hold(store::Transaction& tx, const std::string& user_id, Hold hold,
+                  const std::string& reference);
 bool has_hold(store::Transaction& tx, const std::string& user_id, Hold hold);
 
 }  // namespace qv::account

@@ -1,19 +1,19 @@
 #include "account/input.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include "auth/users.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <algorithm>
-#include <cctype>
 
 namespace qv::account {
 
 namespace {
 
 std::size_t code_points(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool has_control(std::string_view text) {
@@ -33,7 +33,9 @@ std::string checked_email(const http::Request& req, std::string_view email) {
                     normalized.find('@', at + 1) == std::string::npos &&
                     normalized.find_first_of(" \t,;<>()[]\\\"") == std::string::npos &&
                     normalized.find('.', at + 2) != std::string::npos && normalized.back() != '.';
-    if (!ok) throw http::bad_request(req.text("Die E-Mail-Adresse ist ungültig.", "The e-mail address is invalid."));
+    if (!ok)
+        throw http::bad_request(
+            req.text("Die E-Mail-Adresse ist ungültig.", "The e-mail address is invalid."));
     return normalized;
 }
 
@@ -48,7 +50,8 @@ void check_new_password(const http::Request& req, std::string_view password) {
 
 std::string checked_name(const http::Request& req, std::string_view name) {
     if (!http::is_valid_utf8(name) || has_control(name) || code_points(name) > 100)
-        throw http::bad_request(req.text("Der Name ist ungültig oder zu lang.", "The name is invalid or too long."));
+        throw http::bad_request(
+            req.text("Der Name ist ungültig oder zu lang.", "The name is invalid or too long."));
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     return std::string(name);
@@ -62,20 +65,27 @@ std::string mobile_number(const http::Request& req, std::string_view number) {
     std::string digits;
     bool plus = false;
     for (char c : number) {
-        if (c >= '0' && c <= '9') digits += c;
-        else if (c == '+' && digits.empty() && !plus) plus = true;
-        else if (c != ' ' && c != '-' && c != '/' && c != '(' && c != ')' && c != '.') throw invalid();
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c == '+' && digits.empty() && !plus)
+            plus = true;
+        else if (c != ' ' && c != '-' && c != '/' && c != '(' && c != ')' && c != '.')
+            throw invalid();
     }
     if (!plus) {
-        if (digits.starts_with("00")) digits.erase(0, 2);
-        else if (digits.starts_with("0")) digits = "49" + digits.substr(1);
-        else throw invalid();
+        if (digits.starts_with("00"))
+            digits.erase(0, 2);
+        else if (digits.starts_with("0"))
+            digits = "49" + digits.substr(1);
+        else
+            throw invalid();
     }
     if (digits.starts_with("49")) {
         auto rest = digits.substr(2);
         rest.erase(0, rest.find_first_not_of('0'));
         // German mobile ranges: 015x, 016x, 017x.
-        if (rest.size() < 9 || rest.size() > 12 || !(rest.starts_with("15") || rest.starts_with("16") || rest.starts_with("17")))
+        if (rest.size() < 9 || rest.size() > 12 ||
+            !(rest.starts_with("15") || rest.starts_with("16") || rest.starts_with("17")))
             throw invalid();
         digits = "49" + rest;
     }

@@ -2,10 +2,10 @@
 // with a text in the request's language.
 #pragma once
 
-#include "http/message.hpp"
-
 #include <string>
 #include <string_view>
+
+#include "http/message.hpp"
 
 namespace qv::account {
 

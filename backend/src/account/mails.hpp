@@ -2,24 +2,24 @@
 // application (the configured public address) in the forms the client's deep links expect.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "auth/users.hpp"
 #include "config/config.hpp"
 #include "outbox/outbox.hpp"
 
-#include <string>
-#include <string_view>
-
 namespace qv::account {
 
 enum class AccountMail {
-    sign_in,         // one-time sign-in code, also as a link
-    activation,      // confirm the address of a new account
-    confirm_email,   // confirm a new address
-    change_email,    // to the old address: start the code-only change
-    set_password,    // set a first password
-    reset_password,  // forgotten password
-    delete_password, // switch to code-only sign-in
-    delete_account,  // code-only account deletion
+    sign_in,          // one-time sign-in code, also as a link
+    activation,       // confirm the address of a new account
+    confirm_email,    // confirm a new address
+    change_email,     // to the old address: start the code-only change
+    set_password,     // set a first password
+    reset_password,   // forgotten password
+    delete_password,  // switch to code-only sign-in
+    delete_account,   // code-only account deletion
 };
 
 // `to`: the recipient (the new address for confirm_email, else the account's address).

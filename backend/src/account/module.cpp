@@ -1,10 +1,10 @@
 #include "account/module.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include "account/routes.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <spdlog/spdlog.h>
 
 namespace qv::account {
 
@@ -50,12 +50,14 @@ CREATE TABLE account_holds (
     added_ms BIGINT NOT NULL,
     PRIMARY KEY (user_id, kind, reference)
 );
-)", ""}};
+)",
+             ""}};
 }
 
 }  // namespace
 
-auth::User AccountContext::load_user(store::Transaction& tx, const http::Request& req, const std::string& id) const {
+auth::User AccountContext::load_user(store::Transaction& tx, const http::Request& req,
+                                     const std::string& id) const {
     auto user = auth::find_user(tx, id);
     if (!user) throw http::not_found(req.text("Dieses Konto gibt es nicht.", "There is no such account."));
     return *user;
@@ -66,8 +68,9 @@ void AccountContext::deliver(const http::Request& req, const outbox::Mail& mail)
         outbox->send(mail);
     } catch (const outbox::DeliveryError& e) {
         spdlog::error("{} mail not delivered: {}", req.request_id, e.what());
-        throw http::service_unavailable(req.text("Die E-Mail konnte nicht versendet werden. Bitte versuche es später erneut.",
-                                                 "The e-mail could not be sent. Please try again later."));
+        throw http::service_unavailable(
+            req.text("Die E-Mail konnte nicht versendet werden. Bitte versuche es später erneut.",
+                     "The e-mail could not be sent. Please try again later."));
     }
 }
 
@@ -76,15 +79,18 @@ void AccountContext::deliver(const http::Request& req, const outbox::Sms& sms) c
         outbox->send(sms);
     } catch (const outbox::DeliveryError& e) {
         spdlog::error("{} SMS not delivered: {}", req.request_id, e.what());
-        throw http::service_unavailable(req.text("Die SMS konnte nicht versendet werden. Bitte versuche es später erneut.",
-                                                 "The SMS could not be sent. Please try again later."));
+        throw http::service_unavailable(
+            req.text("Die SMS konnte nicht versendet werden. Bitte versuche es später erneut.",
+                     "The SMS could not be sent. Please try again later."));
     }
 }
 
 void reject_code(const http::Request& req, const auth::CodeCheck& check) {
     if (check.status == auth::CodeCheck::expired)
-        throw http::gone(req.text("Der Bestätigungscode ist abgelaufen.", "The confirmation code has expired."));
-    throw http::precondition_required(req.text("Der Bestätigungscode ist nicht gültig.", "The confirmation code is not valid."));
+        throw http::gone(
+            req.text("Der Bestätigungscode ist abgelaufen.", "The confirmation code has expired."));
+    throw http::precondition_required(
+        req.text("Der Bestätigungscode ist nicht gültig.", "The confirmation code is not valid."));
 }
 
 boost::json::object json_body_or_empty(const http::Request& req) {
@@ -94,9 +100,10 @@ boost::json::object json_body_or_empty(const http::Request& req) {
 
 Module account_module() {
     return {"account", migrations(), [](http::Router& router, ServiceContext& service) {
-                auto ctx = std::make_shared<AccountContext>(AccountContext{
-                    service, outbox::make_outbox(service.config), auth::Throttle(service.config.throttle_base_delay),
-                    load_client_config(service.config.client_config_path)});
+                auto ctx = std::make_shared<AccountContext>(
+                    AccountContext{service, outbox::make_outbox(service.config),
+                                   auth::Throttle(service.config.throttle_base_delay),
+                                   load_client_config(service.config.client_config_path)});
                 add_sign_in_routes(router, ctx);
                 add_profile_routes(router, ctx);
                 add_email_routes(router, ctx);

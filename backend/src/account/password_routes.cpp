@@ -20,7 +20,9 @@ using http::Response;
 // account has none yet). Unknown addresses get the same answer and no mail.
 Response forgot_password(Request& req, AccountContext& ctx) {
     auto email = req.query_param("email");
-    if (!email) throw http::bad_request(req.text("Der Parameter \"email\" fehlt.", "The parameter \"email\" is missing."));
+    if (!email)
+        throw http::bad_request(
+            req.text("Der Parameter \"email\" fehlt.", "The parameter \"email\" is missing."));
     const auto address = checked_email(req, *email);
     const bool first_password = http::query_bool(req, "passwordless").value_or(false);
     auto mail = ctx.service.db.write([&](store::Transaction& tx) -> std::optional<outbox::Mail> {
@@ -28,8 +30,9 @@ Response forgot_password(Request& req, AccountContext& ctx) {
         if (!user) return std::nullopt;
         auth::withdraw_codes(tx, password_purpose, user->id);
         auto code = auth::issue_link_code(tx, password_purpose, user->id, link_code_ttl);
-        return account_mail(ctx.service.config, first_password ? AccountMail::set_password : AccountMail::reset_password,
-                            *user, user->email, code);
+        return account_mail(ctx.service.config,
+                            first_password ? AccountMail::set_password : AccountMail::reset_password, *user,
+                            user->email, code);
     });
     if (mail) ctx.deliver(req, *mail);
     return Response::no_content();
@@ -39,7 +42,8 @@ Response forgot_password(Request& req, AccountContext& ctx) {
 Response reset_password(Request& req, AccountContext& ctx) {
     auto credentials = auth::basic_credentials(req.headers.get("Authorization"));
     if (!credentials)
-        throw http::bad_request(req.text("Code und neues Passwort fehlen.", "The code and the new password are missing."));
+        throw http::bad_request(
+            req.text("Code und neues Passwort fehlen.", "The code and the new password are missing."));
     const auto password = credential_text(credentials->second);
     check_new_password(req, password);
     const auto hash = auth::hash_password(password);
@@ -47,7 +51,8 @@ Response reset_password(Request& req, AccountContext& ctx) {
         auto check = auth::consume_link_code(tx, password_purpose, credentials->first);
         if (check.status != auth::CodeCheck::valid) reject_code(req, check);
         auto user = ctx.load_user(tx, req, check.user_id);
-        tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?", {hash, auth::now_ms(), user.id});
+        tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?",
+                {hash, auth::now_ms(), user.id});
         // Replacing a forgotten password may lock out whoever knew it; setting a first one changes nothing.
         if (!user.password_hash.empty()) auth::TokenService::revoke_user(tx, user.id);
     });
@@ -62,7 +67,8 @@ Response update_password(Request& req, AccountContext& ctx) {
     const auto user = password_checked_user(req, ctx);
     const auto hash = auth::hash_password(password);
     auto updated = ctx.service.db.write([&](store::Transaction& tx) {
-        tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?", {hash, auth::now_ms(), user.id});
+        tx.exec("UPDATE users SET password_hash = ?, changed_ms = ? WHERE id = ?",
+                {hash, auth::now_ms(), user.id});
         return ctx.load_user(tx, req, user.id);
     });
     return Response::json(boost::json::object{{"user", auth::user_json(updated)}});
@@ -73,9 +79,11 @@ Response request_password_deletion(Request& req, AccountContext& ctx) {
     auto mail = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.password_hash.empty())
-            throw http::conflict(req.text("Dieses Konto hat kein Passwort.", "This account has no password."));
+            throw http::conflict(
+                req.text("Dieses Konto hat kein Passwort.", "This account has no password."));
         if (user.email.empty())
-            throw http::conflict(req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+            throw http::conflict(
+                req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
         auth::withdraw_codes(tx, delete_password_purpose, user.id);
         auto code = auth::issue_link_code(tx, delete_password_purpose, user.id, link_code_ttl);
         return account_mail(ctx.service.config, AccountMail::delete_password, user, user.email, code);
@@ -89,7 +97,8 @@ Response delete_password(Request& req, AccountContext& ctx) {
     ctx.service.db.write([&](store::Transaction& tx) {
         auto check = auth::consume_link_code(tx, delete_password_purpose, req.param("code"));
         if (check.status != auth::CodeCheck::valid) reject_code(req, check);
-        tx.exec("UPDATE users SET password_hash = '', changed_ms = ? WHERE id = ?", {auth::now_ms(), check.user_id});
+        tx.exec("UPDATE users SET password_hash = '', changed_ms = ? WHERE id = ?",
+                {auth::now_ms(), check.user_id});
     });
     return Response::no_content();
 }

@@ -1,5 +1,8 @@
 // Changes to the own user record: name, e-mail preferences, language, free information values and
 // the activation mail of a new account.
+#include <algorithm>
+#include <boost/json/serialize.hpp>
+
 #include "account/input.hpp"
 #include "account/mails.hpp"
 #include "account/routes.hpp"
@@ -7,10 +10,6 @@
 #include "auth/crypto.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <boost/json/serialize.hpp>
-
-#include <algorithm>
 
 namespace qv::account {
 
@@ -21,21 +20,23 @@ using http::Response;
 
 std::string checked_language(const Request& req, std::string_view language) {
     if (language != "de" && language != "en")
-        throw http::bad_request(req.text("Die Sprache muss \"de\" oder \"en\" sein.", "The language must be \"de\" or \"en\"."));
+        throw http::bad_request(
+            req.text("Die Sprache muss \"de\" oder \"en\" sein.", "The language must be \"de\" or \"en\"."));
     return std::string(language);
 }
 
 // PATCH users/{uid}: the changed fields arrive as query parameters (snake case).
 Response update_user(Request& req, AccountContext& ctx) {
-    static const std::vector<std::string_view> flags = {"news_email_notifications", "tips_email_notifications",
-                                                        "reminders_email_notifications"};
+    static const std::vector<std::string_view> flags = {
+        "news_email_notifications", "tips_email_notifications", "reminders_email_notifications"};
     std::vector<std::pair<std::string, store::Value>> changes;  // column, value
     for (const auto& field : req.query) {
         // Named copies: clang 14 cannot capture structured bindings in the lambda below.
         const auto& key = field.first;
         const auto& value = field.second;
         if (std::any_of(changes.begin(), changes.end(), [&](const auto& c) { return c.first == key; }))
-            throw http::bad_request(req.text("Das Feld \"" + key + "\" kommt mehrfach vor.", "The field \"" + key + "\" is repeated."));
+            throw http::bad_request(req.text("Das Feld \"" + key + "\" kommt mehrfach vor.",
+                                             "The field \"" + key + "\" is repeated."));
         if (key == "forename" || key == "surname") {
             changes.emplace_back(key, checked_name(req, value));
         } else if (key == "language") {
@@ -71,7 +72,8 @@ Response update_language(Request& req, AccountContext& ctx) {
     auto body = http::json_object_body(req);
     const auto language = checked_language(req, http::required_string(req, body, "language"));
     ctx.service.db.write([&](store::Transaction& tx) {
-        tx.exec("UPDATE users SET language = ?, changed_ms = ? WHERE id = ?", {language, auth::now_ms(), req.param("uid")});
+        tx.exec("UPDATE users SET language = ?, changed_ms = ? WHERE id = ?",
+                {language, auth::now_ms(), req.param("uid")});
     });
     return Response::no_content();
 }
@@ -79,19 +81,26 @@ Response update_language(Request& req, AccountContext& ctx) {
 // Free values the client keeps about the user, stored as sent (JSON).
 Response update_information(Request& req, AccountContext& ctx) {
     const auto& name = req.param("name");
-    const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-    });
-    if (!plain) throw http::bad_request(req.text("Der Name des Werts ist ungültig.", "The name of the value is invalid."));
+    const bool plain =
+        !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+        });
+    if (!plain)
+        throw http::bad_request(
+            req.text("Der Name des Werts ist ungültig.", "The name of the value is invalid."));
     auto body = http::json_object_body(req);
     auto it = body.find("value");
-    if (it == body.end()) throw http::bad_request(req.text("Das Feld \"value\" fehlt.", "The field \"value\" is missing."));
+    if (it == body.end())
+        throw http::bad_request(req.text("Das Feld \"value\" fehlt.", "The field \"value\" is missing."));
     auto value = boost::json::serialize(it->value());
-    if (value.size() > 16 * 1024) throw http::payload_too_large(req.text("Der Wert ist zu groß.", "The value is too large."));
+    if (value.size() > 16 * 1024)
+        throw http::payload_too_large(req.text("Der Wert ist zu groß.", "The value is too large."));
     ctx.service.db.write([&](store::Transaction& tx) {
-        tx.exec("INSERT INTO user_information (user_id, name, value, changed_ms) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (user_id, name) DO UPDATE SET value = excluded.value, changed_ms = excluded.changed_ms",
-                {req.param("uid"), name, value, auth::now_ms()});
+        tx.exec(
+            "INSERT INTO user_information (user_id, name, value, changed_ms) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (user_id, name) DO UPDATE SET value = excluded.value, changed_ms = "
+            "excluded.changed_ms",
+            {req.param("uid"), name, value, auth::now_ms()});
     });
     return Response::no_content();
 }
@@ -101,7 +110,8 @@ Response resend_activation(Request& req, AccountContext& ctx) {
     auto mail = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.state != "pending" || user.email.empty())
-            throw http::conflict(req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
+            throw http::conflict(
+                req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
         auth::withdraw_codes(tx, confirm_email_purpose, user.id);
         auto code = auth::issue_link_code(tx, confirm_email_purpose, user.id, confirm_email_ttl, user.email);
         return account_mail(ctx.service.config, AccountMail::activation, user, user.email, code);

@@ -11,11 +11,13 @@ namespace qv::account {
 outbox::Mail register_account(store::Transaction& tx, const Config& config, const std::string& user_id,
                               const std::string& email, const std::string& password_hash) {
     auto user = auth::find_user(tx, user_id);
-    if (!user || user->state != "temporary") throw std::invalid_argument("only an anonymous account can register");
+    if (!user || user->state != "temporary")
+        throw std::invalid_argument("only an anonymous account can register");
     if (auto owner = auth::find_user_by_email(tx, email); owner && owner->id != user_id) throw AddressInUse();
     try {
-        tx.exec("UPDATE users SET state = 'pending', email = ?, password_hash = ?, changed_ms = ? WHERE id = ?",
-                {email, password_hash, auth::now_ms(), user_id});
+        tx.exec(
+            "UPDATE users SET state = 'pending', email = ?, password_hash = ?, changed_ms = ? WHERE id = ?",
+            {email, password_hash, auth::now_ms(), user_id});
     } catch (const store::UniqueViolation&) {
         throw AddressInUse();
     }

@@ -2,16 +2,16 @@
 // and, optionally, a password, and waits in state "pending" until the mailed link confirms the
 // address (GET email?confirm=...).
 //
-//   auto mail = db.write([&](auto& tx) { return account::register_account(tx, config, user_id, email, hash); });
-//   outbox.send(mail);  // after the commit
+//   auto mail = db.write([&](auto& tx) { return account::register_account(tx, config, user_id, email, hash);
+//   }); outbox.send(mail);  // after the commit
 #pragma once
+
+#include <stdexcept>
+#include <string>
 
 #include "config/config.hpp"
 #include "outbox/outbox.hpp"
 #include "store/database.hpp"
-
-#include <stdexcept>
-#include <string>
 
 namespace qv::account {
 

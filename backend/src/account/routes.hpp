@@ -1,15 +1,14 @@
 // The account routes, one registration function per family. Shared by module.cpp only.
 #pragma once
 
-#include "account/context.hpp"
-#include "auth/codes.hpp"
-#include "http/router.hpp"
-
 #include <boost/json/object.hpp>
-
 #include <chrono>
 #include <memory>
 #include <string_view>
+
+#include "account/context.hpp"
+#include "auth/codes.hpp"
+#include "http/router.hpp"
 
 namespace qv::account {
 

@@ -44,7 +44,8 @@ Response request_login_code(Request& req, AccountContext& ctx) {
     auto mail = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.authenticated_user());
         if (user.email.empty())
-            throw http::conflict(req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+            throw http::conflict(
+                req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
         return sign_in_code_mail(tx, ctx, user);
     });
     ctx.deliver(req, mail);

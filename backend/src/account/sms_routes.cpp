@@ -1,12 +1,12 @@
 // Phone verification by SMS code. A verified account keeps `verification` "phone" on its user record.
+#include <algorithm>
+
 #include "account/input.hpp"
 #include "account/mails.hpp"
 #include "account/routes.hpp"
 #include "auth/crypto.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <algorithm>
 
 namespace qv::account {
 
@@ -18,14 +18,19 @@ using http::Response;
 // A number verified by this many other accounts is not accepted for another one.
 constexpr std::int64_t accounts_per_number = 3;
 
-auth::ThrottleKey number_key(const std::string& number) { return {"sms-send:num:" + auth::token_hash(number), 3}; }
+auth::ThrottleKey number_key(const std::string& number) {
+    return {"sms-send:num:" + auth::token_hash(number), 3};
+}
 
 std::string checked_app_hash(const Request& req, const boost::json::object& body) {
     auto hash = http::optional_string(req, body, "hashCode").value_or("");
-    const bool ok = hash.size() <= 32 && std::all_of(hash.begin(), hash.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
-    });
-    if (!ok) throw http::bad_request(req.text("Der Feld \"hashCode\" ist ungültig.", "The field \"hashCode\" is invalid."));
+    const bool ok =
+        hash.size() <= 32 && std::all_of(hash.begin(), hash.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
+        });
+    if (!ok)
+        throw http::bad_request(
+            req.text("Der Feld \"hashCode\" ist ungültig.", "The field \"hashCode\" is invalid."));
     return hash;
 }
 
@@ -37,15 +42,17 @@ Response request_sms(Request& req, AccountContext& ctx) {
     const auto app_hash = checked_app_hash(req, body);
     auto sms = ctx.service.db.write([&](store::Transaction& tx) {
         const auto& uid = req.param("uid");
-        auto others = tx.query("SELECT COUNT(*) FROM user_phones WHERE verified_number = ? AND user_id <> ?", {number, uid});
+        auto others = tx.query("SELECT COUNT(*) FROM user_phones WHERE verified_number = ? AND user_id <> ?",
+                               {number, uid});
         if (others.at(0).integer(0) >= accounts_per_number)
             throw http::locked(req.text("Diese Nummer ist bereits mit zu vielen Konten verknüpft.",
                                         "This number is already linked to too many accounts."));
         ctx.throttle.begin_attempt(tx, req, {number_key(number), auth::address_key("sms-send", req)});
         auto user = ctx.load_user(tx, req, uid);
-        tx.exec("INSERT INTO user_phones (user_id, requested_number) VALUES (?, ?) "
-                "ON CONFLICT (user_id) DO UPDATE SET requested_number = excluded.requested_number",
-                {uid, number});
+        tx.exec(
+            "INSERT INTO user_phones (user_id, requested_number) VALUES (?, ?) "
+            "ON CONFLICT (user_id) DO UPDATE SET requested_number = excluded.requested_number",
+            {uid, number});
         auto code = auth::issue_short_code(tx, sms_purpose, uid, sms_code_ttl, number);
         return sms_code_message(user, number, code, app_hash);
     });
@@ -62,7 +69,9 @@ Response confirm_sms(Request& req, AccountContext& ctx) {
     const auto account = auth::account_key("sms-code", uid);
     const auto address = auth::address_key("sms-code", req);
     // Its own transaction: the attempt counts even when the check below fails.
-    ctx.service.db.write([&](store::Transaction& tx) { ctx.throttle.begin_attempt(tx, req, {account, address}); });
+    ctx.service.db.write([&](store::Transaction& tx) {
+        ctx.throttle.begin_attempt(tx, req, {account, address});
+    });
     auto user = ctx.service.db.write([&](store::Transaction& tx) {
         auto check = auth::consume_short_code(tx, sms_purpose, uid, code);
         if (check.status == auth::CodeCheck::expired)
@@ -71,7 +80,8 @@ Response confirm_sms(Request& req, AccountContext& ctx) {
         if (check.status != auth::CodeCheck::valid || check.payload != number)
             throw http::not_found(req.text("Der Code ist falsch.", "The code is wrong."));
         const auto now = auth::now_ms();
-        tx.exec("UPDATE user_phones SET verified_number = ?, verified_ms = ? WHERE user_id = ?", {number, now, uid});
+        tx.exec("UPDATE user_phones SET verified_number = ?, verified_ms = ? WHERE user_id = ?",
+                {number, now, uid});
         tx.exec("UPDATE users SET verification = 'phone', changed_ms = ? WHERE id = ?", {now, uid});
         ctx.throttle.succeeded(tx, account, address);
         return ctx.load_user(tx, req, uid);
@@ -82,8 +92,9 @@ Response confirm_sms(Request& req, AccountContext& ctx) {
 // GET users/{uid}/phone: the number known for the account (verified, else the last one asked for).
 Response phone_info(Request& req, AccountContext& ctx) {
     auto rows = ctx.service.db.read([&](store::Transaction& tx) {
-        return tx.query("SELECT COALESCE(verified_number, requested_number) FROM user_phones WHERE user_id = ?",
-                        {req.param("uid")});
+        return tx.query(
+            "SELECT COALESCE(verified_number, requested_number) FROM user_phones WHERE user_id = ?",
+            {req.param("uid")});
     });
     if (rows.empty() || rows[0].is_null(0))
         throw http::not_found(req.text("Es ist keine Telefonnummer bekannt.", "No phone number is known."));

@@ -10,7 +10,9 @@ std::int64_t expiry(std::chrono::seconds ttl) {
 }
 
 // Short codes are few enough to guess offline from a hash alone; the row id acts as salt.
-std::string short_hash(const std::string& id, std::string_view code) { return token_hash(id + ":" + std::string(code)); }
+std::string short_hash(const std::string& id, std::string_view code) {
+    return token_hash(id + ":" + std::string(code));
+}
 
 CodeCheck use(store::Transaction& tx, const store::Row& row) {
     CodeCheck check;
@@ -30,7 +32,8 @@ CodeCheck use(store::Transaction& tx, const store::Row& row) {
 
 std::string issue_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
                              std::chrono::seconds ttl, std::string_view payload) {
-    tx.exec("DELETE FROM one_time_codes WHERE purpose = ? AND user_id = ? AND kind = 'short'", {purpose, user_id});
+    tx.exec("DELETE FROM one_time_codes WHERE purpose = ? AND user_id = ? AND kind = 'short'",
+            {purpose, user_id});
     const auto id = random_id();
     auto code = random_digits(6);
     tx.exec(
@@ -51,7 +54,8 @@ std::string issue_link_code(store::Transaction& tx, std::string_view purpose, co
 }
 
 void withdraw_codes(store::Transaction& tx, std::string_view purpose, const std::string& user_id) {
-    tx.exec("DELETE FROM one_time_codes WHERE purpose = ? AND user_id = ? AND used_ms IS NULL", {purpose, user_id});
+    tx.exec("DELETE FROM one_time_codes WHERE purpose = ? AND user_id = ? AND used_ms IS NULL",
+            {purpose, user_id});
 }
 
 CodeCheck consume_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,

@@ -5,12 +5,12 @@
 // found by the code alone. Pair checks of short codes with auth::Throttle.
 #pragma once
 
-#include "store/database.hpp"
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "store/database.hpp"
 
 namespace qv::auth {
 

@@ -1,5 +1,8 @@
 #include "auth/module.hpp"
 
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
 #include "auth/codes.hpp"
 #include "auth/crypto.hpp"
 #include "auth/throttle.hpp"
@@ -7,9 +10,6 @@
 #include "auth/users.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
-
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 
 namespace qv::auth {
 
@@ -96,7 +96,9 @@ CREATE INDEX one_time_codes_hash ON one_time_codes (code_hash);
     return sql;
 }
 
-std::vector<store::Migration> migrations() { return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")}}; }
+std::vector<store::Migration> migrations() {
+    return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")}};
+}
 
 std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::value& value) {
     if (value.is_null()) return std::nullopt;
@@ -117,12 +119,14 @@ std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::
     return device;
 }
 
-std::optional<DeviceRecord> device_field(const Request& req, const std::map<std::string, std::string, std::less<>>& form) {
+std::optional<DeviceRecord> device_field(const Request& req,
+                                         const std::map<std::string, std::string, std::less<>>& form) {
     auto it = form.find("device");
     if (it == form.end() || it->second.empty()) return std::nullopt;
     boost::system::error_code ec;
     auto value = boost::json::parse(it->second, ec);
-    if (ec) throw http::bad_request(req.text("Die Gerätedaten sind ungültig.", "The device record is invalid."));
+    if (ec)
+        throw http::bad_request(req.text("Die Gerätedaten sind ungültig.", "The device record is invalid."));
     return parse_device(req, value);
 }
 
@@ -145,12 +149,9 @@ void check_scope(const Request& req, std::string_view scope) {
 }
 
 boost::json::object token_json(const IssuedTokens& t) {
-    return {{"access_token", t.access_token},
-            {"refresh_token", t.refresh_token},
-            {"token_type", "Bearer"},
-            {"expires_in", t.expires_in.count()},
-            {"scope", "offline owner"},
-            {"user_id", t.user_id}};
+    return {{"access_token", t.access_token}, {"refresh_token", t.refresh_token},
+            {"token_type", "Bearer"},         {"expires_in", t.expires_in.count()},
+            {"scope", "offline owner"},       {"user_id", t.user_id}};
 }
 
 Response no_store(Response res) {
@@ -168,14 +169,17 @@ const std::string& field(const Request& req, const std::map<std::string, std::st
     return it->second;
 }
 
-Response password_grant(Request& req, ServiceContext& ctx, const std::map<std::string, std::string, std::less<>>& form) {
+Response password_grant(Request& req, ServiceContext& ctx,
+                        const std::map<std::string, std::string, std::less<>>& form) {
     const auto& username = field(req, form, "username");
     const auto& secret = field(req, form, "password");
     const auto device = device_field(req, form);
-    const bool passwordless = req.headers.get("X-Auth-Method") == std::optional<std::string_view>("passwordless");
+    const bool passwordless =
+        req.headers.get("X-Auth-Method") == std::optional<std::string_view>("passwordless");
 
     const Throttle throttle(ctx.config.throttle_base_delay);
-    const auto account = account_key(passwordless ? "signin-code" : "signin-password", normalize_email(username));
+    const auto account =
+        account_key(passwordless ? "signin-code" : "signin-password", normalize_email(username));
     const auto address = address_key("signin", req);
     ctx.db.write([&](store::Transaction& tx) { throttle.begin_attempt(tx, req, {account, address}); });
 
@@ -184,7 +188,8 @@ Response password_grant(Request& req, ServiceContext& ctx, const std::map<std::s
     if (passwordless) {
         if (user)
             ok = ctx.db.write([&](store::Transaction& tx) {
-                return consume_short_code(tx, signin_code_purpose, user->id, secret).status == CodeCheck::valid;
+                return consume_short_code(tx, signin_code_purpose, user->id, secret).status ==
+                       CodeCheck::valid;
             });
     } else if (user && !user->password_hash.empty()) {
         ok = verify_password(user->password_hash, secret);
@@ -204,7 +209,8 @@ Response password_grant(Request& req, ServiceContext& ctx, const std::map<std::s
     return no_store(Response::json(token_json(tokens)));
 }
 
-Response refresh_grant(Request& req, ServiceContext& ctx, const std::map<std::string, std::string, std::less<>>& form) {
+Response refresh_grant(Request& req, ServiceContext& ctx,
+                       const std::map<std::string, std::string, std::less<>>& form) {
     const auto& token = field(req, form, "refresh_token");
     auto tokens = ctx.tokens.refresh(token, device_field(req, form));
     if (!tokens)
@@ -238,8 +244,10 @@ Response register_anonymous(Request& req, ServiceContext& ctx) {
         throw http::bad_request(req.text("Das Feld \"oauth\" fehlt.", "The field \"oauth\" is missing."));
     const auto client_id = http::required_string(req, oauth->value().as_object(), "clientId");
     if (client_id != ctx.config.oauth_client_id)
-        throw http::unauthorized(req.text("Der Client ist nicht berechtigt.", "The client is not authorised."));
-    if (auto scope = http::optional_string(req, oauth->value().as_object(), "scope")) check_scope(req, *scope);
+        throw http::unauthorized(
+            req.text("Der Client ist nicht berechtigt.", "The client is not authorised."));
+    if (auto scope = http::optional_string(req, oauth->value().as_object(), "scope"))
+        check_scope(req, *scope);
     std::optional<DeviceRecord> device;
     if (auto it = body.find("device"); it != body.end()) device = parse_device(req, it->value());
 
@@ -251,13 +259,12 @@ Response register_anonymous(Request& req, ServiceContext& ctx) {
         auto t = ctx.tokens.issue(tx, u.id, device);
         return std::make_pair(std::move(u), std::move(t));
     });
-    return no_store(Response::json(boost::json::object{
-        {"credentials",
-         boost::json::object{{"access_token", tokens.access_token},
-                             {"refresh_token", tokens.refresh_token},
-                             {"token_type", "Bearer"},
-                             {"expires_in", tokens.expires_in.count()}}},
-        {"user", user_json(created)}}));
+    return no_store(Response::json(
+        boost::json::object{{"credentials", boost::json::object{{"access_token", tokens.access_token},
+                                                                {"refresh_token", tokens.refresh_token},
+                                                                {"token_type", "Bearer"},
+                                                                {"expires_in", tokens.expires_in.count()}}},
+                            {"user", user_json(created)}}));
 }
 
 Response get_user(Request& req, ServiceContext& ctx) {
@@ -272,11 +279,14 @@ Module auth_module() {
     return {"auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
                 using http::Access;
                 using http::Method;
-                router.add(Method::post, "token", Access::open, [&ctx](Request& req) { return token(req, ctx); });
-                router.add(Method::post, "revoke", Access::open, [&ctx](Request& req) { return revoke(req, ctx); });
+                router.add(Method::post, "token", Access::open,
+                           [&ctx](Request& req) { return token(req, ctx); });
+                router.add(Method::post, "revoke", Access::open,
+                           [&ctx](Request& req) { return revoke(req, ctx); });
                 router.add(Method::post, "user", Access::open,
                            [&ctx](Request& req) { return register_anonymous(req, ctx); });
-                router.add(Method::get, "users/{uid}", Access::owner, [&ctx](Request& req) { return get_user(req, ctx); });
+                router.add(Method::get, "users/{uid}", Access::owner,
+                           [&ctx](Request& req) { return get_user(req, ctx); });
             }};
 }
 

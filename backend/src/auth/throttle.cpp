@@ -1,10 +1,10 @@
 #include "auth/throttle.hpp"
 
-#include "auth/crypto.hpp"
-#include "http/errors.hpp"
-
 #include <algorithm>
 #include <cctype>
+
+#include "auth/crypto.hpp"
+#include "http/errors.hpp"
 
 namespace qv::auth {
 
@@ -28,7 +28,8 @@ ThrottleKey address_key(std::string_view kind, const http::Request& req) {
     return {std::string(kind) + ":addr:" + req.client_address, 20};
 }
 
-void Throttle::begin_attempt(store::Transaction& tx, const http::Request& req, const std::vector<ThrottleKey>& keys) const {
+void Throttle::begin_attempt(store::Transaction& tx, const http::Request& req,
+                             const std::vector<ThrottleKey>& keys) const {
     const auto now = now_ms();
     std::int64_t wait_ms = 0;
     for (const auto& key : keys) {
@@ -44,7 +45,8 @@ void Throttle::begin_attempt(store::Transaction& tx, const http::Request& req, c
         const auto earlier_failures = rows.at(0).integer(0) - 1;
         const auto over = earlier_failures - key.free_attempts;
         if (over < 0) continue;
-        const auto delay = std::min<std::int64_t>(base_delay_.count() << std::min<std::int64_t>(over, 20), max_delay_ms);
+        const auto delay =
+            std::min<std::int64_t>(base_delay_.count() << std::min<std::int64_t>(over, 20), max_delay_ms);
         wait_ms = std::max(wait_ms, rows[0].integer(1) + delay - now);
     }
     // Thrown inside the transaction: the early attempt is rolled back and does not count.
@@ -54,7 +56,8 @@ void Throttle::begin_attempt(store::Transaction& tx, const http::Request& req, c
                                       (wait_ms + 999) / 1000);
 }
 
-void Throttle::succeeded(store::Transaction& tx, const ThrottleKey& account, const ThrottleKey& address) const {
+void Throttle::succeeded(store::Transaction& tx, const ThrottleKey& account,
+                         const ThrottleKey& address) const {
     tx.exec("DELETE FROM throttle WHERE key = ?", {account.key});
     tx.exec("UPDATE throttle SET failures = failures - 1 WHERE key = ? AND failures > 0", {address.key});
 }

@@ -2,7 +2,8 @@
 // so every process behind a load balancer sees the same ones.
 //
 //   auth::Throttle throttle(config.throttle_base_delay);
-//   db.write([&](auto& tx) { throttle.begin_attempt(tx, req, {auth::account_key("sms", uid), auth::address_key(req)}); });
+//   db.write([&](auto& tx) { throttle.begin_attempt(tx, req, {auth::account_key("sms", uid),
+//   auth::address_key(req)}); });
 //   ... check the secret outside the transaction ...
 //   if (ok) db.write([&](auto& tx) { throttle.succeeded(tx, {account key}, {address key}); });
 //
@@ -12,12 +13,12 @@
 // lock-out of the real owner.
 #pragma once
 
-#include "http/message.hpp"
-#include "store/database.hpp"
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "http/message.hpp"
+#include "store/database.hpp"
 
 namespace qv::auth {
 
@@ -27,13 +28,14 @@ struct ThrottleKey {
 };
 
 ThrottleKey account_key(std::string_view kind, std::string_view account);  // 3 free attempts
-ThrottleKey address_key(std::string_view kind, const http::Request& req);   // 20 free attempts
+ThrottleKey address_key(std::string_view kind, const http::Request& req);  // 20 free attempts
 
 class Throttle {
 public:
     explicit Throttle(std::chrono::milliseconds base_delay) : base_delay_(base_delay) {}
 
-    void begin_attempt(store::Transaction& tx, const http::Request& req, const std::vector<ThrottleKey>& keys) const;
+    void begin_attempt(store::Transaction& tx, const http::Request& req,
+                       const std::vector<ThrottleKey>& keys) const;
     // Clears the account's counter and takes back the attempt from the address's.
     void succeeded(store::Transaction& tx, const ThrottleKey& account, const ThrottleKey& address) const;
 

@@ -5,21 +5,25 @@
 namespace qv::auth {
 
 namespace {
-std::int64_t ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
+std::int64_t ms(std::chrono::seconds s) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
+}
 }  // namespace
 
-void TokenService::store_pair(store::Transaction& tx, const std::string& family_id, const std::string& user_id,
-                              std::int64_t now, const std::string& access_token, const std::string& refresh_hash) {
+void TokenService::store_pair(store::Transaction& tx, const std::string& family_id,
+                              const std::string& user_id, std::int64_t now, const std::string& access_token,
+                              const std::string& refresh_hash) {
     tx.exec("INSERT INTO access_tokens (hash, family_id, user_id, expires_ms) VALUES (?, ?, ?, ?)",
             {token_hash(access_token), family_id, user_id, now + ms(config_.access_token_ttl)});
     tx.exec("INSERT INTO refresh_tokens (hash, family_id, expires_ms) VALUES (?, ?, ?)",
             {refresh_hash, family_id, now + ms(config_.refresh_token_ttl)});
 }
 
-void TokenService::record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
-                                 std::int64_t now) {
+void TokenService::record_device(store::Transaction& tx, const std::string& user_id,
+                                 const DeviceRecord& device, std::int64_t now) {
     tx.exec(
-        "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES (?, ?, ?, ?, ?, ?, ?) "
+        "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES (?, ?, ?, ?, "
+        "?, ?, ?) "
         "ON CONFLICT (user_id, id) DO UPDATE SET name = excluded.name, type = excluded.type, "
         "record = excluded.record, last_seen_ms = excluded.last_seen_ms",
         {user_id, device.id, device.name, device.type, device.json, now, now});
@@ -50,15 +54,17 @@ std::optional<std::string> TokenService::authenticate(std::string_view access_to
         }
         auto it = cache_writes_ == writes ? cache_.find(hash) : cache_.end();
         if (it != cache_.end()) {
-            if (std::chrono::steady_clock::now() - it->second.checked < cache_lifetime && it->second.expires_ms > now_ms())
+            if (std::chrono::steady_clock::now() - it->second.checked < cache_lifetime &&
+                it->second.expires_ms > now_ms())
                 return it->second.user_id;
             cache_.erase(it);
         }
     }
     const auto checked = std::chrono::steady_clock::now();
     auto found = db_.read([&](store::Transaction& tx) -> std::optional<CachedToken> {
-        auto rows = tx.query("SELECT user_id, expires_ms FROM access_tokens WHERE hash = ? AND expires_ms > ?",
-                             {hash, now_ms()});
+        auto rows =
+            tx.query("SELECT user_id, expires_ms FROM access_tokens WHERE hash = ? AND expires_ms > ?",
+                     {hash, now_ms()});
         if (rows.empty()) return std::nullopt;
         return CachedToken{rows[0].text(0), rows[0].integer(1), checked};
     });
@@ -98,8 +104,9 @@ std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token
         const auto refresh_hash = token_hash(refresh);
         // Claim the token: of two concurrent uses only one sees it unused.
         const bool first_use =
-            row.is_null(3) && tx.exec("UPDATE refresh_tokens SET used_ms = ?, successor = ? WHERE hash = ? AND used_ms IS NULL",
-                                      {now, refresh_hash, hash}) == 1;
+            row.is_null(3) &&
+            tx.exec("UPDATE refresh_tokens SET used_ms = ?, successor = ? WHERE hash = ? AND used_ms IS NULL",
+                    {now, refresh_hash, hash}) == 1;
         if (!first_use) {
             // Presented again. Within the grace period the token replaced last may be used once more:
             // its unused successor is withdrawn and a new pair takes its place. Anything else is a replay.
@@ -129,20 +136,25 @@ void TokenService::revoke(std::string_view token) {
     const auto hash = token_hash(token);
     db_.write([&](store::Transaction& tx) {
         auto rows = tx.query(
-            "SELECT family_id FROM refresh_tokens WHERE hash = ? UNION ALL SELECT family_id FROM access_tokens WHERE hash = ?",
+            "SELECT family_id FROM refresh_tokens WHERE hash = ? UNION ALL SELECT family_id FROM "
+            "access_tokens WHERE hash = ?",
             {hash, hash});
         if (!rows.empty()) revoke_family(tx, rows[0].text(0), now_ms());
     });
 }
 
 void TokenService::revoke_user(store::Transaction& tx, const std::string& user_id) {
-    tx.exec("UPDATE token_families SET revoked_ms = ? WHERE user_id = ? AND revoked_ms IS NULL", {now_ms(), user_id});
-    tx.exec("DELETE FROM access_tokens WHERE family_id IN (SELECT id FROM token_families WHERE user_id = ?)", {user_id});
+    tx.exec("UPDATE token_families SET revoked_ms = ? WHERE user_id = ? AND revoked_ms IS NULL",
+            {now_ms(), user_id});
+    tx.exec("DELETE FROM access_tokens WHERE family_id IN (SELECT id FROM token_families WHERE user_id = ?)",
+            {user_id});
 }
 
-void TokenService::revoke_device(store::Transaction& tx, const std::string& user_id, const std::string& device_id) {
-    auto families = tx.query("SELECT id FROM token_families WHERE user_id = ? AND device_id = ? AND revoked_ms IS NULL",
-                             {user_id, device_id});
+void TokenService::revoke_device(store::Transaction& tx, const std::string& user_id,
+                                 const std::string& device_id) {
+    auto families =
+        tx.query("SELECT id FROM token_families WHERE user_id = ? AND device_id = ? AND revoked_ms IS NULL",
+                 {user_id, device_id});
     const auto now = now_ms();
     for (const auto& f : families) revoke_family(tx, f.text(0), now);
 }

@@ -4,15 +4,15 @@
 // refresh answer was lost in transit can still continue).
 #pragma once
 
-#include "config/config.hpp"
-#include "store/database.hpp"
-
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "config/config.hpp"
+#include "store/database.hpp"
 
 namespace qv::auth {
 
@@ -36,7 +36,8 @@ public:
     TokenService(store::Database& db, const Config& config) : db_(db), config_(config) {}
 
     // Starts a new token family for the user inside the caller's write transaction and records the device.
-    IssuedTokens issue(store::Transaction& tx, const std::string& user_id, const std::optional<DeviceRecord>& device);
+    IssuedTokens issue(store::Transaction& tx, const std::string& user_id,
+                       const std::optional<DeviceRecord>& device);
 
     // The user an access token belongs to; empty when unknown, expired or revoked.
     // Valid tokens are remembered for at most `cache_lifetime` and forgotten whenever this process
@@ -47,18 +48,20 @@ public:
     static constexpr std::chrono::milliseconds cache_lifetime{1000};
 
     // Rotates a refresh token; empty when it is unknown, expired, revoked or replayed.
-    std::optional<IssuedTokens> refresh(std::string_view refresh_token, const std::optional<DeviceRecord>& device);
+    std::optional<IssuedTokens> refresh(std::string_view refresh_token,
+                                        const std::optional<DeviceRecord>& device);
 
     // Revokes the family of an access or refresh token; unknown tokens are ignored.
     void revoke(std::string_view token);
 
     // Ends every session of a user (password change, account deletion), or of one of its devices.
     static void revoke_user(store::Transaction& tx, const std::string& user_id);
-    static void revoke_device(store::Transaction& tx, const std::string& user_id, const std::string& device_id);
+    static void revoke_device(store::Transaction& tx, const std::string& user_id,
+                              const std::string& device_id);
 
 private:
-    void store_pair(store::Transaction& tx, const std::string& family_id, const std::string& user_id, std::int64_t now,
-                    const std::string& access_token, const std::string& refresh_hash);
+    void store_pair(store::Transaction& tx, const std::string& family_id, const std::string& user_id,
+                    std::int64_t now, const std::string& access_token, const std::string& refresh_hash);
     static void revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now);
     static void record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
                               std::int64_t now);

@@ -1,19 +1,19 @@
 #include "auth/users.hpp"
 
-#include "auth/crypto.hpp"
-
-#include <boost/json/array.hpp>
-
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <cctype>
 #include <ctime>
+
+#include "auth/crypto.hpp"
 
 namespace qv::auth {
 
 namespace {
 constexpr const char* columns =
     "id, state, email, new_email, password_hash, forename, surname, language, verification, "
-    "news_email_notifications, tips_email_notifications, reminders_email_notifications, invite_code_disabled, "
+    "news_email_notifications, tips_email_notifications, reminders_email_notifications, "
+    "invite_code_disabled, "
     "added_ms, changed_ms";
 
 User from_row(const store::Row& r) {
@@ -76,10 +76,11 @@ User create_user(store::Transaction& tx, User user) {
     user.id = random_id();
     user.email = normalize_email(user.email);
     user.added_ms = user.changed_ms = now_ms();
-    tx.exec(std::string("INSERT INTO users (") + columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    tx.exec(std::string("INSERT INTO users (") + columns +
+                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {user.id, user.state, user.email.empty() ? store::Value() : store::Value(user.email),
-             user.new_email.empty() ? store::Value() : store::Value(user.new_email), user.password_hash, user.forename,
-             user.surname, user.language, user.verification, user.news_email_notifications,
+             user.new_email.empty() ? store::Value() : store::Value(user.new_email), user.password_hash,
+             user.forename, user.surname, user.language, user.verification, user.news_email_notifications,
              user.tips_email_notifications, user.reminders_email_notifications, user.invite_code_disabled,
              user.added_ms, user.changed_ms});
     return user;

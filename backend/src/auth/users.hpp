@@ -2,13 +2,12 @@
 // the `users` table through its own migrations and extend the JSON it answers with.
 #pragma once
 
-#include "store/database.hpp"
-
 #include <boost/json/object.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "store/database.hpp"
 
 namespace qv::auth {
 

@@ -62,28 +62,34 @@ std::vector<Option> options() {
              auto colon = v.rfind(':');
              if (colon == std::string::npos || colon == 0) return "must be HOST:PORT";
              unsigned port = 0;
-             if (!parse_number(std::string_view(v).substr(colon + 1), port) || port > 65535) return "has an invalid port";
+             if (!parse_number(std::string_view(v).substr(colon + 1), port) || port > 65535)
+                 return "has an invalid port";
              c.listen_host = v.substr(0, colon);
              if (c.listen_host.size() > 2 && c.listen_host.front() == '[' && c.listen_host.back() == ']')
                  c.listen_host = c.listen_host.substr(1, c.listen_host.size() - 2);
              c.listen_port = static_cast<std::uint16_t>(port);
              return {};
          }},
-        {"--database", "QV_DATABASE", "URL", "sqlite:PATH (default: in the user's data directory) or postgresql://...",
+        {"--database", "QV_DATABASE", "URL",
+         "sqlite:PATH (default: in the user's data directory) or postgresql://...",
          [](Config& c, const std::string& v) -> std::string {
-             if (!v.starts_with("sqlite:") && !v.starts_with("postgresql://") && !v.starts_with("postgres://"))
+             if (!v.starts_with("sqlite:") && !v.starts_with("postgresql://") &&
+                 !v.starts_with("postgres://"))
                  return "must start with sqlite: or postgresql://";
              c.database_url = v;
              return {};
          }},
-        {"--outbox", "QV_OUTBOX", "DIR", "folder that receives outgoing mail and SMS (default: in the data directory)",
+        {"--outbox", "QV_OUTBOX", "DIR",
+         "folder that receives outgoing mail and SMS (default: in the data directory)",
          [](Config& c, const std::string& v) -> std::string {
              c.outbox_dir = v;
              return {};
          }},
-        {"--smtp-url", "QV_SMTP_URL", "URL", "SMTP server for outgoing mail and SMS (default: none, write them to the outbox)",
+        {"--smtp-url", "QV_SMTP_URL", "URL",
+         "SMTP server for outgoing mail and SMS (default: none, write them to the outbox)",
          [](Config& c, const std::string& v) -> std::string {
-             if (!v.starts_with("smtp://") && !v.starts_with("smtps://")) return "must start with smtp:// or smtps://";
+             if (!v.starts_with("smtp://") && !v.starts_with("smtps://"))
+                 return "must start with smtp:// or smtps://";
              c.smtp_url = v;
              return {};
          }},
@@ -94,7 +100,8 @@ std::vector<Option> options() {
              c.mail_from = v;
              return {};
          }},
-        {"--sms-gateway", "QV_SMS_GATEWAY", "DOMAIN", "mail domain of the SMS gateway (needed with --smtp-url)",
+        {"--sms-gateway", "QV_SMS_GATEWAY", "DOMAIN",
+         "mail domain of the SMS gateway (needed with --smtp-url)",
          [](Config& c, const std::string& v) -> std::string {
              if (v.empty() || v.find_first_of("@ \r\n") != std::string::npos) return "must be a mail domain";
              c.sms_gateway = v;
@@ -107,7 +114,8 @@ std::vector<Option> options() {
              return {};
          },
          true},
-        {"--environment", "QV_ENV", "NAME", "deployment name; \"production\" refuses development-only settings",
+        {"--environment", "QV_ENV", "NAME",
+         "deployment name; \"production\" refuses development-only settings",
          [](Config& c, const std::string& v) -> std::string {
              c.environment = v;
              return {};
@@ -132,17 +140,20 @@ std::vector<Option> options() {
              if (!parse_number(v, c.body_limit) || c.body_limit == 0) return "must be a positive number";
              return {};
          }},
-        {"--request-timeout", "QV_REQUEST_TIMEOUT", "SECONDS", "time allowed to receive one request (default 30)",
+        {"--request-timeout", "QV_REQUEST_TIMEOUT", "SECONDS",
+         "time allowed to receive one request (default 30)",
          [](Config& c, const std::string& v) { return seconds_option(c.request_timeout, v); }},
         {"--access-token-ttl", "QV_ACCESS_TOKEN_TTL", "SECONDS", "lifetime of access tokens (default 3600)",
          [](Config& c, const std::string& v) { return seconds_option(c.access_token_ttl, v); }},
-        {"--refresh-token-ttl", "QV_REFRESH_TOKEN_TTL", "SECONDS", "lifetime of refresh tokens (default 90 days)",
+        {"--refresh-token-ttl", "QV_REFRESH_TOKEN_TTL", "SECONDS",
+         "lifetime of refresh tokens (default 90 days)",
          [](Config& c, const std::string& v) { return seconds_option(c.refresh_token_ttl, v); }},
         {"--refresh-grace", "QV_REFRESH_GRACE", "SECONDS",
          "how long the refresh token just replaced may still be used once (default 30)",
          [](Config& c, const std::string& v) { return seconds_option(c.refresh_grace, v); }},
         {"--throttle-delay-ms", "QV_THROTTLE_DELAY_MS", "MS",
-         "first delay after repeated failed sign-in or code attempts; it doubles with each further failure (default 1000)",
+         "first delay after repeated failed sign-in or code attempts; it doubles with each further failure "
+         "(default 1000)",
          [](Config& c, const std::string& v) -> std::string {
              long long n = 0;
              if (!parse_number(v, n) || n <= 0) return "must be a positive number";
@@ -155,7 +166,8 @@ std::vector<Option> options() {
              c.oauth_client_id = v;
              return {};
          }},
-        {"--client-config", "QV_CLIENT_CONFIG", "FILE", "JSON file with the remote configuration served to clients",
+        {"--client-config", "QV_CLIENT_CONFIG", "FILE",
+         "JSON file with the remote configuration served to clients",
          [](Config& c, const std::string& v) -> std::string {
              c.client_config_path = v;
              return {};
@@ -169,7 +181,8 @@ std::vector<Option> options() {
          "create this account at start for local use (refused in production)",
          [](Config& c, const std::string& v) -> std::string {
              auto colon = v.find(':');
-             if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return "must be EMAIL:PASSWORD";
+             if (colon == std::string::npos || colon == 0 || colon + 1 == v.size())
+                 return "must be EMAIL:PASSWORD";
              c.demo_account = DemoAccount{v.substr(0, colon), v.substr(colon + 1)};
              return {};
          }},
@@ -178,10 +191,12 @@ std::vector<Option> options() {
 
 std::string usage_text(const std::vector<Option>& opts) {
     std::ostringstream out;
-    out << "Usage: quorvanta-backend [options]\n\nOptions (each also read from the environment variable shown):\n";
+    out << "Usage: quorvanta-backend [options]\n\nOptions (each also read from the environment variable "
+           "shown):\n";
     for (const auto& o : opts) {
         std::string head = "  " + o.flag + (o.argument.empty() ? "" : " " + o.argument);
-        out << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ') << o.help << " [" << o.env << "]\n";
+        out << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ') << o.help << " [" << o.env
+            << "]\n";
     }
     out << "  --help                          show this text\n";
     return out.str();

@@ -20,7 +20,8 @@ struct Config {
     std::uint16_t listen_port = 8080;
     std::string database_url;  // "sqlite:PATH" or "postgresql://..."
     std::string outbox_dir;
-    std::string smtp_url;     // "smtp://HOST:PORT" or "smtps://USER:PASSWORD@HOST"; empty: mail and SMS go to outbox_dir
+    std::string
+        smtp_url;  // "smtp://HOST:PORT" or "smtps://USER:PASSWORD@HOST"; empty: mail and SMS go to outbox_dir
     std::string mail_from = "Quorvanta <noreply@quorvanta.de>";
     std::string sms_gateway;  // mail domain of the SMS gateway: an SMS to +49170... goes to 49170...@DOMAIN
     std::vector<std::string> cors_origins;
@@ -43,8 +44,8 @@ struct Config {
 
 struct ConfigResult {
     Config config;
-    bool help = false;      // --help was given: print `usage` and exit 0
-    std::string error;      // non-empty: print it and `usage`, exit 2
+    bool help = false;  // --help was given: print `usage` and exit 0
+    std::string error;  // non-empty: print it and `usage`, exit 2
     std::string usage;
 };
 

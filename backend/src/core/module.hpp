@@ -19,13 +19,13 @@
 // (`throw http::conflict(req.text("...", "..."))`). Answer with `http::Response::json(...)`.
 #pragma once
 
-#include "core/context.hpp"
-#include "http/router.hpp"
-#include "store/migrations.hpp"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/context.hpp"
+#include "http/router.hpp"
+#include "store/migrations.hpp"
 
 namespace qv {
 

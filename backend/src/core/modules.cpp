@@ -1,9 +1,8 @@
 // The service's domains. A new domain adds its line here (see core/module.hpp).
-#include "core/module.hpp"
-
 #include "account/module.hpp"
 #include "auth/module.hpp"
 #include "chat/module.hpp"
+#include "core/module.hpp"
 #include "tax/tax_module.hpp"
 
 namespace qv {

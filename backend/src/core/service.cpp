@@ -1,18 +1,18 @@
 #include "core/service.hpp"
 
+#include <algorithm>
+#include <boost/json/object.hpp>
+#include <thread>
+
 #include "auth/crypto.hpp"
 #include "http/message.hpp"
-
-#include <boost/json/object.hpp>
-
-#include <algorithm>
-#include <thread>
 
 namespace qv {
 
 Service::Service(Config config, std::vector<Module> modules) : config_(std::move(config)) {
     auth::init_crypto();
-    const unsigned threads = config_.threads ? config_.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads =
+        config_.threads ? config_.threads : std::max(1u, std::thread::hardware_concurrency());
     config_.threads = threads;
     // Every PostgreSQL statement is a round trip to another process: more requests than there are
     // I/O threads wait on it at a time, each on its own thread and connection.
@@ -21,14 +21,16 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
                                {.pool_size = static_cast<int>(std::max(threads, handler_threads_)) + 1});
 
     std::vector<store::Migration> migrations;
-    for (const auto& m : modules) migrations.insert(migrations.end(), m.migrations.begin(), m.migrations.end());
+    for (const auto& m : modules)
+        migrations.insert(migrations.end(), m.migrations.begin(), m.migrations.end());
     store::apply_migrations(*db_, migrations);
 
     tokens_ = std::make_unique<auth::TokenService>(*db_, config_);
     context_ = std::make_unique<ServiceContext>(ServiceContext{config_, *db_, *tokens_});
 
-    router_.add(http::Method::get, "health", http::Access::open,
-                [](http::Request&) { return http::Response::json(boost::json::object{{"status", "ok"}}); });
+    router_.add(http::Method::get, "health", http::Access::open, [](http::Request&) {
+        return http::Response::json(boost::json::object{{"status", "ok"}});
+    });
     for (const auto& m : modules)
         if (m.register_routes) m.register_routes(router_, *context_);
 

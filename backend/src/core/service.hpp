@@ -2,6 +2,8 @@
 // request pipeline ready. main() serves it over HTTP; tests drive it in-process or over loopback.
 #pragma once
 
+#include <memory>
+
 #include "auth/tokens.hpp"
 #include "config/config.hpp"
 #include "core/context.hpp"
@@ -10,8 +12,6 @@
 #include "http/router.hpp"
 #include "http/server.hpp"
 #include "store/database.hpp"
-
-#include <memory>
 
 namespace qv {
 

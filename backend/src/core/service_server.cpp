@@ -11,7 +11,9 @@ std::unique_ptr<http::Server> Service::make_server() const {
     options.threads = config_.threads;
     options.handler_threads = handler_threads_;
     // /health touches no database.
-    options.handle_inline = [](const http::Request& req) { return req.path.size() == 1 && req.path[0] == "health"; };
+    options.handle_inline = [](const http::Request& req) {
+        return req.path.size() == 1 && req.path[0] == "health";
+    };
     options.body_limit = config_.body_limit;
     options.request_timeout = config_.request_timeout;
     return http::make_server(options, *pipeline_);

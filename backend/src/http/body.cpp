@@ -1,9 +1,9 @@
 #include "http/body.hpp"
 
-#include "http/errors.hpp"
-
 #include <boost/json/parse.hpp>
 #include <boost/url/parse_query.hpp>
+
+#include "http/errors.hpp"
 
 namespace qv::http {
 
@@ -36,8 +36,8 @@ bool is_valid_utf8(std::string_view text) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values above U+10FFFF are invalid.
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += len;
     }
@@ -49,7 +49,8 @@ boost::json::object json_object_body(const Request& req) {
     auto value = boost::json::parse(req.body, ec);  // rejects invalid UTF-8 by default
     if (ec) throw bad_request(req.text("Der Inhalt ist kein gültiges JSON.", "The body is not valid JSON."));
     if (!value.is_object())
-        throw bad_request(req.text("Der Inhalt muss ein JSON-Objekt sein.", "The body must be a JSON object."));
+        throw bad_request(
+            req.text("Der Inhalt muss ein JSON-Objekt sein.", "The body must be a JSON object."));
     return std::move(value.as_object());
 }
 
@@ -60,13 +61,16 @@ const boost::json::value* field(const boost::json::object& obj, std::string_view
     return &it->value();
 }
 
-Error wrong_type(const Request& req, std::string_view key, std::string_view de_type, std::string_view en_type) {
-    return bad_request(req.text("Das Feld \"" + std::string(key) + "\" muss " + std::string(de_type) + " sein.",
-                                "The field \"" + std::string(key) + "\" must be " + std::string(en_type) + "."));
+Error wrong_type(const Request& req, std::string_view key, std::string_view de_type,
+                 std::string_view en_type) {
+    return bad_request(
+        req.text("Das Feld \"" + std::string(key) + "\" muss " + std::string(de_type) + " sein.",
+                 "The field \"" + std::string(key) + "\" must be " + std::string(en_type) + "."));
 }
 }  // namespace
 
-std::optional<std::string> optional_string(const Request& req, const boost::json::object& obj, std::string_view key) {
+std::optional<std::string> optional_string(const Request& req, const boost::json::object& obj,
+                                           std::string_view key) {
     const auto* v = field(obj, key);
     if (!v) return std::nullopt;
     if (!v->is_string()) throw wrong_type(req, key, "ein Text", "a string");
@@ -88,7 +92,8 @@ std::optional<bool> optional_bool(const Request& req, const boost::json::object&
     return v->as_bool();
 }
 
-std::optional<std::int64_t> optional_int(const Request& req, const boost::json::object& obj, std::string_view key) {
+std::optional<std::int64_t> optional_int(const Request& req, const boost::json::object& obj,
+                                         std::string_view key) {
     const auto* v = field(obj, key);
     if (!v) return std::nullopt;
     if (v->is_int64()) return v->as_int64();

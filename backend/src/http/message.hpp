@@ -3,7 +3,6 @@
 #pragma once
 
 #include <boost/json/value.hpp>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -34,7 +33,7 @@ enum class Language { de, en };
 
 struct Request {
     Method method = Method::get;
-    std::vector<std::string> path;  // decoded segments, without empty ones
+    std::vector<std::string> path;                           // decoded segments, without empty ones
     std::vector<std::pair<std::string, std::string>> query;  // decoded, debug parameters removed
     Headers headers;
     std::string body;

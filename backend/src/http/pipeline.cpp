@@ -1,16 +1,16 @@
 #include "http/pipeline.hpp"
 
-#include "http/body.hpp"
-#include "http/errors.hpp"
-
-#include <boost/json/object.hpp>
-#include <boost/url/parse.hpp>
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <array>
+#include <boost/json/object.hpp>
+#include <boost/url/parse.hpp>
 #include <chrono>
+
+#include "http/body.hpp"
+#include "http/errors.hpp"
 
 namespace qv::http {
 
@@ -63,7 +63,8 @@ Language language_of(const Request& req) {
         }
         auto primary = tag.substr(0, tag.find('-'));
         std::string lower(primary);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if ((lower == "de" || lower == "en") && q > 0 && q > best_q) {
             best_q = q;
             best = lower == "en" ? Language::en : Language::de;
@@ -79,7 +80,8 @@ Response error_response(int status, const std::string& message) {
 }
 
 constexpr std::string_view allowed_headers =
-    "Authorization, Content-Type, Accept, Accept-Language, Cache-Control, User-Agent, X-Request-ID, X-Auth-Method";
+    "Authorization, Content-Type, Accept, Accept-Language, Cache-Control, User-Agent, X-Request-ID, "
+    "X-Auth-Method";
 
 }  // namespace
 
@@ -111,7 +113,8 @@ Pipeline::Pipeline(const Router& router, PipelineOptions options, Authenticator 
 void Pipeline::add_cors(const Request& req, Response& res) const {
     auto origin = req.headers.get("Origin");
     if (!origin) return;
-    if (std::find(options_.cors_origins.begin(), options_.cors_origins.end(), *origin) == options_.cors_origins.end())
+    if (std::find(options_.cors_origins.begin(), options_.cors_origins.end(), *origin) ==
+        options_.cors_origins.end())
         return;
     res.headers.set("Access-Control-Allow-Origin", std::string(*origin));
     res.headers.set("Vary", "Origin");
@@ -120,7 +123,8 @@ void Pipeline::add_cors(const Request& req, Response& res) const {
 
 Response Pipeline::dispatch(Request& req, const Route*& route) const {
     auto match = router_.match(req.method, req.path);
-    if (match.allowed.empty()) throw not_found(req.text("Diese Adresse gibt es nicht.", "There is no such path."));
+    if (match.allowed.empty())
+        throw not_found(req.text("Diese Adresse gibt es nicht.", "There is no such path."));
 
     if (req.method == Method::options && req.headers.get("Access-Control-Request-Method")) {
         Response res = Response::no_content();
@@ -134,7 +138,8 @@ Response Pipeline::dispatch(Request& req, const Route*& route) const {
     if (!match.route) {
         std::string methods;
         for (auto m : match.allowed) methods += (methods.empty() ? "" : ", ") + std::string(method_name(m));
-        throw Error(405, req.text("Diese Methode ist hier nicht erlaubt.", "This method is not allowed here."),
+        throw Error(405,
+                    req.text("Diese Methode ist hier nicht erlaubt.", "This method is not allowed here."),
                     {{"Allow", methods}});
     }
     route = match.route;
@@ -144,8 +149,10 @@ Response Pipeline::dispatch(Request& req, const Route*& route) const {
         auto header = req.headers.get("Authorization");
         constexpr std::string_view scheme = "Bearer ";
         if (header && header->size() > scheme.size() &&
-            std::equal(scheme.begin(), scheme.end(), header->begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            std::equal(scheme.begin(), scheme.end(), header->begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
             req.user_id = authenticator_(header->substr(scheme.size()));
         if (!req.user_id)
             throw unauthorized(req.text("Die Anmeldung ist abgelaufen oder ungültig.",
@@ -169,17 +176,21 @@ Response Pipeline::handle(Request& req) const {
         res = error_response(e.status(), e.what());
         for (const auto& [name, value] : e.headers()) res.headers.set(name, value);
     } catch (const std::exception& e) {
-        spdlog::error("{} {} {}: {}", req.request_id, method_name(req.method), route ? route->pattern : "-", e.what());
-        res = error_response(500, req.text("Ein interner Fehler ist aufgetreten.", "An internal error occurred."));
+        spdlog::error("{} {} {}: {}", req.request_id, method_name(req.method), route ? route->pattern : "-",
+                      e.what());
+        res = error_response(500,
+                             req.text("Ein interner Fehler ist aufgetreten.", "An internal error occurred."));
     }
     add_cors(req, res);
     res.headers.set("X-Request-ID", req.request_id);
 
     const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
     // The pattern, never the concrete path: paths may carry codes and tokens.
-    spdlog::log(res.status >= 500 ? spdlog::level::err : spdlog::level::info, "{} {} {} {} {}us", req.request_id,
-                method_name(req.method), route ? route->pattern : "(no route)", res.status, micros);
+    spdlog::log(res.status >= 500 ? spdlog::level::err : spdlog::level::info, "{} {} {} {} {}us",
+                req.request_id, method_name(req.method), route ? route->pattern : "(no route)", res.status,
+                micros);
     return res;
 }
 

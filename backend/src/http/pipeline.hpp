@@ -3,14 +3,14 @@
 // fuzz target call it directly; the server only converts between the wire and these types.
 #pragma once
 
-#include "http/message.hpp"
-#include "http/router.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "http/message.hpp"
+#include "http/router.hpp"
 
 namespace qv::http {
 

@@ -33,13 +33,15 @@ void Router::add(Method method, std::string_view pattern, Access access, Handler
     Node* node = root_.get();
     for (auto part : split(pattern)) {
         if (part.front() == '{') {
-            if (part.size() < 3 || part.back() != '}') throw std::invalid_argument("malformed route: " + std::string(pattern));
+            if (part.size() < 3 || part.back() != '}')
+                throw std::invalid_argument("malformed route: " + std::string(pattern));
             std::string name(part.substr(1, part.size() - 2));
             if (!node->parameter) {
                 node->parameter = std::make_unique<Node>();
                 node->parameter_name = name;
             } else if (node->parameter_name != name) {
-                throw std::invalid_argument("route parameter named differently at the same place: " + std::string(pattern));
+                throw std::invalid_argument("route parameter named differently at the same place: " +
+                                            std::string(pattern));
             }
             node = node->parameter.get();
         } else {
@@ -51,7 +53,8 @@ void Router::add(Method method, std::string_view pattern, Access access, Handler
     if (access == Access::owner && pattern.find("{uid}") == std::string_view::npos)
         throw std::invalid_argument("owner route without {uid}: " + std::string(pattern));
     if (node->routes.count(method)) throw std::invalid_argument("duplicate route: " + std::string(pattern));
-    routes_.push_back(std::make_unique<Route>(Route{method, std::string(pattern), access, std::move(handler)}));
+    routes_.push_back(
+        std::make_unique<Route>(Route{method, std::string(pattern), access, std::move(handler)}));
     node->routes[method] = routes_.back().get();
 }
 
@@ -76,7 +79,8 @@ Match Router::match(Method method, const std::vector<std::string>& path) const {
     const Node* node = find(root_.get(), path, 0, m.params);
     if (!node) return m;
     for (const auto& [allowed, route] : node->routes) m.allowed.push_back(allowed);
-    if (auto it = node->routes.find(method); it != node->routes.end()) m.route = it->second;
+    if (auto it = node->routes.find(method); it != node->routes.end())
+        m.route = it->second;
     else if (method == Method::head) {
         if (auto get = node->routes.find(Method::get); get != node->routes.end()) m.route = get->second;
     }

@@ -7,13 +7,13 @@
 // win over parameters, so "users/{uid}/pending" and "users/{uid}/{other}" can live side by side.
 #pragma once
 
-#include "http/message.hpp"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "http/message.hpp"
 
 namespace qv::http {
 
@@ -29,8 +29,8 @@ struct Route {
 };
 
 struct Match {
-    const Route* route = nullptr;           // null: no route for this method
-    std::vector<Method> allowed;            // methods the path has (empty: unknown path)
+    const Route* route = nullptr;  // null: no route for this method
+    std::vector<Method> allowed;   // methods the path has (empty: unknown path)
     std::vector<std::pair<std::string, std::string>> params;
 };
 

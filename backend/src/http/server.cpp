@@ -1,13 +1,13 @@
 #include "http/server.hpp"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/json/serialize.hpp>
 #include <spdlog/spdlog.h>
 
 #include <array>
 #include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/json/serialize.hpp>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -27,21 +27,30 @@ using reuse_port = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT
 
 Method method_of(bhttp::verb verb) {
     switch (verb) {
-        case bhttp::verb::get: return Method::get;
-        case bhttp::verb::post: return Method::post;
-        case bhttp::verb::put: return Method::put;
-        case bhttp::verb::patch: return Method::patch;
-        case bhttp::verb::delete_: return Method::del;
-        case bhttp::verb::options: return Method::options;
-        case bhttp::verb::head: return Method::head;
-        default: return Method::other;
+        case bhttp::verb::get:
+            return Method::get;
+        case bhttp::verb::post:
+            return Method::post;
+        case bhttp::verb::put:
+            return Method::put;
+        case bhttp::verb::patch:
+            return Method::patch;
+        case bhttp::verb::delete_:
+            return Method::del;
+        case bhttp::verb::options:
+            return Method::options;
+        case bhttp::verb::head:
+            return Method::head;
+        default:
+            return Method::other;
     }
 }
 
 bhttp::response<bhttp::string_body> plain_error(unsigned version, int status, std::string_view message) {
     bhttp::response<bhttp::string_body> res{static_cast<bhttp::status>(status), version};
     res.set(bhttp::field::content_type, "application/json");
-    res.body() = boost::json::serialize(boost::json::object{{"error", boost::json::object{{"message", message}}}});
+    res.body() =
+        boost::json::serialize(boost::json::object{{"error", boost::json::object{{"message", message}}}});
     res.keep_alive(false);
     res.prepare_payload();
     return res;
@@ -56,7 +65,8 @@ struct Worker {
 
 class ServerImpl final : public Server {
 public:
-    ServerImpl(const ServerOptions& options, const Pipeline& pipeline) : options_(options), pipeline_(pipeline) {
+    ServerImpl(const ServerOptions& options, const Pipeline& pipeline)
+        : options_(options), pipeline_(pipeline) {
         if (options.handler_threads > 0) handlers_.emplace(options.handler_threads);
         const auto threads = std::max(1u, options.threads);
         tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
@@ -90,7 +100,8 @@ public:
             }
         });
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < workers_.size(); ++i) threads.emplace_back([w = workers_[i].get()] { w->io.run(); });
+        for (std::size_t i = 1; i < workers_.size(); ++i)
+            threads.emplace_back([w = workers_[i].get()] { w->io.run(); });
         workers_[0]->io.run();
         for (auto& t : threads) t.join();
         if (handlers_) handlers_->join();
@@ -149,18 +160,19 @@ private:
 
             stream.expires_after(buffer.size() == 0 ? options_.idle_timeout : options_.request_timeout);
             worker.idle.insert(&stream);
-            auto [read_ec, n] = co_await bhttp::async_read_header(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
+            auto [read_ec, n] = co_await bhttp::async_read_header(stream, buffer, parser,
+                                                                  asio::as_tuple(asio::use_awaitable));
             worker.idle.erase(&stream);
             if (!read_ec && !parser.is_done()) {
                 stream.expires_after(options_.request_timeout);
-                std::tie(read_ec, n) = co_await bhttp::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
+                std::tie(read_ec, n) =
+                    co_await bhttp::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
             }
             if (read_ec) {
                 if (read_ec == bhttp::error::body_limit) {
                     co_await write_error(stream, 413, "The body is too large.");
                     co_await drain(stream);
-                }
-                else if (read_ec == bhttp::error::header_limit)
+                } else if (read_ec == bhttp::error::header_limit)
                     co_await write_error(stream, 431, "The request headers are too large.");
                 else if (read_ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category() &&
                          read_ec != bhttp::error::end_of_stream && read_ec != bhttp::error::partial_message)
@@ -176,25 +188,31 @@ private:
                 co_await write_error(stream, 400, "The request target is malformed.");
                 break;
             }
-            for (const auto& field : message) req.headers.add(std::string(field.name_string()), std::string(field.value()));
+            for (const auto& field : message)
+                req.headers.add(std::string(field.name_string()), std::string(field.value()));
             req.body = std::move(message.body());
 
             Response res;
-            if (handlers_ && !(options_.handle_inline && options_.handle_inline(req)))  // (not "?:": GCC 12 miscompiles co_await inside a conditional expression)
+            if (handlers_ &&
+                !(options_.handle_inline &&
+                  options_.handle_inline(
+                      req)))  // (not "?:": GCC 12 miscompiles co_await inside a conditional expression)
                 res = co_await asio::co_spawn(
                     *handlers_, [&]() -> asio::awaitable<Response> { co_return pipeline_.handle(req); },
                     asio::use_awaitable);
             else
                 res = pipeline_.handle(req);
 
-            bhttp::response<bhttp::string_body> out{static_cast<bhttp::status>(res.status), message.version()};
+            bhttp::response<bhttp::string_body> out{static_cast<bhttp::status>(res.status),
+                                                    message.version()};
             for (const auto& [name, value] : res.headers.all()) out.set(name, value);
             out.body() = std::move(res.body);
             out.keep_alive(message.keep_alive() && !worker.stopping);
             out.prepare_payload();
             if (req.method == Method::head) out.body().clear();
             stream.expires_after(options_.request_timeout);
-            auto [write_ec, written] = co_await bhttp::async_write(stream, out, asio::as_tuple(asio::use_awaitable));
+            auto [write_ec, written] =
+                co_await bhttp::async_write(stream, out, asio::as_tuple(asio::use_awaitable));
             if (write_ec || !out.keep_alive()) break;
         }
         stream.socket().shutdown(tcp::socket::shutdown_send, ec);
@@ -208,7 +226,8 @@ private:
         stream.expires_after(std::chrono::seconds(2));
         std::array<char, 16 * 1024> scratch;
         for (std::size_t total = 0; total < 64 * 1024 * 1024;) {
-            auto [read_ec, n] = co_await stream.async_read_some(asio::buffer(scratch), asio::as_tuple(asio::use_awaitable));
+            auto [read_ec, n] =
+                co_await stream.async_read_some(asio::buffer(scratch), asio::as_tuple(asio::use_awaitable));
             if (read_ec) break;
             total += n;
         }

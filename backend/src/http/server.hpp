@@ -3,13 +3,13 @@
 // Pipeline; the server only converts between the wire and http::Request/Response.
 #pragma once
 
-#include "http/pipeline.hpp"
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "http/pipeline.hpp"
 
 namespace qv::http {
 

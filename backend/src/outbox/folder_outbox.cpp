@@ -1,9 +1,8 @@
-#include "outbox/outbox.hpp"
-
-#include "auth/crypto.hpp"
-
 #include <atomic>
 #include <fstream>
+
+#include "auth/crypto.hpp"
+#include "outbox/outbox.hpp"
 
 namespace qv::outbox {
 
@@ -13,7 +12,8 @@ namespace {
 // temporary name and renamed, so readers never see half a message.
 class FolderOutbox final : public Outbox {
 public:
-    FolderOutbox(std::filesystem::path dir, std::string from) : dir_(std::move(dir)), from_(std::move(from)) {}
+    FolderOutbox(std::filesystem::path dir, std::string from)
+        : dir_(std::move(dir)), from_(std::move(from)) {}
 
     void send(const Mail& mail) override { write("mail", ".eml", format_mail(mail, from_)); }
 
@@ -27,12 +27,12 @@ private:
     void write(std::string_view kind, std::string_view extension, const std::string& content) {
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::create_directories(dir_, ec);
-        if (dir_.empty() || ec)
-            throw DeliveryError("cannot create the outbox folder " + dir_.string());
+        if (dir_.empty() || ec) throw DeliveryError("cannot create the outbox folder " + dir_.string());
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%015lld-%06u", static_cast<long long>(auth::now_ms()),
                       static_cast<unsigned>(counter_++ % 1000000));
-        const std::string name = std::string(stamp) + "-" + auth::random_id().substr(0, 8) + "-" + std::string(kind);
+        const std::string name =
+            std::string(stamp) + "-" + auth::random_id().substr(0, 8) + "-" + std::string(kind);
         const auto final_path = dir_ / (name + std::string(extension));
         const auto temp_path = dir_ / ("." + name + ".tmp");
         {

@@ -1,10 +1,9 @@
-#include "outbox/outbox.hpp"
-
-#include "auth/crypto.hpp"
-
 #include <sodium.h>
 
 #include <ctime>
+
+#include "auth/crypto.hpp"
+#include "outbox/outbox.hpp"
 
 namespace qv::outbox {
 
@@ -24,8 +23,8 @@ bool is_ascii(std::string_view text) {
 std::string encoded_word(std::string_view text) {
     if (is_ascii(text)) return std::string(text);
     std::string out(sodium_base64_encoded_len(text.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()),
+                      text.size(), sodium_base64_VARIANT_ORIGINAL);
     out.resize(out.find('\0'));
     return "=?UTF-8?B?" + out + "?=";
 }
@@ -36,7 +35,8 @@ std::string rfc5322_date() {
     gmtime_r(&now, &tm);
     char buf[64];
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d +0000", days[tm.tm_wday], tm.tm_mday,
                   months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
@@ -66,15 +66,18 @@ std::string format_mail(const Mail& mail, std::string_view from) {
     out += "Content-Type: text/plain; charset=UTF-8\r\n";
     out += "Content-Transfer-Encoding: 8bit\r\n\r\n";
     for (char c : mail.text) {
-        if (c == '\n') out += "\r\n";
-        else if (c != '\r') out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else if (c != '\r')
+            out += c;
     }
     if (!out.ends_with("\r\n")) out += "\r\n";
     return out;
 }
 
 std::unique_ptr<Outbox> make_outbox(const Config& config) {
-    if (!config.smtp_url.empty()) return make_smtp_outbox(config.smtp_url, config.mail_from, config.sms_gateway);
+    if (!config.smtp_url.empty())
+        return make_smtp_outbox(config.smtp_url, config.mail_from, config.sms_gateway);
     return make_folder_outbox(config.outbox_dir, config.mail_from);
 }
 

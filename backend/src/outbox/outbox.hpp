@@ -3,13 +3,13 @@
 // local runs work offline and tests can read what was sent.
 #pragma once
 
-#include "config/config.hpp"
-
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "config/config.hpp"
 
 namespace qv::outbox {
 

@@ -1,9 +1,9 @@
-#include "outbox/outbox.hpp"
-
 #include <curl/curl.h>
 
 #include <cstring>
 #include <mutex>
+
+#include "outbox/outbox.hpp"
 
 namespace qv::outbox {
 
@@ -58,7 +58,8 @@ private:
         const auto from = "<" + bare_address(from_) + ">";
         const auto to = "<" + recipient + ">";
         curl_slist* recipients = curl_slist_append(nullptr, to.c_str());
-        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients_guard(recipients, &curl_slist_free_all);
+        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients_guard(recipients,
+                                                                                     &curl_slist_free_all);
         char error[CURL_ERROR_SIZE] = {0};
         curl_easy_setopt(curl.get(), CURLOPT_URL, url_.c_str());
         curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.c_str());
@@ -74,7 +75,9 @@ private:
         curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
         const auto rc = curl_easy_perform(curl.get());
         // The error text names the server's answer, never the message or the URL's credentials.
-        if (rc != CURLE_OK) throw DeliveryError(std::string("SMTP delivery failed: ") + (*error ? error : curl_easy_strerror(rc)));
+        if (rc != CURLE_OK)
+            throw DeliveryError(std::string("SMTP delivery failed: ") +
+                                (*error ? error : curl_easy_strerror(rc)));
     }
 
     std::string url_;

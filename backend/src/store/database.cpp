@@ -9,11 +9,14 @@ std::unique_ptr<Database> open_postgresql(const std::string& url, const OpenOpti
 
 std::unique_ptr<Database> open_database(const std::string& url, const OpenOptions& options) {
     if (url.starts_with("sqlite:")) return open_sqlite(url.substr(7), options);
-    if (url.starts_with("postgresql://") || url.starts_with("postgres://")) return open_postgresql(url, options);
+    if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
+        return open_postgresql(url, options);
     throw Error("unknown database URL scheme (use sqlite:PATH or postgresql://...)");
 }
 
-bool Row::is_null(std::size_t i) const { return values_.at(i).is_null(); }
+bool Row::is_null(std::size_t i) const {
+    return values_.at(i).is_null();
+}
 
 std::optional<std::string> Row::optional_text(std::size_t i) const {
     const auto& v = values_.at(i).get();
@@ -23,7 +26,9 @@ std::optional<std::string> Row::optional_text(std::size_t i) const {
     return std::to_string(std::get<double>(v));
 }
 
-std::string Row::text(std::size_t i) const { return optional_text(i).value_or(std::string()); }
+std::string Row::text(std::size_t i) const {
+    return optional_text(i).value_or(std::string());
+}
 
 std::optional<std::int64_t> Row::optional_integer(std::size_t i) const {
     const auto& v = values_.at(i).get();
@@ -35,13 +40,18 @@ std::optional<std::int64_t> Row::optional_integer(std::size_t i) const {
     if (s == "f" || s == "false") return 0;
     std::int64_t out = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || ptr != s.data() + s.size()) throw Error("column " + std::to_string(i) + " is not an integer");
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        throw Error("column " + std::to_string(i) + " is not an integer");
     return out;
 }
 
-std::int64_t Row::integer(std::size_t i) const { return optional_integer(i).value_or(0); }
+std::int64_t Row::integer(std::size_t i) const {
+    return optional_integer(i).value_or(0);
+}
 
-bool Row::boolean(std::size_t i) const { return integer(i) != 0; }
+bool Row::boolean(std::size_t i) const {
+    return integer(i) != 0;
+}
 
 double Row::real(std::size_t i) const {
     const auto& v = values_.at(i).get();

@@ -20,8 +20,10 @@ void apply_migrations(Database& db, const std::vector<Migration>& migrations) {
     // versions in ascending order within each.
     std::vector<std::pair<std::string, std::map<std::int64_t, const Migration*>>> by_domain;
     for (const auto& m : migrations) {
-        if (m.domain.empty() || m.version <= 0) throw std::invalid_argument("migration needs a domain and a positive version");
-        auto it = std::find_if(by_domain.begin(), by_domain.end(), [&](const auto& d) { return d.first == m.domain; });
+        if (m.domain.empty() || m.version <= 0)
+            throw std::invalid_argument("migration needs a domain and a positive version");
+        auto it = std::find_if(by_domain.begin(), by_domain.end(),
+                               [&](const auto& d) { return d.first == m.domain; });
         if (it == by_domain.end()) it = by_domain.insert(by_domain.end(), {m.domain, {}});
         if (!it->second.emplace(m.version, &m).second)
             throw std::invalid_argument("duplicate migration " + m.domain + " " + std::to_string(m.version));
@@ -41,7 +43,9 @@ void apply_migrations(Database& db, const std::vector<Migration>& migrations) {
                 auto done = tx.query("SELECT 1 FROM schema_migrations WHERE domain = ? AND version = ?",
                                      {m->domain, m->version});
                 if (!done.empty()) return;
-                tx.exec_script(tx.engine() == Engine::postgresql && !m->postgresql_sql.empty() ? m->postgresql_sql : m->sql);
+                tx.exec_script(tx.engine() == Engine::postgresql && !m->postgresql_sql.empty()
+                                   ? m->postgresql_sql
+                                   : m->sql);
                 tx.exec("INSERT INTO schema_migrations (domain, version, applied_ms) VALUES (?, ?, ?)",
                         {m->domain, m->version,
                          static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

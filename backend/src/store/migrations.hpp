@@ -11,11 +11,11 @@
 // (auto-numbered keys, for example) give `postgresql_sql` as well.
 #pragma once
 
-#include "store/database.hpp"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "store/database.hpp"
 
 namespace qv::store {
 

@@ -1,11 +1,11 @@
 // PostgreSQL driver (libpq). Statements are prepared once per connection; "?" placeholders become
 // $1, $2, ... Write transactions run at READ COMMITTED; serialisation failures and deadlocks are retried.
-#include "store/database.hpp"
-
 #include <libpq-fe.h>
 
 #include <mutex>
 #include <unordered_map>
+
+#include "store/database.hpp"
 
 namespace qv::store {
 
@@ -65,13 +65,16 @@ public:
         for (std::size_t i = 0; i < params.size(); ++i) {
             const auto& v = params[i].get();
             if (std::holds_alternative<std::nullptr_t>(v)) continue;
-            if (auto* s = std::get_if<std::string>(&v)) texts[i] = *s;
-            else if (auto* n = std::get_if<std::int64_t>(&v)) texts[i] = std::to_string(*n);
-            else texts[i] = std::to_string(std::get<double>(v));
+            if (auto* s = std::get_if<std::string>(&v))
+                texts[i] = *s;
+            else if (auto* n = std::get_if<std::int64_t>(&v))
+                texts[i] = std::to_string(*n);
+            else
+                texts[i] = std::to_string(std::get<double>(v));
             values[i] = texts[i].c_str();
         }
-        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                                     nullptr, 0));
+        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                                     nullptr, nullptr, 0));
         check(result);
         PGresult* r = result.get();
         if (rows) {
@@ -84,15 +87,23 @@ public:
                         out.emplace_back();
                         continue;
                     }
-                    std::string text(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col)));
+                    std::string text(PQgetvalue(r, row, col),
+                                     static_cast<std::size_t>(PQgetlength(r, row, col)));
                     switch (PQftype(r, col)) {
                         case int2_oid:
                         case int4_oid:
-                        case int8_oid: out.emplace_back(static_cast<std::int64_t>(std::stoll(text))); break;
-                        case bool_oid: out.emplace_back(text == "t"); break;
+                        case int8_oid:
+                            out.emplace_back(static_cast<std::int64_t>(std::stoll(text)));
+                            break;
+                        case bool_oid:
+                            out.emplace_back(text == "t");
+                            break;
                         case float4_oid:
-                        case float8_oid: out.emplace_back(std::stod(text)); break;
-                        default: out.emplace_back(std::move(text));
+                        case float8_oid:
+                            out.emplace_back(std::stod(text));
+                            break;
+                        default:
+                            out.emplace_back(std::move(text));
                     }
                 }
                 rows->emplace_back(std::move(out));
@@ -114,7 +125,8 @@ private:
     void check(const Result& result) {
         auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-        if (!result || !healthy()) throw Unavailable(std::string("PostgreSQL connection lost: ") + PQerrorMessage(conn_));
+        if (!result || !healthy())
+            throw Unavailable(std::string("PostgreSQL connection lost: ") + PQerrorMessage(conn_));
         const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
         // Only the primary message: the detail line may quote stored values.
@@ -143,7 +155,9 @@ public:
         c_.run(sql, params, &rows);
         return rows;
     }
-    std::int64_t exec(std::string_view sql, const Params& params) override { return c_.run(sql, params, nullptr); }
+    std::int64_t exec(std::string_view sql, const Params& params) override {
+        return c_.run(sql, params, nullptr);
+    }
     void exec_script(std::string_view sql) override { c_.script(sql); }
 
 private:
@@ -152,7 +166,8 @@ private:
 
 class PgDatabase final : public Database {
 public:
-    PgDatabase(std::string url, const OpenOptions& options) : url_(std::move(url)), pool_size_(std::max(1, options.pool_size)) {
+    PgDatabase(std::string url, const OpenOptions& options)
+        : url_(std::move(url)), pool_size_(std::max(1, options.pool_size)) {
         release(acquire());
     }
     Engine engine() const override { return Engine::postgresql; }

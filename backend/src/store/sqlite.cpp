@@ -1,16 +1,15 @@
 // SQLite driver: WAL journal, synchronous=NORMAL (a commit survives a crash of the process), one
 // writer at a time inside the process and BEGIN IMMEDIATE against other processes.
-#include "store/database.hpp"
-
-#include <sqlite3.h>
-
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+
+#include "store/database.hpp"
 
 namespace qv::store {
 
@@ -40,7 +39,9 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
         // Reads map the database file instead of copying pages with read().
-        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;");
+        script(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA "
+            "mmap_size=268435456;");
     }
     ~Connection() {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -92,10 +93,15 @@ public:
             int rc = std::visit(
                 [&](const auto& v) -> int {
                     using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::nullptr_t>) return sqlite3_bind_null(stmt, index);
-                    else if constexpr (std::is_same_v<T, std::int64_t>) return sqlite3_bind_int64(stmt, index, v);
-                    else if constexpr (std::is_same_v<T, double>) return sqlite3_bind_double(stmt, index, v);
-                    else return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    if constexpr (std::is_same_v<T, std::nullptr_t>)
+                        return sqlite3_bind_null(stmt, index);
+                    else if constexpr (std::is_same_v<T, std::int64_t>)
+                        return sqlite3_bind_int64(stmt, index, v);
+                    else if constexpr (std::is_same_v<T, double>)
+                        return sqlite3_bind_double(stmt, index, v);
+                    else
+                        return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()),
+                                                 SQLITE_TRANSIENT);
                 },
                 params[i].get());
             if (rc != SQLITE_OK) fail(db_, rc);
@@ -110,12 +116,19 @@ public:
             values.reserve(columns);
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_NULL: values.emplace_back(); break;
-                    case SQLITE_INTEGER: values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c))); break;
-                    case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, c)); break;
+                    case SQLITE_NULL:
+                        values.emplace_back();
+                        break;
+                    case SQLITE_INTEGER:
+                        values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c)));
+                        break;
+                    case SQLITE_FLOAT:
+                        values.emplace_back(sqlite3_column_double(stmt, c));
+                        break;
                     default: {
                         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                        values.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+                        values.emplace_back(
+                            std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
                     }
                 }
             }
@@ -130,7 +143,8 @@ private:
         if (it != statements_.end()) return it->second;
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &stmt, &tail);
         if (rc != SQLITE_OK) fail(db_, rc);
         if (!stmt) throw Error("empty statement");
         statements_.emplace(std::string(sql), stmt);
@@ -155,7 +169,9 @@ public:
         c_.run(sql, params, &rows);
         return rows;
     }
-    std::int64_t exec(std::string_view sql, const Params& params) override { return c_.run(sql, params, nullptr); }
+    std::int64_t exec(std::string_view sql, const Params& params) override {
+        return c_.run(sql, params, nullptr);
+    }
     void exec_script(std::string_view sql) override { c_.script(sql); }
 
 private:

@@ -1,18 +1,18 @@
 #include "account_fixture.hpp"
 
-#include "auth/crypto.hpp"
-#include "auth/tokens.hpp"
+#include <sodium.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <boost/url/decode_view.hpp>
 #include <boost/url/encode.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/rfc/unreserved_chars.hpp>
-#include <sodium.h>
-
-#include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+
+#include "auth/crypto.hpp"
+#include "auth/tokens.hpp"
 
 namespace qv::test {
 
@@ -69,7 +69,8 @@ std::vector<SentSms> OutboxFolder::sms() const {
     for (const auto& file : files(".txt")) {
         auto text = read_file(file);
         auto split = text.find("\n\n");
-        SentSms sms{text.substr(4, text.find('\n') - 4), split == std::string::npos ? std::string() : text.substr(split + 2)};
+        SentSms sms{text.substr(4, text.find('\n') - 4),
+                    split == std::string::npos ? std::string() : text.substr(split + 2)};
         out.push_back(std::move(sms));
     }
     return out;
@@ -104,13 +105,15 @@ std::string query_value(const std::string& url, const std::string& key) {
 std::string basic_header(const std::string& user, const std::string& password) {
     const std::string plain = user + ":" + password;
     std::string out(sodium_base64_encoded_len(plain.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(plain.data()),
+                      plain.size(), sodium_base64_VARIANT_ORIGINAL);
     out.resize(out.find('\0'));
     return "Basic " + out;
 }
 
-std::string engine_param_name(const ::testing::TestParamInfo<store::Engine>& info) { return engine_name(info.param); }
+std::string engine_param_name(const ::testing::TestParamInfo<store::Engine>& info) {
+    return engine_name(info.param);
+}
 
 AccountTest::AccountTest() : outbox_dir_(fresh_dir("outbox")), outbox_(outbox_dir_) {
     auto config = test_config(fresh_database_url(GetParam()));
@@ -136,26 +139,30 @@ AccountTest::Account AccountTest::make_account(const std::string& email, const s
     auto& service = running_->service();
     auto [created, tokens] = db().write([&](store::Transaction& tx) {
         auto u = auth::create_user(tx, user);
-        auto t = service.context().tokens.issue(tx, u.id, auth::DeviceRecord{"device-1", "Laptop", "desktop", "{}"});
+        auto t = service.context().tokens.issue(tx, u.id,
+                                                auth::DeviceRecord{"device-1", "Laptop", "desktop", "{}"});
         return std::make_pair(u, t);
     });
     return {created.id, created.email, password, tokens.access_token};
 }
 
 AccountTest::Account AccountTest::make_anonymous() {
-    auto reply = call("POST", "/user",
-                      R"({"device":{"id":"device-a","name":"Browser","type":"desktop"},"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}})");
+    auto reply = call(
+        "POST", "/user",
+        R"({"device":{"id":"device-a","name":"Browser","type":"desktop"},"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}})");
     EXPECT_EQ(reply.status, 200) << reply.body;
     auto json = reply.json();
     return {std::string(json.at("user").at("id").as_string()), "", "",
             std::string(json.at("credentials").at("access_token").as_string())};
 }
 
-std::string AccountTest::open_session(const Account& account, const std::string& device_id, const std::string& device_name) {
+std::string AccountTest::open_session(const Account& account, const std::string& device_id,
+                                      const std::string& device_name) {
     auto& service = running_->service();
     return db().write([&](store::Transaction& tx) {
         return service.context()
-            .tokens.issue(tx, account.id, auth::DeviceRecord{device_id, device_name, "phone", R"({"os":"Android"})"})
+            .tokens
+            .issue(tx, account.id, auth::DeviceRecord{device_id, device_name, "phone", R"({"os":"Android"})"})
             .access_token;
     });
 }
@@ -170,8 +177,9 @@ HttpReply AccountTest::as(const Account& account, const std::string& method, con
     return call(method, target, body, {{"Authorization", "Bearer " + account.access_token}});
 }
 
-HttpReply AccountTest::with_password(const std::string& email, const std::string& password, const std::string& method,
-                                     const std::string& target, const std::string& body) {
+HttpReply AccountTest::with_password(const std::string& email, const std::string& password,
+                                     const std::string& method, const std::string& target,
+                                     const std::string& body) {
     return call(method, target, body, {{"Authorization", basic_header(email, password)}});
 }
 
@@ -180,7 +188,10 @@ int AccountTest::sign_in_status(const std::string& email, const std::string& sec
         {"Authorization", client_basic_header()}, {"Content-Type", "application/x-www-form-urlencoded"}};
     if (code) headers.emplace_back("X-Auth-Method", "passwordless");
     return call("POST", "/token",
-                form({{"grant_type", "password"}, {"password", secret}, {"scope", "offline owner"}, {"username", email}}),
+                form({{"grant_type", "password"},
+                      {"password", secret},
+                      {"scope", "offline owner"},
+                      {"username", email}}),
                 headers)
         .status;
 }

@@ -2,15 +2,15 @@
 // and helpers to make accounts, call routes as them and follow mailed links.
 #pragma once
 
-#include "auth/users.hpp"
-#include "test_support.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "auth/users.hpp"
+#include "test_support.hpp"
 
 namespace qv::test {
 
@@ -62,12 +62,13 @@ protected:
     ~AccountTest() override;
 
     // An account with a session on device "device-1". Empty `password`: code-only.
-    Account make_account(const std::string& email, const std::string& password, const std::string& state = "active",
-                         const std::string& language = "de");
+    Account make_account(const std::string& email, const std::string& password,
+                         const std::string& state = "active", const std::string& language = "de");
     // An anonymous account made through the API.
     Account make_anonymous();
     // A further session of the account on another device.
-    std::string open_session(const Account& account, const std::string& device_id, const std::string& device_name);
+    std::string open_session(const Account& account, const std::string& device_id,
+                             const std::string& device_name);
 
     HttpReply call(const std::string& method, const std::string& target, const std::string& body = {},
                    std::vector<std::pair<std::string, std::string>> headers = {});

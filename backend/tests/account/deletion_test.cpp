@@ -13,8 +13,9 @@ protected:
         db().write([&](store::Transaction& tx) { account::release_hold(tx, user_id, kind, "ref-1"); });
     }
     std::string delete_code(const std::string& address) {
-        return query_value(link_in(outbox_.last_mail_to(address).body, std::string(public_url) + "/account/delete/confirm/"),
-                           "code");
+        return query_value(
+            link_in(outbox_.last_mail_to(address).body, std::string(public_url) + "/account/delete/confirm/"),
+            "code");
     }
 };
 
@@ -42,7 +43,8 @@ TEST_P(AccountDeletion, WithPasswordAnswers402WhileUnpaidAnd409WhileDataIsKeptUn
 TEST_P(AccountDeletion, WithPasswordOfAnotherAccountIsForbidden) {
     auto account = make_account("me@example.test", "my password");
     make_account("other@example.test", "other password");
-    EXPECT_EQ(with_password("other@example.test", "other password", "DELETE", "/users/" + account.id).status, 403);
+    EXPECT_EQ(with_password("other@example.test", "other password", "DELETE", "/users/" + account.id).status,
+              403);
     EXPECT_TRUE(user(account.id));
 }
 
@@ -86,7 +88,8 @@ TEST_P(AccountDeletion, PendingAndAnonymousAccountsGoWithTheirTokenButFullAccoun
     EXPECT_FALSE(user(anonymous.id));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, AccountDeletion, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, AccountDeletion,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 }  // namespace

@@ -1,10 +1,9 @@
+#include <boost/json/parse.hpp>
+#include <fstream>
+
 #include "account/client_config.hpp"
 #include "account_fixture.hpp"
 #include "auth/crypto.hpp"
-
-#include <boost/json/parse.hpp>
-
-#include <fstream>
 
 namespace qv::test {
 namespace {
@@ -22,7 +21,8 @@ protected:
     }
     std::optional<std::string> push_token(const std::string& user_id, const std::string& device) {
         auto rows = db().read([&](store::Transaction& tx) {
-            return tx.query("SELECT token FROM push_tokens WHERE user_id = ? AND device_id = ?", {user_id, device});
+            return tx.query("SELECT token FROM push_tokens WHERE user_id = ? AND device_id = ?",
+                            {user_id, device});
         });
         if (rows.empty()) return std::nullopt;
         return rows[0].text(0);
@@ -53,7 +53,10 @@ TEST_P(Devices, DeletingADeviceSignsItOutAndDropsItsPushToken) {
     auto account = make_account("me@example.test", "");
     Account phone = account;
     phone.access_token = open_session(account, "phone-1", "Pixel");
-    ASSERT_EQ(as(phone, "PUT", "/users/" + account.id + "/devices/phone-1/pushtoken/fcm-token-1", R"({"apnsToken":"apns-1"})").status, 204);
+    ASSERT_EQ(as(phone, "PUT", "/users/" + account.id + "/devices/phone-1/pushtoken/fcm-token-1",
+                 R"({"apnsToken":"apns-1"})")
+                  .status,
+              204);
     EXPECT_EQ(push_token(account.id, "phone-1"), "fcm-token-1");
 
     ASSERT_EQ(as(account, "DELETE", "/users/" + account.id + "/devices/phone-1").status, 204);
@@ -106,13 +109,15 @@ TEST_P(Devices, PushMessagesAreAcknowledgedOnlyByTheirOwnUser) {
     EXPECT_EQ(as(account, "PUT", "/push/unknown/acknowledgement").status, 404);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Devices, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, Devices,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 class ClientInfo : public AccountTest {};
 
 TEST_P(ClientInfo, ServesTheSixConfigurationGroupsWithTheirDefaults) {
-    auto reply = call("POST", "/client/info/config", R"({"id":"d","appVersion":"3.2.2","platform":"desktop"})");
+    auto reply =
+        call("POST", "/client/info/config", R"({"id":"d","appVersion":"3.2.2","platform":"desktop"})");
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_EQ(reply.json(), boost::json::parse(R"({
         "payslipScan": {"payslipScanDisabled": false, "inhouseScanner": {"quality": 70, "maxEdgeWidth": 1920}},
@@ -143,22 +148,30 @@ TEST(ClientConfigFile, OverlaysTheDefaultsFieldByField) {
     auto config = account::load_client_config(write_config(
         R"({"companion": {"enabled": true}, "server": {"discount": {"invite": {"amountInvitee": 15, "description": "15 €"}}},
             "forcedUpdateBelow": "3.1"})"));
-    EXPECT_EQ(config.remote.at("companion"), boost::json::parse(R"({"enabled": true, "enabledInChat": false, "chatDelay": 10})"));
+    EXPECT_EQ(config.remote.at("companion"),
+              boost::json::parse(R"({"enabled": true, "enabledInChat": false, "chatDelay": 10})"));
     EXPECT_EQ(config.remote.at("server").at("discount").at("invite"),
-              boost::json::parse(R"({"enabled": true, "amountReferrer": 10, "amountInvitee": 15, "description": "15 €"})"));
+              boost::json::parse(
+                  R"({"enabled": true, "amountReferrer": 10, "amountInvitee": 15, "description": "15 €"})"));
     EXPECT_EQ(config.remote.size(), 6u);
     struct Case {
         std::string version;
         std::string type;
     };
-    for (const auto& c : std::vector<Case>{{"3.0.9", "forced"}, {"2.10.0", "forced"}, {"3.1", "none"}, {"3.1.0", "none"},
-                                           {"3.2.2", "none"}, {"", "none"}, {"banana", "none"}})
+    for (const auto& c : std::vector<Case>{{"3.0.9", "forced"},
+                                           {"2.10.0", "forced"},
+                                           {"3.1", "none"},
+                                           {"3.1.0", "none"},
+                                           {"3.2.2", "none"},
+                                           {"", "none"},
+                                           {"banana", "none"}})
         EXPECT_EQ(config.update_type(c.version), c.type) << c.version;
 }
 
 TEST(ClientConfigFile, RefusesFilesThatClientsCouldNotRead) {
-    for (const std::string text : {R"({"unknownKey": {}})", R"({"calculation": true})", R"({"calculation": {"disabled": "no"}})",
-                                   R"({"forcedUpdateBelow": "soon"})", "[1, 2]", "{"}) {
+    for (const std::string text :
+         {R"({"unknownKey": {}})", R"({"calculation": true})", R"({"calculation": {"disabled": "no"}})",
+          R"({"forcedUpdateBelow": "soon"})", "[1, 2]", "{"}) {
         EXPECT_THROW(account::load_client_config(write_config(text)), std::runtime_error) << text;
     }
     EXPECT_THROW(account::load_client_config("/nonexistent/client.json"), std::runtime_error);

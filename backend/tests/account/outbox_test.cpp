@@ -1,20 +1,23 @@
-#include "account_fixture.hpp"
 #include "outbox/outbox.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#include "account_fixture.hpp"
 
 namespace qv::test {
 namespace {
 
 std::filesystem::path temp_dir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    auto dir = std::filesystem::temp_directory_path() /
+               (name + "-" + std::to_string(::getpid()) + "-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -22,7 +25,8 @@ std::filesystem::path temp_dir(const std::string& name) {
 TEST(FolderOutbox, WritesEachMessageAsOneFileInSendingOrder) {
     auto dir = temp_dir("qv-outbox");
     auto box = outbox::make_folder_outbox(dir, "Quorvanta <noreply@example.test>");
-    box->send(outbox::Mail{"a@example.test", "Bestätige deine Adresse", "Zeile 1\nhttps://x.test/a?code=1\n"});
+    box->send(
+        outbox::Mail{"a@example.test", "Bestätige deine Adresse", "Zeile 1\nhttps://x.test/a?code=1\n"});
     box->send(outbox::Sms{"+491701234567", "Dein Code: 123456"});
     box->send(outbox::Mail{"b@example.test", "Second", "text"});
 
@@ -45,8 +49,10 @@ TEST(FolderOutbox, WritesEachMessageAsOneFileInSendingOrder) {
 TEST(FolderOutbox, RefusesRecipientsAndSubjectsThatWouldAddHeaders) {
     auto dir = temp_dir("qv-outbox");
     auto box = outbox::make_folder_outbox(dir, "noreply@example.test");
-    EXPECT_THROW(box->send(outbox::Mail{"a@example.test\r\nBcc: x@evil.test", "s", "t"}), std::invalid_argument);
-    EXPECT_THROW(box->send(outbox::Mail{"a@example.test", "s\nBcc: x@evil.test", "t"}), std::invalid_argument);
+    EXPECT_THROW(box->send(outbox::Mail{"a@example.test\r\nBcc: x@evil.test", "s", "t"}),
+                 std::invalid_argument);
+    EXPECT_THROW(box->send(outbox::Mail{"a@example.test", "s\nBcc: x@evil.test", "t"}),
+                 std::invalid_argument);
     EXPECT_THROW(box->send(outbox::Sms{"+49\n170", "t"}), std::invalid_argument);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
@@ -69,11 +75,12 @@ public:
         if (pid_ == 0) {
             const auto listen = "127.0.0.1:" + std::to_string(port_);
             // Debian's interpreter, which has the aiosmtpd package (another python3 may come first on PATH).
-            ::execl("/usr/bin/python3", "python3", "-m", "aiosmtpd", "-n", "-l", listen.c_str(), "-c", "aiosmtpd.handlers.Mailbox",
-                     maildir_.c_str(), static_cast<char*>(nullptr));
+            ::execl("/usr/bin/python3", "python3", "-m", "aiosmtpd", "-n", "-l", listen.c_str(), "-c",
+                    "aiosmtpd.handlers.Mailbox", maildir_.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int i = 0; i < 100 && !accepting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 100 && !accepting(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~SmtpSink() {
         ::kill(pid_, SIGTERM);
@@ -110,13 +117,14 @@ private:
 
 TEST(SmtpOutbox, HandsMailAndSmsToTheServer) {
     SmtpSink sink;
-    auto box = outbox::make_smtp_outbox("smtp://127.0.0.1:" + std::to_string(sink.port()), "Quorvanta <noreply@example.test>",
-                                        "sms.example.test");
+    auto box = outbox::make_smtp_outbox("smtp://127.0.0.1:" + std::to_string(sink.port()),
+                                        "Quorvanta <noreply@example.test>", "sms.example.test");
     box->send(outbox::Mail{"user@example.test", "Dein Anmeldecode", "Code: 123456\n"});
     box->send(outbox::Sms{"+491701234567", "Dein Quorvanta-Code: 654321"});
     auto messages = sink.messages();
     ASSERT_EQ(messages.size(), 2u);
-    std::partition(messages.begin(), messages.end(), [](const auto& m) { return m.find("Code: 123456") != std::string::npos; });
+    std::partition(messages.begin(), messages.end(),
+                   [](const auto& m) { return m.find("Code: 123456") != std::string::npos; });
     EXPECT_NE(messages[0].find("To: user@example.test"), std::string::npos);
     EXPECT_NE(messages[0].find("Code: 123456"), std::string::npos);
     EXPECT_NE(messages[1].find("To: 491701234567@sms.example.test"), std::string::npos);
@@ -124,7 +132,8 @@ TEST(SmtpOutbox, HandsMailAndSmsToTheServer) {
 }
 
 TEST(SmtpOutbox, AnUnreachableServerIsADeliveryError) {
-    auto box = outbox::make_smtp_outbox("smtp://127.0.0.1:" + std::to_string(free_port()), "noreply@example.test", "sms.example.test");
+    auto box = outbox::make_smtp_outbox("smtp://127.0.0.1:" + std::to_string(free_port()),
+                                        "noreply@example.test", "sms.example.test");
     EXPECT_THROW(box->send(outbox::Mail{"user@example.test", "s", "t"}), outbox::DeliveryError);
 }
 

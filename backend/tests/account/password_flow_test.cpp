@@ -1,6 +1,6 @@
-#include "account_fixture.hpp"
-
 #include <thread>
+
+#include "account_fixture.hpp"
 
 namespace qv::test {
 namespace {
@@ -11,7 +11,8 @@ protected:
         return link_in(outbox_.last_mail_to(address).body, std::string(public_url) + "/password/confirm/");
     }
     HttpReply reset(const std::string& code, const std::string& password) {
-        return call("PUT", "/password/reset?auth_method=20231016", "", {{"Authorization", basic_header(code, password)}});
+        return call("PUT", "/password/reset?auth_method=20231016", "",
+                    {{"Authorization", basic_header(code, password)}});
     }
 };
 
@@ -27,12 +28,14 @@ TEST_P(PasswordFlow, ForgottenPasswordIsReplacedThroughTheMailedLinkAndOldSessio
     EXPECT_EQ(reset(code, "another password").status, 428);
     EXPECT_EQ(sign_in_status("me@example.test", "old password"), 401);
     EXPECT_EQ(sign_in_status("me@example.test", "new password"), 200);
-    EXPECT_EQ(as(account, "GET", "/users/" + account.id).status, 401) << "sessions that knew the old password end";
+    EXPECT_EQ(as(account, "GET", "/users/" + account.id).status, 401)
+        << "sessions that knew the old password end";
 }
 
 TEST_P(PasswordFlow, ACodeOnlyAccountSetsAFirstPasswordAndStaysSignedIn) {
     auto account = make_account("me@example.test", "", "active", "en");
-    ASSERT_EQ(call("GET", "/password/forgot?deeplink=true&email=me%40example.test&passwordless=true").status, 204);
+    ASSERT_EQ(call("GET", "/password/forgot?deeplink=true&email=me%40example.test&passwordless=true").status,
+              204);
     auto link = password_link("me@example.test");
     EXPECT_TRUE(link.starts_with(std::string(public_url) + "/password/confirm/en?")) << link;
     EXPECT_EQ(query_value(link, "set"), "true");
@@ -62,13 +65,24 @@ TEST_P(PasswordFlow, ChangeNeedsTheOldPasswordOfTheSameAccount) {
     auto account = make_account("me@example.test", "old password");
     auto other = make_account("other@example.test", "other password");
     const auto target = "/users/" + account.id + "/password?auth_method=20231016";
-    EXPECT_EQ(with_password("me@example.test", "wrong", "PATCH", target, R"({"newPassword":"new password"})").status, 401);
-    EXPECT_EQ(with_password("other@example.test", "other password", "PATCH", target, R"({"newPassword":"new password"})").status, 403);
-    EXPECT_EQ(as(account, "PATCH", target, R"({"newPassword":"new password"})").status, 401) << "a bearer token is not enough";
-    EXPECT_EQ(with_password("me@example.test", "old password", "PATCH", target, R"({"newPassword":"short"})").status, 400);
-    EXPECT_EQ(with_password("me@example.test", "old password", "PATCH", target, R"({"newPassword":12345678})").status, 400);
+    EXPECT_EQ(with_password("me@example.test", "wrong", "PATCH", target, R"({"newPassword":"new password"})")
+                  .status,
+              401);
+    EXPECT_EQ(with_password("other@example.test", "other password", "PATCH", target,
+                            R"({"newPassword":"new password"})")
+                  .status,
+              403);
+    EXPECT_EQ(as(account, "PATCH", target, R"({"newPassword":"new password"})").status, 401)
+        << "a bearer token is not enough";
+    EXPECT_EQ(with_password("me@example.test", "old password", "PATCH", target, R"({"newPassword":"short"})")
+                  .status,
+              400);
+    EXPECT_EQ(with_password("me@example.test", "old password", "PATCH", target, R"({"newPassword":12345678})")
+                  .status,
+              400);
 
-    auto reply = with_password("me@example.test", "old password", "PATCH", target, R"({"newPassword":"new password"})");
+    auto reply = with_password("me@example.test", "old password", "PATCH", target,
+                               R"({"newPassword":"new password"})");
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_TRUE(reply.json().at("user").at("passwordSet").as_bool());
     EXPECT_EQ(sign_in_status("me@example.test", "new password"), 200);
@@ -77,9 +91,14 @@ TEST_P(PasswordFlow, ChangeNeedsTheOldPasswordOfTheSameAccount) {
 
 TEST_P(PasswordFlow, PasswordsWithLatin1CharactersWorkAsTheClientEncodesThem) {
     // The client's Basic header carries one byte per character: "ä" is 0xE4, not UTF-8.
-    auto account = make_account("me@example.test", "schl\xc3\xa4" "fer123");
-    auto reply = with_password("me@example.test", "schl\xe4" "fer123", "PATCH",
-                               "/users/" + account.id + "/password", R"({"newPassword":"new password"})");
+    auto account = make_account("me@example.test",
+                                "schl\xc3\xa4"
+                                "fer123");
+    auto reply =
+        with_password("me@example.test",
+                      "schl\xe4"
+                      "fer123",
+                      "PATCH", "/users/" + account.id + "/password", R"({"newPassword":"new password"})");
     EXPECT_EQ(reply.status, 200) << reply.body;
 }
 
@@ -107,14 +126,16 @@ TEST_P(PasswordFlow, WrongOldPasswordsSlowDownWithGrowingDelaysButNeverLockOut) 
 TEST_P(PasswordFlow, DeletingThePasswordSwitchesToCodeOnlySignIn) {
     auto account = make_account("me@example.test", "old password");
     ASSERT_EQ(as(account, "DELETE", "/users/" + account.id + "/password").status, 204);
-    auto link = link_in(outbox_.last_mail_to("me@example.test").body, std::string(public_url) + "/password/delete/confirm/de?");
+    auto link = link_in(outbox_.last_mail_to("me@example.test").body,
+                        std::string(public_url) + "/password/delete/confirm/de?");
     const auto code = query_value(link, "code");
     EXPECT_EQ(call("DELETE", "/password/delete/confirm/unknown?").status, 428);
     ASSERT_EQ(call("DELETE", "/password/delete/confirm/" + code + "?debug=false").status, 204);
     EXPECT_EQ(call("DELETE", "/password/delete/confirm/" + code + "?").status, 428);
     EXPECT_FALSE(as(account, "GET", "/users/" + account.id).json().at("user").at("passwordSet").as_bool());
     EXPECT_EQ(sign_in_status("me@example.test", "old password"), 401);
-    EXPECT_EQ(as(account, "DELETE", "/users/" + account.id + "/password").status, 409) << "nothing left to delete";
+    EXPECT_EQ(as(account, "DELETE", "/users/" + account.id + "/password").status, 409)
+        << "nothing left to delete";
 }
 
 TEST_P(PasswordFlow, PasswordDeletionLinkExpires) {
@@ -126,7 +147,8 @@ TEST_P(PasswordFlow, PasswordDeletionLinkExpires) {
     EXPECT_EQ(sign_in_status("me@example.test", "old password"), 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PasswordFlow, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, PasswordFlow,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 }  // namespace

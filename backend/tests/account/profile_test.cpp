@@ -1,6 +1,6 @@
-#include "account_fixture.hpp"
-
 #include <boost/json/serialize.hpp>
+
+#include "account_fixture.hpp"
 
 namespace qv::test {
 namespace {
@@ -9,8 +9,10 @@ class Profile : public AccountTest {};
 
 TEST_P(Profile, PatchChangesTheFieldsNamedInTheQuery) {
     auto account = make_account("me@example.test", "");
-    auto reply = as(account, "PATCH",
-                    "/users/" + account.id + "?forename=J%C3%BCrgen&surname=M%C3%BCller&news_email_notifications=true&debug=false");
+    auto reply =
+        as(account, "PATCH",
+           "/users/" + account.id +
+               "?forename=J%C3%BCrgen&surname=M%C3%BCller&news_email_notifications=true&debug=false");
     ASSERT_EQ(reply.status, 200) << reply.body;
     const auto json = reply.json();
     const auto& u = json.at("user");
@@ -19,7 +21,8 @@ TEST_P(Profile, PatchChangesTheFieldsNamedInTheQuery) {
     EXPECT_EQ(u.at("newsEmailNotifications"), true);
     EXPECT_EQ(u.at("tipsEmailNotifications"), false);
 
-    reply = as(account, "PATCH", "/users/" + account.id + "?tips_email_notifications=true&news_email_notifications=false");
+    reply = as(account, "PATCH",
+               "/users/" + account.id + "?tips_email_notifications=true&news_email_notifications=false");
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.json().at("user").at("newsEmailNotifications"), false);
     EXPECT_EQ(reply.json().at("user").at("tipsEmailNotifications"), true);
@@ -33,10 +36,17 @@ TEST_P(Profile, LanguageAndInformationAreStored) {
     EXPECT_EQ(as(account, "PATCH", "/users/" + account.id + "/language", R"({"language":"fr"})").status, 400);
     EXPECT_EQ(user(account.id)->language, "en");
 
-    EXPECT_EQ(as(account, "PATCH", "/users/" + account.id + "/information/maritalStatus", R"({"value":{"married":true}})").status, 204);
-    EXPECT_EQ(as(account, "PATCH", "/users/" + account.id + "/information/maritalStatus", R"({"value":"single"})").status, 204);
+    EXPECT_EQ(as(account, "PATCH", "/users/" + account.id + "/information/maritalStatus",
+                 R"({"value":{"married":true}})")
+                  .status,
+              204);
+    EXPECT_EQ(
+        as(account, "PATCH", "/users/" + account.id + "/information/maritalStatus", R"({"value":"single"})")
+            .status,
+        204);
     auto rows = db().read([&](store::Transaction& tx) {
-        return tx.query("SELECT value FROM user_information WHERE user_id = ? AND name = 'maritalStatus'", {account.id});
+        return tx.query("SELECT value FROM user_information WHERE user_id = ? AND name = 'maritalStatus'",
+                        {account.id});
     });
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text(0), "\"single\"");
@@ -72,7 +82,8 @@ TEST_P(Profile, AnotherUsersTokenIsForbiddenOnEveryAccountRoute) {
         {"GET", u + "/phone", ""},
     };
     const auto before = boost::json::serialize(as(victim, "GET", u).json());
-    for (const auto& r : routes) EXPECT_EQ(as(intruder, r.method, r.path, r.body).status, 403) << r.method << " " << r.path;
+    for (const auto& r : routes)
+        EXPECT_EQ(as(intruder, r.method, r.path, r.body).status, 403) << r.method << " " << r.path;
     EXPECT_EQ(boost::json::serialize(as(victim, "GET", u).json()), before);
     EXPECT_TRUE(outbox_.mails().empty());
     EXPECT_TRUE(outbox_.sms().empty());
@@ -124,7 +135,8 @@ TEST_P(Profile, BadInputChangesNothing) {
     EXPECT_EQ(sign_in_status("other@example.test", "x"), 401) << "the users table is still there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Profile, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, Profile,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "account/registration.hpp"
+
 #include "account_fixture.hpp"
 #include "auth/crypto.hpp"
 
@@ -37,7 +38,8 @@ TEST_P(Registration, RefusesTakenAddressesAndAccountsThatAreNotAnonymous) {
     EXPECT_EQ(user(taken.id)->email, "taken@example.test");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Registration, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, Registration,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 }  // namespace

@@ -46,9 +46,11 @@ TEST_P(SignInRequest, TheMailedCodeSignsInOnceThroughItsLinkValues) {
 TEST_P(SignInRequest, ANewCodeReplacesTheEarlierOne) {
     make_account("code@example.test", "");
     call("POST", "/login", R"({"email":"code@example.test"})");
-    const auto first = query_value(link_in(outbox_.last_mail_to("code@example.test").body, public_url), "code");
+    const auto first =
+        query_value(link_in(outbox_.last_mail_to("code@example.test").body, public_url), "code");
     call("POST", "/login", R"({"email":"code@example.test"})");
-    const auto second = query_value(link_in(outbox_.last_mail_to("code@example.test").body, public_url), "code");
+    const auto second =
+        query_value(link_in(outbox_.last_mail_to("code@example.test").body, public_url), "code");
     if (first != second) {
         EXPECT_EQ(sign_in_status("code@example.test", first, true), 401);
     }
@@ -64,8 +66,9 @@ TEST_P(SignInRequest, ASignedInAccountCanAskForACodeToItsOwnAddress) {
 }
 
 TEST_P(SignInRequest, RejectsMalformedRequestsWithoutMailing) {
-    for (const std::string body : {"", "{", "[]", R"({"email":42})", R"({"mail":"a@b.de"})", R"({"email":"no-at-sign"})",
-                                   R"({"email":"a@b.de","forcePasswordless":"yes"})", "{\"email\":\"a\xff@b.de\"}"}) {
+    for (const std::string body :
+         {"", "{", "[]", R"({"email":42})", R"({"mail":"a@b.de"})", R"({"email":"no-at-sign"})",
+          R"({"email":"a@b.de","forcePasswordless":"yes"})", "{\"email\":\"a\xff@b.de\"}"}) {
         auto reply = call("POST", "/login", body);
         EXPECT_EQ(reply.status, 400) << body;
         EXPECT_TRUE(reply.json().at("error").at("message").is_string()) << body;
@@ -73,7 +76,8 @@ TEST_P(SignInRequest, RejectsMalformedRequestsWithoutMailing) {
     EXPECT_TRUE(outbox_.mails().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SignInRequest, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, SignInRequest,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "account_fixture.hpp"
-
 #include <boost/json/serialize.hpp>
-
 #include <regex>
+
+#include "account_fixture.hpp"
 
 namespace qv::test {
 namespace {
@@ -13,7 +12,8 @@ protected:
         return as(a, "POST", "/users/" + a.id + "/sms", R"({"phoneNo":")" + number + "\"" + extra + "}");
     }
     HttpReply confirm(const Account& a, const std::string& number, const std::string& code) {
-        return as(a, "PATCH", "/users/" + a.id + "/sms", R"({"phoneNo":")" + number + R"(","code":")" + code + "\"}");
+        return as(a, "PATCH", "/users/" + a.id + "/sms",
+                  R"({"phoneNo":")" + number + R"(","code":")" + code + "\"}");
     }
     std::string last_code() {
         auto all = outbox_.sms();
@@ -62,7 +62,8 @@ TEST_P(SmsVerification, WrongCodesAnswer404ExpiredOnes410AndUsedOnes404) {
 
 TEST_P(SmsVerification, NumbersNoSmsReachesAnswer406) {
     auto account = make_account("me@example.test", "");
-    for (const std::string number : {"+49 30 1234567", "+49 ", "0301234567", "12345", "+49 170 12a4567", "+1", ""}) {
+    for (const std::string number :
+         {"+49 30 1234567", "+49 ", "0301234567", "12345", "+49 170 12a4567", "+1", ""}) {
         EXPECT_EQ(request(account, number).status, 406) << number;
     }
     EXPECT_TRUE(outbox_.sms().empty());
@@ -102,18 +103,21 @@ TEST_P(SmsVerification, CodeGuessingIsThrottled) {
 TEST_P(SmsVerification, MalformedRequestsChangeNothing) {
     auto account = make_account("me@example.test", "");
     const auto target = "/users/" + account.id + "/sms";
-    for (const std::string body : {"", "{}", R"({"phoneNo":491701234567})", R"({"phoneNo":"+491701234567","hashCode":"a b"})",
-                                   "{\"phoneNo\":\"+49170\xc3\x28\"}"}) {
+    for (const std::string body :
+         {"", "{}", R"({"phoneNo":491701234567})", R"({"phoneNo":"+491701234567","hashCode":"a b"})",
+          "{\"phoneNo\":\"+49170\xc3\x28\"}"}) {
         EXPECT_EQ(as(account, "POST", target, body).status, 400) << body;
     }
-    for (const std::string body : {"{}", R"({"phoneNo":"+491701234567"})", R"({"phoneNo":"+491701234567","code":123456})"}) {
+    for (const std::string body :
+         {"{}", R"({"phoneNo":"+491701234567"})", R"({"phoneNo":"+491701234567","code":123456})"}) {
         EXPECT_EQ(as(account, "PATCH", target, body).status, 400) << body;
     }
     EXPECT_TRUE(outbox_.sms().empty());
     EXPECT_EQ(user(account.id)->verification, "unverified");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SmsVerification, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, SmsVerification,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
 }  // namespace

@@ -1,13 +1,13 @@
 // OAuth 2 over real HTTP on loopback, against both database engines.
+#include <gtest/gtest.h>
+
+#include <thread>
+
 #include "auth/codes.hpp"
 #include "auth/crypto.hpp"
 #include "auth/module.hpp"
 #include "auth/users.hpp"
 #include "test_support.hpp"
-
-#include <gtest/gtest.h>
-
-#include <thread>
 
 namespace qv {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::HttpReply;
 
-constexpr const char* device_json = R"({"id":"dev-1","name":"Firefox on Linux","type":"desktop","appVersion":"3.2.2"})";
+constexpr const char* device_json =
+    R"({"id":"dev-1","name":"Firefox on Linux","type":"desktop","appVersion":"3.2.2"})";
 
 class OAuthTest : public ::testing::TestWithParam<store::Engine> {
 protected:
@@ -48,20 +49,27 @@ protected:
         return test::send(running->port(), {"POST", "/token", test::form(fields), headers});
     }
 
-    HttpReply sign_in(const std::string& email, const std::string& password, const char* method = "20231016") {
-        return post_token({{"device", device_json}, {"grant_type", "password"}, {"password", password},
-                           {"scope", "offline owner"}, {"username", email}},
+    HttpReply sign_in(const std::string& email, const std::string& password,
+                      const char* method = "20231016") {
+        return post_token({{"device", device_json},
+                           {"grant_type", "password"},
+                           {"password", password},
+                           {"scope", "offline owner"},
+                           {"username", email}},
                           {{"X-Auth-Method", method}});
     }
 
     HttpReply refresh(const std::string& token) {
-        return post_token({{"device", device_json}, {"grant_type", "refresh_token"}, {"refresh_token", token},
+        return post_token({{"device", device_json},
+                           {"grant_type", "refresh_token"},
+                           {"refresh_token", token},
                            {"scope", "offline owner"}});
     }
 
     HttpReply get_user(const std::string& uid, const std::string& access_token) {
-        return test::send(running->port(), {"GET", "/users/" + uid + "?debug=false", "",
-                                            {{"Authorization", "Bearer " + access_token}}});
+        return test::send(
+            running->port(),
+            {"GET", "/users/" + uid + "?debug=false", "", {{"Authorization", "Bearer " + access_token}}});
     }
 
     static std::string field(const HttpReply& reply, const char* name) {
@@ -98,7 +106,8 @@ TEST_P(OAuthTest, PasswordSignInAnswersTokensThatReachTheOwnUser) {
     // Tokens are stored only as hashes.
     db().read([&](store::Transaction& tx) {
         EXPECT_TRUE(tx.query("SELECT 1 FROM access_tokens WHERE hash = ?", {access}).empty());
-        EXPECT_EQ(tx.query("SELECT 1 FROM access_tokens WHERE hash = ?", {auth::token_hash(access)}).size(), 1u);
+        EXPECT_EQ(tx.query("SELECT 1 FROM access_tokens WHERE hash = ?", {auth::token_hash(access)}).size(),
+                  1u);
     });
 }
 
@@ -208,7 +217,9 @@ TEST_P(OAuthTest, RevokeEndsTheSessionAndAnswers200EvenForUnknownTokens) {
     auto tokens = sign_in("anna@example.de", "richtig-geheim");
     const auto refresh_token = field(tokens, "refresh_token");
     auto revoke = [&](const std::string& token) {
-        return test::send(running->port(), {"POST", "/revoke", test::form({{"token", token}}),
+        return test::send(running->port(), {"POST",
+                                            "/revoke",
+                                            test::form({{"token", token}}),
                                             {{"Authorization", test::client_basic_header()},
                                              {"Content-Type", "application/x-www-form-urlencoded"}}});
     };
@@ -231,16 +242,20 @@ TEST_P(OAuthTest, AccessTokensExpire) {
         user.password_hash = auth::hash_password("pw-kurz-lebig");
         return auth::create_user(tx, user).id;
     });
-    auto reply = test::send(short_lived.port(),
-                            {"POST", "/token",
-                             test::form({{"grant_type", "password"}, {"password", "pw-kurz-lebig"}, {"username", "kurz@example.de"}}),
-                             {{"Authorization", test::client_basic_header()},
-                              {"Content-Type", "application/x-www-form-urlencoded"}}});
+    auto reply = test::send(short_lived.port(), {"POST",
+                                                 "/token",
+                                                 test::form({{"grant_type", "password"},
+                                                             {"password", "pw-kurz-lebig"},
+                                                             {"username", "kurz@example.de"}}),
+                                                 {{"Authorization", test::client_basic_header()},
+                                                  {"Content-Type", "application/x-www-form-urlencoded"}}});
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.json().at("expires_in"), 1);
     const auto access = field(reply, "access_token");
     auto read = [&] {
-        return test::send(short_lived.port(), {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + access}}}).status;
+        return test::send(short_lived.port(),
+                          {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + access}}})
+            .status;
     };
     EXPECT_EQ(read(), 200);
     std::this_thread::sleep_for(1100ms);
@@ -259,7 +274,8 @@ TEST_P(OAuthTest, ClientAuthenticationIsChecked) {
     };
     for (const auto& [value, why] : headers) {
         std::vector<std::pair<std::string, std::string>> h = {{"Authorization", value}};
-        auto reply = post_token({{"grant_type", "password"}, {"password", "richtig-geheim"}, {"username", "anna@example.de"}}, h);
+        auto reply = post_token(
+            {{"grant_type", "password"}, {"password", "richtig-geheim"}, {"username", "anna@example.de"}}, h);
         EXPECT_EQ(reply.status, 401) << why;
         EXPECT_NE(reply.headers["www-authenticate"].find("Basic"), std::string::npos) << why;
     }
@@ -272,19 +288,29 @@ TEST_P(OAuthTest, MalformedTokenRequestsAnswer400) {
         {{"grant_type", "password"}, {"username", "anna@example.de"}},
         {{"grant_type", "password"}, {"password", "x"}},
         {{"grant_type", "refresh_token"}},
-        {{"grant_type", "password"}, {"password", "richtig-geheim"}, {"username", "anna@example.de"}, {"scope", "admin"}},
-        {{"grant_type", "password"}, {"password", "richtig-geheim"}, {"username", "anna@example.de"}, {"device", "{not json"}},
-        {{"grant_type", "password"}, {"password", "richtig-geheim"}, {"username", "anna@example.de"}, {"device", "[1]"}},
+        {{"grant_type", "password"},
+         {"password", "richtig-geheim"},
+         {"username", "anna@example.de"},
+         {"scope", "admin"}},
+        {{"grant_type", "password"},
+         {"password", "richtig-geheim"},
+         {"username", "anna@example.de"},
+         {"device", "{not json"}},
+        {{"grant_type", "password"},
+         {"password", "richtig-geheim"},
+         {"username", "anna@example.de"},
+         {"device", "[1]"}},
     };
     for (const auto& body : bodies) EXPECT_EQ(post_token(body).status, 400) << test::form(body);
 }
 
 TEST_P(OAuthTest, AnonymousRegistrationGivesATemporaryAccountWithCredentials) {
-    auto reply = test::send(running->port(),
-                            {"POST", "/user",
-                             R"({"device":)" + std::string(device_json) +
-                                 R"(,"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}})",
-                             {{"Accept-Language", "en"}}});
+    auto reply = test::send(
+        running->port(), {"POST",
+                          "/user",
+                          R"({"device":)" + std::string(device_json) +
+                              R"(,"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}})",
+                          {{"Accept-Language", "en"}}});
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_EQ(reply.headers["cache-control"], "no-store");
     auto body = reply.json();
@@ -306,7 +332,8 @@ TEST_P(OAuthTest, BadInputGetsAClear4xxAndChangesNothing) {
     auto counts = [&] {
         return db().read([](store::Transaction& tx) {
             std::vector<std::int64_t> n;
-            for (const char* table : {"users", "token_families", "access_tokens", "refresh_tokens", "devices"})
+            for (const char* table :
+                 {"users", "token_families", "access_tokens", "refresh_tokens", "devices"})
                 n.push_back(tx.query(std::string("SELECT COUNT(*) FROM ") + table).at(0).integer(0));
             return n;
         });
@@ -318,28 +345,48 @@ TEST_P(OAuthTest, BadInputGetsAClear4xxAndChangesNothing) {
         int status;
         const char* why;
     };
-    const auto form_type = std::pair<std::string, std::string>{"Content-Type", "application/x-www-form-urlencoded"};
+    const auto form_type =
+        std::pair<std::string, std::string>{"Content-Type", "application/x-www-form-urlencoded"};
     const auto client = std::pair<std::string, std::string>{"Authorization", test::client_basic_header()};
     const std::vector<Case> cases = {
         {{"POST", "/user", "{not json"}, 400, "invalid JSON"},
         {{"POST", "/user", "[]"}, 400, "JSON array instead of object"},
         {{"POST", "/user", R"({"oauth":"text"})"}, 400, "oauth of the wrong type"},
         {{"POST", "/user", R"({"oauth":{"clientId":5}})"}, 400, "clientId of the wrong type"},
-        {{"POST", "/user", R"({"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj"},"device":"pc"})"}, 400, "device of the wrong type"},
+        {{"POST", "/user", R"({"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj"},"device":"pc"})"},
+         400,
+         "device of the wrong type"},
         {{"POST", "/user", "{\"oauth\":{\"clientId\":\"\xC3\x28\"}}"}, 400, "invalid UTF-8 in JSON"},
         {{"POST", "/user", std::string(2 * 1024 * 1024, ' ')}, 413, "oversized body"},
         {{"GET", "/no/such/path"}, 404, "unknown path"},
         {{"DELETE", "/token"}, 405, "wrong method"},
         {{"GET", "/users/%FF"}, 400, "invalid UTF-8 in the path"},
-        {{"POST", "/token", "grant_type=password&username=%C3%28&password=x", {client, form_type}}, 400, "invalid UTF-8 in a form"},
-        {{"POST", "/token", test::form({{"grant_type", "password"}, {"username", sql}, {"password", sql}}), {client, form_type}},
-         401, "SQL in username and password"},
-        {{"POST", "/token", test::form({{"grant_type", "refresh_token"}, {"refresh_token", sql}}), {client, form_type}},
-         401, "SQL in a refresh token"},
-        {{"POST", "/token", test::form({{"grant_type", sql}}), {client, form_type}}, 400, "SQL in the grant type"},
-        {{"POST", "/revoke", test::form({{"token", sql}}), {client, form_type}}, 200, "SQL in a revoked token"},
-        {{"GET", "/users/" + test::url_encode(sql), "", {{"Authorization", "Bearer " + sql}}}, 401, "SQL in path and bearer token"},
-        {{"POST", "/user", R"({"oauth":{"clientId":")" + sql + R"("},"device":{"id":")" + sql + R"("}})"}, 401,
+        {{"POST", "/token", "grant_type=password&username=%C3%28&password=x", {client, form_type}},
+         400,
+         "invalid UTF-8 in a form"},
+        {{"POST",
+          "/token",
+          test::form({{"grant_type", "password"}, {"username", sql}, {"password", sql}}),
+          {client, form_type}},
+         401,
+         "SQL in username and password"},
+        {{"POST",
+          "/token",
+          test::form({{"grant_type", "refresh_token"}, {"refresh_token", sql}}),
+          {client, form_type}},
+         401,
+         "SQL in a refresh token"},
+        {{"POST", "/token", test::form({{"grant_type", sql}}), {client, form_type}},
+         400,
+         "SQL in the grant type"},
+        {{"POST", "/revoke", test::form({{"token", sql}}), {client, form_type}},
+         200,
+         "SQL in a revoked token"},
+        {{"GET", "/users/" + test::url_encode(sql), "", {{"Authorization", "Bearer " + sql}}},
+         401,
+         "SQL in path and bearer token"},
+        {{"POST", "/user", R"({"oauth":{"clientId":")" + sql + R"("},"device":{"id":")" + sql + R"("}})"},
+         401,
          "SQL in registration fields"},
     };
     for (const auto& c : cases) {
@@ -353,7 +400,8 @@ TEST_P(OAuthTest, BadInputGetsAClear4xxAndChangesNothing) {
     EXPECT_EQ(sign_in("anna@example.de", "richtig-geheim").status, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OAuthTest, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, OAuthTest,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          [](const auto& info) { return test::engine_name(info.param); });
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "http/body.hpp"
-#include "http/errors.hpp"
+
+#include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
-#include <gtest/gtest.h>
+
+#include "http/errors.hpp"
 
 namespace qv::http {
 namespace {
@@ -12,15 +14,16 @@ TEST(Utf8, AcceptsWellFormedAndRejectsMalformedText) {
         {"", true},
         {"plain ascii", true},
         {"Grüße €", true},
-        {"\xF0\x9F\x98\x80", true},    // emoji
-        {"\xC3", false},               // truncated
-        {"\xC0\xAF", false},           // overlong "/"
-        {"\xED\xA0\x80", false},       // surrogate
-        {"\xF4\x90\x80\x80", false},   // above U+10FFFF
+        {"\xF0\x9F\x98\x80", true},   // emoji
+        {"\xC3", false},              // truncated
+        {"\xC0\xAF", false},          // overlong "/"
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
         {"\xFF", false},
-        {"a\x80z", false},             // lone continuation byte
+        {"a\x80z", false},  // lone continuation byte
     };
-    for (const auto& [text, valid] : cases) EXPECT_EQ(is_valid_utf8(text), valid) << ::testing::PrintToString(text);
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(is_valid_utf8(text), valid) << ::testing::PrintToString(text);
 }
 
 Request with_body(std::string body, Language language = Language::en) {
@@ -68,7 +71,8 @@ TEST(FormBody, DecodesFieldsAndRejectsMalformedOnes) {
     EXPECT_EQ(fields.at("b"), "x y z");
     EXPECT_EQ(fields.at("c"), "");
     EXPECT_EQ(fields.at("d"), "ü");
-    for (const char* bad : {"a=%ZZ", "a=%FF", "a=1&a=2"}) EXPECT_THROW(form_body(with_body(bad)), Error) << bad;
+    for (const char* bad : {"a=%ZZ", "a=%FF", "a=1&a=2"})
+        EXPECT_THROW(form_body(with_body(bad)), Error) << bad;
 }
 
 TEST(QueryBool, ReadsOnlyTrueAndFalse) {

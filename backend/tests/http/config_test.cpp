@@ -20,8 +20,8 @@ TEST(Config, DefaultsRunOnOneMachineWithoutSetUp) {
     EXPECT_EQ(r.config.database_url, "sqlite:/home/tester/.local/share/quorvanta/quorvanta.db");
     EXPECT_EQ(r.config.outbox_dir, "/home/tester/.local/share/quorvanta/outbox");
     // The desktop shell's private origin and the local web build.
-    EXPECT_EQ(r.config.cors_origins,
-              (std::vector<std::string>{"qvapp://quorvanta", "http://127.0.0.1:4200", "http://localhost:4200"}));
+    EXPECT_EQ(r.config.cors_origins, (std::vector<std::string>{"qvapp://quorvanta", "http://127.0.0.1:4200",
+                                                               "http://localhost:4200"}));
     EXPECT_FALSE(r.config.demo_account);
     EXPECT_EQ(r.config.oauth_client_id, "vxwfpvqxs-gsrszsk-dumkoj");
 }
@@ -44,9 +44,9 @@ TEST(Config, FlagsOverrideEnvironmentVariables) {
 
 TEST(Config, RejectsBadValuesWithTheOptionNamed) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--listen", "nohost"},   {"--listen", "h:99999"},       {"--database", "mysql://x"},
-        {"--threads", "lots"},    {"--log-level", "loud"},       {"--unknown"},
-        {"--listen"},             {"--demo-account", "no-colon"}, {"--access-token-ttl", "0"},
+        {"--listen", "nohost"}, {"--listen", "h:99999"},        {"--database", "mysql://x"},
+        {"--threads", "lots"},  {"--log-level", "loud"},        {"--unknown"},
+        {"--listen"},           {"--demo-account", "no-colon"}, {"--access-token-ttl", "0"},
     };
     for (const auto& args : bad) {
         auto r = parse(args);

@@ -1,9 +1,11 @@
 // The request pipeline without sockets: errors, CORS, language, debug parameters, access rules.
-#include "http/errors.hpp"
 #include "http/pipeline.hpp"
 
-#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include "http/errors.hpp"
 
 namespace qv::http {
 namespace {
@@ -11,19 +13,22 @@ namespace {
 class PipelineTest : public ::testing::Test {
 protected:
     PipelineTest()
-        : pipeline(router, {{"http://127.0.0.1:4200"}}, [](std::string_view token) -> std::optional<std::string> {
-              if (token == "token-of-u1") return "u1";
-              return std::nullopt;
-          }) {
+        : pipeline(router, {{"http://127.0.0.1:4200"}},
+                   [](std::string_view token) -> std::optional<std::string> {
+                       if (token == "token-of-u1") return "u1";
+                       return std::nullopt;
+                   }) {
         router.add(Method::get, "echo", Access::open, [](Request& req) {
             boost::json::object query;
             for (const auto& [k, v] : req.query) query[k] = v;
             return Response::json({{"query", query}, {"text", req.text("Hallo", "Hello")}});
         });
-        router.add(Method::get, "users/{uid}", Access::owner,
-                   [](Request& req) { return Response::json({{"user", req.authenticated_user()}}); });
-        router.add(Method::get, "mine", Access::user,
-                   [](Request& req) { return Response::json({{"user", req.authenticated_user()}}); });
+        router.add(Method::get, "users/{uid}", Access::owner, [](Request& req) {
+            return Response::json({{"user", req.authenticated_user()}});
+        });
+        router.add(Method::get, "mine", Access::user, [](Request& req) {
+            return Response::json({{"user", req.authenticated_user()}});
+        });
         router.add(Method::post, "fail/{how}", Access::open, [](Request& req) -> Response {
             if (req.param("how") == "conflict") throw conflict("Schon vorhanden");
             if (req.param("how") == "wait") throw too_many_requests("Warte", 7);
@@ -31,7 +36,8 @@ protected:
         });
     }
 
-    Response call(Method method, std::string target, std::vector<std::pair<std::string, std::string>> headers = {}) {
+    Response call(Method method, std::string target,
+                  std::vector<std::pair<std::string, std::string>> headers = {}) {
         Request req;
         req.method = method;
         EXPECT_TRUE(parse_target(target, req)) << target;
@@ -105,9 +111,9 @@ TEST_F(PipelineTest, DebugParametersAreAcceptedAndHiddenFromHandlers) {
 
 TEST_F(PipelineTest, TextsFollowAcceptLanguage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "Hallo"},          {"en", "Hello"},           {"en-US,en;q=0.9", "Hello"},
-        {"de-DE", "Hallo"},     {"fr, en;q=0.5", "Hello"}, {"en;q=0.3, de;q=0.8", "Hallo"},
-        {"fr", "Hallo"},        {"EN", "Hello"},           {"en;q=bad", "Hallo"},
+        {"", "Hallo"},      {"en", "Hello"},           {"en-US,en;q=0.9", "Hello"},
+        {"de-DE", "Hallo"}, {"fr, en;q=0.5", "Hello"}, {"en;q=0.3, de;q=0.8", "Hallo"},
+        {"fr", "Hallo"},    {"EN", "Hello"},           {"en;q=bad", "Hallo"},
     };
     for (const auto& [header, text] : cases) {
         std::vector<std::pair<std::string, std::string>> headers;
@@ -127,7 +133,8 @@ TEST_F(PipelineTest, CorsIsGrantedOnlyToConfiguredOrigins) {
     EXPECT_EQ(preflight.status, 204);  // no token needed for the preflight itself
     EXPECT_EQ(preflight.headers.get("Access-Control-Allow-Origin"), "http://127.0.0.1:4200");
     auto allow_headers = std::string(preflight.headers.get("Access-Control-Allow-Headers").value_or(""));
-    for (const char* h : {"Authorization", "Content-Type", "Accept-Language", "X-Request-ID", "X-Auth-Method"})
+    for (const char* h :
+         {"Authorization", "Content-Type", "Accept-Language", "X-Request-ID", "X-Auth-Method"})
         EXPECT_NE(allow_headers.find(h), std::string::npos) << h;
 
     // Error answers carry the CORS headers too, so the page can read the status.
@@ -137,11 +144,13 @@ TEST_F(PipelineTest, CorsIsGrantedOnlyToConfiguredOrigins) {
 }
 
 TEST_F(PipelineTest, RequestIdsAreKeptWhenPlainAndReplacedOtherwise) {
-    EXPECT_EQ(call(Method::get, "/echo", {{"X-Request-ID", "3f1c-aa"}}).headers.get("X-Request-ID"), "3f1c-aa");
+    EXPECT_EQ(call(Method::get, "/echo", {{"X-Request-ID", "3f1c-aa"}}).headers.get("X-Request-ID"),
+              "3f1c-aa");
     auto replaced = call(Method::get, "/echo", {{"X-Request-ID", "bad id\nwith newline"}});
     auto id = std::string(replaced.headers.get("X-Request-ID").value_or(""));
     EXPECT_EQ(id.size(), 24u);
-    EXPECT_NE(call(Method::get, "/echo").headers.get("X-Request-ID"), call(Method::get, "/echo").headers.get("X-Request-ID"));
+    EXPECT_NE(call(Method::get, "/echo").headers.get("X-Request-ID"),
+              call(Method::get, "/echo").headers.get("X-Request-ID"));
 }
 
 TEST(ParseTarget, RejectsMalformedTargetsAndInvalidUtf8) {

@@ -23,8 +23,9 @@ std::vector<std::string> segments(std::string_view path) {
 class RouterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* pattern : {"health", "users/{uid}", "users/{uid}/devices/{deviceId}", "users/{uid}/pending",
-                                    "users/{uid}/{other}", "v2/years/{yearId}/taxcalc"})
+        for (const char* pattern :
+             {"health", "users/{uid}", "users/{uid}/devices/{deviceId}", "users/{uid}/pending",
+              "users/{uid}/{other}", "v2/years/{yearId}/taxcalc"})
             router.add(Method::get, pattern, Access::open, [p = std::string(pattern)](Request&) {
                 Response r;
                 r.body = p;
@@ -58,7 +59,8 @@ TEST_F(RouterTest, MatchesPatternsAndExtractsParameters) {
 }
 
 TEST_F(RouterTest, UnknownPathsAndMethodsAreTold) {
-    for (const char* path : {"", "nothing", "users", "users/u1/a/b", "users/u1/devices/d1/more", "v2/years/x"}) {
+    for (const char* path :
+         {"", "nothing", "users", "users/u1/a/b", "users/u1/devices/d1/more", "v2/years/x"}) {
         auto m = router.match(Method::get, segments(path));
         EXPECT_EQ(m.route, nullptr) << path;
         EXPECT_TRUE(m.allowed.empty()) << path;

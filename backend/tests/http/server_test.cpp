@@ -1,13 +1,12 @@
 // The server over real loopback sockets: limits, malformed requests, keep-alive, graceful stop.
-#include "test_support.hpp"
-
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
-
 #include <chrono>
 #include <future>
 #include <thread>
+
+#include "test_support.hpp"
 
 namespace qv {
 namespace {
@@ -48,8 +47,9 @@ TEST_F(ServerTest, OversizedBodiesAreRefusedWith413) {
 }
 
 TEST_F(ServerTest, MalformedRequestsGet400AndTheConnectionCloses) {
-    for (const char* bytes : {"GARBAGE\r\n\r\n", "GET /health HTTP/1.1\r\nBad Header\r\n\r\n",
-                              "GET /%FF HTTP/1.1\r\nHost: x\r\n\r\n", "GET http://x/%ZZ HTTP/1.1\r\nHost: x\r\n\r\n"}) {
+    for (const char* bytes :
+         {"GARBAGE\r\n\r\n", "GET /health HTTP/1.1\r\nBad Header\r\n\r\n",
+          "GET /%FF HTTP/1.1\r\nHost: x\r\n\r\n", "GET http://x/%ZZ HTTP/1.1\r\nHost: x\r\n\r\n"}) {
         auto raw = test::send_raw(port(), bytes);
         EXPECT_TRUE(raw.starts_with("HTTP/1.1 400")) << bytes << " -> " << raw;
     }
@@ -63,11 +63,14 @@ TEST_F(ServerTest, KeepAliveServesSeveralRequestsOnOneConnection) {
                               "HEAD /health HTTP/1.1\r\nHost: x\r\n\r\n"
                               "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     std::size_t answers = 0;
-    for (auto pos = raw.find("HTTP/1.1 200"); pos != std::string::npos; pos = raw.find("HTTP/1.1 200", pos + 1)) ++answers;
+    for (auto pos = raw.find("HTTP/1.1 200"); pos != std::string::npos;
+         pos = raw.find("HTTP/1.1 200", pos + 1))
+        ++answers;
     EXPECT_EQ(answers, 3u) << raw;
     // The HEAD answer has no body: exactly two bodies in the stream.
     std::size_t bodies = 0;
-    for (auto pos = raw.find("{\"status\":\"ok\"}"); pos != std::string::npos; pos = raw.find("{\"status\":\"ok\"}", pos + 1))
+    for (auto pos = raw.find("{\"status\":\"ok\"}"); pos != std::string::npos;
+         pos = raw.find("{\"status\":\"ok\"}", pos + 1))
         ++bodies;
     EXPECT_EQ(bodies, 2u);
 }

@@ -1,13 +1,13 @@
 // The real binary as separate processes: state shared through PostgreSQL, and durability of every
 // acknowledged write across kill -9.
-#include "auth/crypto.hpp"
-#include "test_support.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+
+#include "auth/crypto.hpp"
+#include "test_support.hpp"
 
 namespace qv {
 namespace {
@@ -15,22 +15,28 @@ namespace {
 using namespace std::chrono_literals;
 
 test::HttpReply sign_in(unsigned short port, const std::string& password) {
-    return test::send(port, {"POST", "/token",
-                             test::form({{"grant_type", "password"}, {"password", password},
-                                         {"scope", "offline owner"}, {"username", "anna@example.de"}}),
+    return test::send(port, {"POST",
+                             "/token",
+                             test::form({{"grant_type", "password"},
+                                         {"password", password},
+                                         {"scope", "offline owner"},
+                                         {"username", "anna@example.de"}}),
                              {{"Authorization", test::client_basic_header()},
                               {"Content-Type", "application/x-www-form-urlencoded"}}});
 }
 
 test::HttpReply refresh(unsigned short port, const std::string& token) {
-    return test::send(port, {"POST", "/token", test::form({{"grant_type", "refresh_token"}, {"refresh_token", token}}),
+    return test::send(port, {"POST",
+                             "/token",
+                             test::form({{"grant_type", "refresh_token"}, {"refresh_token", token}}),
                              {{"Authorization", test::client_basic_header()},
                               {"Content-Type", "application/x-www-form-urlencoded"}}});
 }
 
 std::string field(const test::HttpReply& reply, const char* name) {
     auto v = reply.json();
-    return v.is_object() && v.as_object().contains(name) ? std::string(v.at(name).as_string()) : std::string();
+    return v.is_object() && v.as_object().contains(name) ? std::string(v.at(name).as_string())
+                                                         : std::string();
 }
 
 TEST(TwoProcesses, ShareSessionsAndThrottlingThroughOnePostgreSQL) {
@@ -46,7 +52,8 @@ TEST(TwoProcesses, ShareSessionsAndThrottlingThroughOnePostgreSQL) {
 
     auto r2 = refresh(b.port(), field(signed_in, "refresh_token"));
     ASSERT_EQ(r2.status, 200) << r2.body;
-    auto read = test::send(b.port(), {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + field(r2, "access_token")}}});
+    auto read = test::send(
+        b.port(), {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + field(r2, "access_token")}}});
     EXPECT_EQ(read.status, 200);
     EXPECT_EQ(read.json().at("user").at("email"), "anna@example.de");
 
@@ -57,7 +64,8 @@ TEST(TwoProcesses, ShareSessionsAndThrottlingThroughOnePostgreSQL) {
     EXPECT_EQ(refresh(b.port(), field(r3, "refresh_token")).status, 401);
     // B may still remember the revoked family's access token, but for a second at most.
     std::this_thread::sleep_for(1100ms);
-    auto after = test::send(b.port(), {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + field(r2, "access_token")}}});
+    auto after = test::send(
+        b.port(), {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + field(r2, "access_token")}}});
     EXPECT_EQ(after.status, 401);
 
     // Failed attempts through either process count together.
@@ -86,8 +94,9 @@ TEST_P(CrashSafety, EveryAcknowledgedWriteSurvivesKill9) {
             clients.emplace_back([&] {
                 while (!stop) {
                     try {
-                        auto reply = test::send(server.port(),
-                                                {"POST", "/user", R"({"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj"}})"});
+                        auto reply = test::send(
+                            server.port(),
+                            {"POST", "/user", R"({"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj"}})"});
                         if (reply.status != 200) continue;
                         std::lock_guard lock(mutex);
                         acknowledged.emplace_back(reply.json().at("user").at("id").as_string());
@@ -116,7 +125,8 @@ TEST_P(CrashSafety, EveryAcknowledgedWriteSurvivesKill9) {
     EXPECT_EQ(missing, 0u) << "of " << acknowledged.size() << " acknowledged accounts";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CrashSafety, ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+INSTANTIATE_TEST_SUITE_P(Engines, CrashSafety,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          [](const auto& info) { return test::engine_name(info.param); });
 
 }  // namespace

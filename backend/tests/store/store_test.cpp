@@ -1,12 +1,12 @@
 // The storage suite, run against both engines.
-#include "store/database.hpp"
-#include "store/migrations.hpp"
-#include "test_support.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+#include "store/database.hpp"
+#include "store/migrations.hpp"
+#include "test_support.hpp"
 
 namespace qv::store {
 namespace {
@@ -16,23 +16,26 @@ protected:
     void SetUp() override {
         url_ = test::fresh_database_url(GetParam());
         db_ = open_database(url_, {.pool_size = 4});
-        apply_migrations(*db_, {{"test", 1,
-                                 "CREATE TABLE items (id TEXT PRIMARY KEY, n BIGINT, x DOUBLE PRECISION, note TEXT);"
-                                 "CREATE TABLE counter (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);"
-                                 "INSERT INTO counter (id, value) VALUES (1, 0);",
-                                 ""}});
+        apply_migrations(
+            *db_, {{"test", 1,
+                    "CREATE TABLE items (id TEXT PRIMARY KEY, n BIGINT, x DOUBLE PRECISION, note TEXT);"
+                    "CREATE TABLE counter (id INTEGER PRIMARY KEY, value BIGINT NOT NULL);"
+                    "INSERT INTO counter (id, value) VALUES (1, 0);",
+                    ""}});
     }
     std::string url_;
     std::unique_ptr<Database> db_;
 };
 
 TEST_P(StoreTest, StoresAndReadsBackEveryValueKindUnchanged) {
-    const std::vector<std::string> texts = {"plain", "O'Brien\"; DROP TABLE items; --", "Grüße 😀", "", "?", "$1"};
+    const std::vector<std::string> texts = {"plain", "O'Brien\"; DROP TABLE items; --", "Grüße 😀", "", "?",
+                                            "$1"};
     db_->write([&](Transaction& tx) {
         for (std::size_t i = 0; i < texts.size(); ++i)
             tx.exec("INSERT INTO items (id, n, x, note) VALUES (?, ?, ?, ?)",
                     {"id" + std::to_string(i), std::int64_t{1} << 40, 2.5, texts[i]});
-        tx.exec("INSERT INTO items (id, n, x, note) VALUES (?, ?, ?, ?)", {"null", nullptr, nullptr, nullptr});
+        tx.exec("INSERT INTO items (id, n, x, note) VALUES (?, ?, ?, ?)",
+                {"null", nullptr, nullptr, nullptr});
     });
     db_->read([&](Transaction& tx) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -46,7 +49,8 @@ TEST_P(StoreTest, StoresAndReadsBackEveryValueKindUnchanged) {
         EXPECT_TRUE(nulls[0].is_null(0));
         EXPECT_FALSE(nulls[0].optional_integer(0).has_value());
         EXPECT_FALSE(nulls[0].optional_text(2).has_value());
-        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM items").at(0).integer(0), static_cast<std::int64_t>(texts.size() + 1));
+        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM items").at(0).integer(0),
+                  static_cast<std::int64_t>(texts.size() + 1));
     });
 }
 
@@ -56,7 +60,8 @@ TEST_P(StoreTest, AFailedTransactionLeavesNoTrace) {
         throw std::runtime_error("abort");
     }),
                  std::runtime_error);
-    EXPECT_THROW(db_->write([&](Transaction& tx) { tx.exec("INSERT INTO nowhere (id) VALUES (?)", {"a"}); }), Error);
+    EXPECT_THROW(db_->write([&](Transaction& tx) { tx.exec("INSERT INTO nowhere (id) VALUES (?)", {"a"}); }),
+                 Error);
     db_->read([&](Transaction& tx) { EXPECT_TRUE(tx.query("SELECT id FROM items").empty()); });
     // The pool still works after the failures.
     db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"b"}); });
@@ -96,7 +101,8 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
     // writer does not. The atomic form below is what code must use to be right on both.
     if (GetParam() == Engine::sqlite)
         db_->read([](Transaction& tx) {
-            EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), threads * increments);
+            EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0),
+                      threads * increments);
         });
 
     db_->write([](Transaction& tx) { tx.exec("UPDATE counter SET value = 0 WHERE id = 1"); });
@@ -104,7 +110,8 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             for (int i = 0; i < increments; ++i)
-                db_->write([](Transaction& tx) { tx.exec("UPDATE counter SET value = value + 1 WHERE id = 1"); });
+                db_->write(
+                    [](Transaction& tx) { tx.exec("UPDATE counter SET value = value + 1 WHERE id = 1"); });
         });
     for (auto& w : workers) w.join();
     db_->read([](Transaction& tx) {
@@ -115,7 +122,9 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
 TEST_P(StoreTest, ACommittedWriteIsSeenByAnotherConnection) {
     db_->write([](Transaction& tx) { tx.exec("INSERT INTO items (id, note) VALUES ('x', 'seen')"); });
     auto other = open_database(url_, {.pool_size = 1});
-    other->read([](Transaction& tx) { EXPECT_EQ(tx.query("SELECT note FROM items WHERE id = 'x'").at(0).text(0), "seen"); });
+    other->read([](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT note FROM items WHERE id = 'x'").at(0).text(0), "seen");
+    });
 }
 
 TEST_P(StoreTest, MigrationsRunOnceInVersionOrderPerDomain) {
@@ -133,7 +142,9 @@ TEST_P(StoreTest, MigrationsRunOnceInVersionOrderPerDomain) {
     db_->read([](Transaction& tx) {
         tx.query("SELECT id, extra FROM b_things");
         EXPECT_EQ(tx.query("SELECT COUNT(*) FROM a_things").at(0).integer(0), 1);
-        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM schema_migrations WHERE domain IN ('a', 'b')").at(0).integer(0), 4);
+        EXPECT_EQ(
+            tx.query("SELECT COUNT(*) FROM schema_migrations WHERE domain IN ('a', 'b')").at(0).integer(0),
+            4);
     });
 }
 
@@ -145,18 +156,21 @@ TEST_P(StoreTest, AFailingMigrationStopsAndIsNotRecorded) {
     };
     EXPECT_THROW(apply_migrations(*db_, migrations), Error);
     db_->read([](Transaction& tx) {
-        EXPECT_EQ(tx.query("SELECT MAX(version) FROM schema_migrations WHERE domain = 'c'").at(0).integer(0), 1);
+        EXPECT_EQ(tx.query("SELECT MAX(version) FROM schema_migrations WHERE domain = 'c'").at(0).integer(0),
+                  1);
     });
 }
 
 TEST_P(StoreTest, MigrationListsAreChecked) {
-    EXPECT_THROW(apply_migrations(*db_, {{"d", 1, "SELECT 1", ""}, {"d", 1, "SELECT 1", ""}}), std::invalid_argument);
+    EXPECT_THROW(apply_migrations(*db_, {{"d", 1, "SELECT 1", ""}, {"d", 1, "SELECT 1", ""}}),
+                 std::invalid_argument);
     EXPECT_THROW(apply_migrations(*db_, {{"d", 0, "SELECT 1", ""}}), std::invalid_argument);
     EXPECT_THROW(apply_migrations(*db_, {{"", 1, "SELECT 1", ""}}), std::invalid_argument);
 }
 
 TEST_P(StoreTest, EngineSpecificMigrationTextIsUsed) {
-    apply_migrations(*db_, {{"e", 1, "CREATE TABLE e_sqlite (id INTEGER)", "CREATE TABLE e_pg (id INTEGER)"}});
+    apply_migrations(*db_,
+                     {{"e", 1, "CREATE TABLE e_sqlite (id INTEGER)", "CREATE TABLE e_pg (id INTEGER)"}});
     db_->read([&](Transaction& tx) {
         tx.query(GetParam() == Engine::postgresql ? "SELECT id FROM e_pg" : "SELECT id FROM e_sqlite");
     });
@@ -178,7 +192,8 @@ TEST_P(StoreTest, ConcurrentStartsApplyEachMigrationOnce) {
         });
     for (auto& s : starters) s.join();
     EXPECT_EQ(failures.load(), 0);
-    db_->read([](Transaction& tx) { EXPECT_EQ(tx.query("SELECT COUNT(*) FROM f_things").at(0).integer(0), 1); });
+    db_->read(
+        [](Transaction& tx) { EXPECT_EQ(tx.query("SELECT COUNT(*) FROM f_things").at(0).integer(0), 1); });
 }
 
 TEST(StoreUrls, UnknownSchemesAndUnreachableServersFailClearly) {

@@ -1,22 +1,22 @@
 #include "test_support.hpp"
 
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sodium.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/url/encode.hpp>
 #include <boost/url/rfc/unreserved_chars.hpp>
-#include <gtest/gtest.h>
-#include <sodium.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace qv::test {
 
@@ -47,7 +47,9 @@ TemporaryFolders& temporary_folders() {
 }
 }  // namespace
 
-std::string engine_name(store::Engine engine) { return engine == store::Engine::sqlite ? "SQLite" : "PostgreSQL"; }
+std::string engine_name(store::Engine engine) {
+    return engine == store::Engine::sqlite ? "SQLite" : "PostgreSQL";
+}
 
 namespace {
 std::string unique_name() {
@@ -65,8 +67,9 @@ std::string fresh_database_url(store::Engine engine) {
     }
     const char* base = std::getenv("QV_TEST_POSTGRES");
     if (!base || !*base) {
-        ADD_FAILURE() << "QV_TEST_POSTGRES is not set: the PostgreSQL cases need a cluster. `make test` starts one; "
-                         "by hand: scripts/postgres-cluster.sh start /tmp/pg 55433 and export the URL it prints.";
+        ADD_FAILURE()
+            << "QV_TEST_POSTGRES is not set: the PostgreSQL cases need a cluster. `make test` starts one; "
+               "by hand: scripts/postgres-cluster.sh start /tmp/pg 55433 and export the URL it prints.";
         throw std::runtime_error("no PostgreSQL for tests");
     }
     const std::string schema = "t_" + unique;
@@ -171,7 +174,8 @@ BackendProcess::BackendProcess(const std::vector<std::string>& args) {
     port_ = free_port();
     const auto outbox = temporary_folders().make("qv-outbox-" + unique_name());
     std::vector<std::string> all = {QV_BACKEND_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_),
-                                    "--log-level", "warn", "--outbox", outbox.string()};
+                                    "--log-level",     "warn",     "--outbox",
+                                    outbox.string()};
     all.insert(all.end(), args.begin(), args.end());
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -217,7 +221,9 @@ int BackendProcess::terminate() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string url_encode(const std::string& text) { return boost::urls::encode(text, boost::urls::unreserved_chars); }
+std::string url_encode(const std::string& text) {
+    return boost::urls::encode(text, boost::urls::unreserved_chars);
+}
 
 std::string form(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string out;
@@ -231,8 +237,8 @@ std::string form(const std::vector<std::pair<std::string, std::string>>& fields)
 std::string client_basic_header(const std::string& client_id) {
     const std::string plain = client_id + ":";
     std::string out(sodium_base64_encoded_len(plain.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(plain.data()),
+                      plain.size(), sodium_base64_VARIANT_ORIGINAL);
     out.resize(out.find('\0'));
     return "Basic " + out;
 }

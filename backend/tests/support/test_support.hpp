@@ -2,17 +2,16 @@
 // blocking HTTP client and child processes of the real binary.
 #pragma once
 
-#include "config/config.hpp"
-#include "core/service.hpp"
-#include "store/database.hpp"
-
 #include <boost/json/value.hpp>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "config/config.hpp"
+#include "core/service.hpp"
+#include "store/database.hpp"
 
 namespace qv::test {
 
@@ -34,7 +33,10 @@ struct HttpReply {
 struct HttpCall {
     HttpCall(std::string method, std::string target, std::string body = {},
              std::vector<std::pair<std::string, std::string>> headers = {})
-        : method(std::move(method)), target(std::move(target)), body(std::move(body)), headers(std::move(headers)) {}
+        : method(std::move(method)),
+          target(std::move(target)),
+          body(std::move(body)),
+          headers(std::move(headers)) {}
     std::string method;
     std::string target;
     std::string body;
@@ -65,8 +67,8 @@ class BackendProcess {
 public:
     BackendProcess(const std::vector<std::string>& args);
     ~BackendProcess();
-    void kill_hard();                  // SIGKILL, waits
-    int terminate();                   // SIGTERM, returns the exit status
+    void kill_hard();  // SIGKILL, waits
+    int terminate();   // SIGTERM, returns the exit status
     unsigned short port() const { return port_; }
 
 private:
