@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "store/connection_transaction.hpp"
 #include "store/database.hpp"
 
 namespace qv::store {
@@ -146,23 +147,7 @@ private:
     std::unordered_map<std::string, std::string, SqlHash, std::equal_to<>> statements_;
 };
 
-class PgTransaction final : public Transaction {
-public:
-    explicit PgTransaction(Connection& c) : c_(c) {}
-    Engine engine() const override { return Engine::postgresql; }
-    Rows query(std::string_view sql, const Params& params) override {
-        Rows rows;
-        c_.run(sql, params, &rows);
-        return rows;
-    }
-    std::int64_t exec(std::string_view sql, const Params& params) override {
-        return c_.run(sql, params, nullptr);
-    }
-    void exec_script(std::string_view sql) override { c_.script(sql); }
-
-private:
-    Connection& c_;
-};
+using PgTransaction = ConnectionTransaction<Connection, Engine::postgresql>;
 
 class PgDatabase final : public Database {
 public:

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "store/connection_transaction.hpp"
 #include "store/database.hpp"
 
 namespace qv::store {
@@ -160,23 +161,7 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*, SqlHash, std::equal_to<>> statements_;
 };
 
-class SqliteTransaction final : public Transaction {
-public:
-    explicit SqliteTransaction(Connection& c) : c_(c) {}
-    Engine engine() const override { return Engine::sqlite; }
-    Rows query(std::string_view sql, const Params& params) override {
-        Rows rows;
-        c_.run(sql, params, &rows);
-        return rows;
-    }
-    std::int64_t exec(std::string_view sql, const Params& params) override {
-        return c_.run(sql, params, nullptr);
-    }
-    void exec_script(std::string_view sql) override { c_.script(sql); }
-
-private:
-    Connection& c_;
-};
+using SqliteTransaction = ConnectionTransaction<Connection, Engine::sqlite>;
 
 class SqliteDatabase final : public Database {
 public:
