@@ -10,6 +10,9 @@ export const ENV_URLS: Readonly<Record<Env, string>> = addresses.apiUrls;
 /** The product's content address (help documents). */
 export const CONTENT_URL: string = addresses.contentUrl;
 
+/** The product's web application; links in mails and texts point below it. */
+export const WEB_APP_URL: string = addresses.webAppUrl;
+
 export const PRODUCTION_API_URL = ENV_URLS.prod;
 
 /** Base address -> environment name. */
