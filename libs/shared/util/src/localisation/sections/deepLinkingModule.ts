@@ -9,6 +9,7 @@ export const deepLinkingModule = defineSection({
     confirmationNotFound: 'Der Bestätigungscode ist nicht valide',
     errorConfirmingEmail: 'Fehler beim Bestätigen der E-Mail-Adresse',
     back: 'Zurück',
+    alreadyLoggedIn: 'Bereits angemeldet',
   },
   en: {
     emailConfirmation: 'E-mail confirmation',
@@ -18,5 +19,6 @@ export const deepLinkingModule = defineSection({
     confirmationNotFound: 'The confirmation code is not valid',
     errorConfirmingEmail: 'Error confirming the e-mail address',
     back: 'Back',
+    alreadyLoggedIn: 'Already signed in',
   },
 });
