@@ -16,7 +16,8 @@ using http::Request;
 using http::Response;
 
 outbox::Mail sign_in_code_mail(store::Transaction& tx, const AccountContext& ctx, const auth::User& user) {
-    auto code = auth::issue_short_code(tx, auth::signin_code_purpose, user.id, sign_in_code_ttl);
+    auto code = auth::issue_short_code(tx, auth::signin_code_purpose, user.id,
+                                       auth::ShortCodeForm::eight_letters, sign_in_code_ttl);
     return account_mail(ctx.service.config, AccountMail::sign_in, user, user.email, code);
 }
 

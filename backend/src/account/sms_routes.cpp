@@ -53,7 +53,8 @@ Response request_sms(Request& req, AccountContext& ctx) {
             "INSERT INTO user_phones (user_id, requested_number) VALUES (?, ?) "
             "ON CONFLICT (user_id) DO UPDATE SET requested_number = excluded.requested_number",
             {uid, number});
-        auto code = auth::issue_short_code(tx, sms_purpose, uid, sms_code_ttl, number);
+        auto code = auth::issue_short_code(tx, sms_purpose, uid, auth::ShortCodeForm::six_digits,
+                                           sms_code_ttl, number);
         return sms_code_message(user, number, code, app_hash);
     });
     ctx.deliver(req, sms);

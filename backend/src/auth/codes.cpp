@@ -14,6 +14,15 @@ std::string short_hash(const std::string& id, std::string_view code) {
     return token_hash(id + ":" + std::string(code));
 }
 
+std::string canonical_short_code(std::string_view typed) {
+    std::string out;
+    for (const char c : typed) {
+        if (c == '-' || c == ' ' || c == '\t') continue;
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
 CodeCheck use(store::Transaction& tx, const store::Row& row) {
     CodeCheck check;
     check.user_id = row.text(1);
@@ -31,16 +40,16 @@ CodeCheck use(store::Transaction& tx, const store::Row& row) {
 }  // namespace
 
 std::string issue_short_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
-                             std::chrono::seconds ttl, std::string_view payload) {
+                             ShortCodeForm form, std::chrono::seconds ttl, std::string_view payload) {
     tx.exec("DELETE FROM one_time_codes WHERE purpose = ? AND user_id = ? AND kind = 'short'",
             {purpose, user_id});
     const auto id = random_id();
-    auto code = random_digits(6);
+    const auto code = form == ShortCodeForm::six_digits ? random_digits(6) : random_letters(8);
     tx.exec(
         "INSERT INTO one_time_codes (id, kind, purpose, user_id, code_hash, payload, expires_ms) "
         "VALUES (?, 'short', ?, ?, ?, ?, ?)",
         {id, purpose, user_id, short_hash(id, code), payload, expiry(ttl)});
-    return code;
+    return form == ShortCodeForm::six_digits ? code : code.substr(0, 4) + "-" + code.substr(4);
 }
 
 std::string issue_link_code(store::Transaction& tx, std::string_view purpose, const std::string& user_id,
@@ -64,8 +73,9 @@ CodeCheck consume_short_code(store::Transaction& tx, std::string_view purpose, c
         "SELECT id, user_id, payload, expires_ms, code_hash FROM one_time_codes "
         "WHERE purpose = ? AND user_id = ? AND kind = 'short' AND used_ms IS NULL",
         {purpose, user_id});
+    const auto canonical = canonical_short_code(code);
     for (const auto& row : rows)
-        if (constant_time_equal(short_hash(row.text(0), code), row.text(4))) return use(tx, row);
+        if (constant_time_equal(short_hash(row.text(0), canonical), row.text(4))) return use(tx, row);
     return {};
 }
 

@@ -34,6 +34,12 @@ std::string random_digits(int digits) {
     return out;
 }
 
+std::string random_letters(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += static_cast<char>('a' + randombytes_uniform(26));
+    return out;
+}
+
 std::string random_id() {
     unsigned char raw[16];
     randombytes_buf(raw, sizeof raw);

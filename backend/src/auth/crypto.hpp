@@ -16,6 +16,8 @@ void init_crypto();
 std::string random_token(std::size_t bytes = 32);
 // A random decimal code of `digits` digits (leading zeros kept).
 std::string random_digits(int digits);
+// `count` random lower-case letters a–z.
+std::string random_letters(int count);
 // A random identifier for records (hex).
 std::string random_id();
 

@@ -36,7 +36,7 @@ TEST_P(SignInRequest, TheMailedCodeSignsInOnceThroughItsLinkValues) {
     auto link = link_in(mail.body, std::string(public_url) + "/login/confirm/en?");
     const auto code = query_value(link, "code");
     EXPECT_EQ(query_value(link, "email"), "code@example.test");
-    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(code.size(), 9u) << "letters in the form abcd-efgh";
     EXPECT_NE(mail.body.find(code), std::string::npos);
 
     EXPECT_EQ(sign_in_status("code@example.test", code, true), 200);

@@ -145,11 +145,15 @@ TEST_P(OAuthTest, WrongPasswordsAnswer401ThenGrowingDelaysButNeverLockTheOwnerOu
 TEST_P(OAuthTest, OneTimeCodeSignInIsSingleUseAndExpires) {
     auto issue = [&](std::chrono::seconds ttl) {
         return db().write([&](store::Transaction& tx) {
-            return auth::issue_short_code(tx, auth::signin_code_purpose, user_id, ttl);
+            return auth::issue_short_code(tx, auth::signin_code_purpose, user_id,
+                                          auth::ShortCodeForm::eight_letters, ttl);
         });
     };
     const auto code = issue(600s);
-    EXPECT_EQ(code.size(), 6u);
+    // The form the sign-in field submits what is typed into it.
+    ASSERT_EQ(code.size(), 9u);
+    EXPECT_EQ(code[4], '-');
+    for (const auto i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_TRUE(code[i] >= 'a' && code[i] <= 'z') << code;
     EXPECT_EQ(sign_in("anna@example.de", code, "20231016").status, 401);  // a code is not a password
     auto ok = sign_in("anna@example.de", code, "passwordless");
     ASSERT_EQ(ok.status, 200) << ok.body;
@@ -166,6 +170,33 @@ TEST_P(OAuthTest, OneTimeCodeSignInIsSingleUseAndExpires) {
     const auto expiring = issue(1s);
     std::this_thread::sleep_for(1100ms);
     EXPECT_EQ(sign_in("anna@example.de", expiring, "passwordless").status, 401);
+}
+
+TEST_P(OAuthTest, OneTimeCodeIgnoresCaseBlanksAndHyphens) {
+    struct Case {
+        const char* name;
+        std::string (*typed)(const std::string& code);
+        int status;
+    };
+    const Case cases[] = {
+        {"as issued", [](const std::string& c) { return c; }, 200},
+        {"without hyphen", [](const std::string& c) { return c.substr(0, 4) + c.substr(5); }, 200},
+        {"upper case with blanks",
+         [](const std::string& c) {
+             std::string out = " ";
+             for (const char ch : c) out += ch == '-' ? ' ' : static_cast<char>(ch - 'a' + 'A');
+             return out;
+         },
+         200},
+        {"one letter short", [](const std::string& c) { return c.substr(0, c.size() - 1); }, 401},
+    };
+    for (const auto& c : cases) {
+        const auto code = db().write([&](store::Transaction& tx) {
+            return auth::issue_short_code(tx, auth::signin_code_purpose, user_id,
+                                          auth::ShortCodeForm::eight_letters, 600s);
+        });
+        EXPECT_EQ(sign_in("anna@example.de", c.typed(code), "passwordless").status, c.status) << c.name;
+    }
 }
 
 TEST_P(OAuthTest, RefreshRotatesAndAReplayRevokesTheWholeFamily) {

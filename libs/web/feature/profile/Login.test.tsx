@@ -107,8 +107,12 @@ describe('sign-in screen', () => {
     await new Promise((resolve) => setTimeout(resolve, EMAIL_SENT_TOAST_DELAY_MS + 50));
     expect(toasts).toEqual(['Bestätigungslink versendet']);
 
-    fireEvent.change(code, { target: { value: '123456' } });
+    // The mailed code is eight letters; the field groups what is typed and sends the grouped form.
+    fireEvent.change(code, { target: { value: 'ABCD efgh' } });
+    expect((code as HTMLInputElement).value).toBe('abcd-efgh');
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Anmelden' })));
+    const tokenRequest = requests.find((request) => request.path.startsWith('token'));
+    expect(new URLSearchParams(String(tokenRequest?.body)).get('password')).toBe('abcd-efgh');
     const resend = await screen.findByRole('button', { name: 'Mit neuem Anmeldecode versuchen' });
     expect(screen.getByRole('alert').textContent).toBe('Anmeldung fehlgeschlagen. Mit neuem Anmeldecode versuchen');
 

@@ -25,7 +25,7 @@ export const EMAIL_SENT_TOAST_DELAY_MS = 1000;
 // The address is only read here, never registered: no server check.
 const emailRequest = getRequestForType('email', { checkType: undefined });
 const passwordRequest = getRequestForType('password');
-const codeRequest = getRequestForType('text');
+const codeRequest = getRequestForType('loginCode');
 
 const sessionStorage = createWebStorage(() => window.sessionStorage);
 
@@ -47,9 +47,9 @@ export function Login() {
   const password = usePipeline({ request: passwordRequest, initialValue: '' });
   const code = usePipeline({ request: codeRequest, initialValue: '' });
   const address = String(email.submitValue ?? '');
-  const codeText = String(code.submitValue ?? '').trim();
+  const codeText = String(code.submitValue ?? '');
   const emailAttributes = useTextInputAttributes(email.valid, showErrors);
-  const secretValid = stage === 'password' ? password.valid : codeText !== '';
+  const secretValid = stage === 'password' ? password.valid : code.valid;
   const secretAttributes = useTextInputAttributes(secretValid, showErrors);
 
   useEffect(() => {
@@ -151,7 +151,7 @@ export function Login() {
 
   if (!allowed) return null;
 
-  const secretErrors = stage === 'password' ? password.errors : [getTranslation().botLibrary.loginCodeRequired()];
+  const secretErrors = stage === 'password' ? password.errors : code.errors;
   return (
     <main className="qv-brand-screen qv-sign-in">
       <LanguageMenu />
@@ -199,7 +199,8 @@ export function Login() {
             ref={secretField}
             label={t.codeLabel()}
             autoComplete="one-time-code"
-            inputMode="numeric"
+            autoCapitalize="none"
+            spellCheck={false}
             value={String(code.value ?? '')}
             onChange={(event) => code.setValue(event.target.value)}
             onBlur={secretAttributes.setTouched}
