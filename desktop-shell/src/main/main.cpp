@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -46,6 +47,15 @@ void registerAssetScheme(const qv::AppConfig& config) {
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// Without a graphics processor Chromium draws the page in software anyway; emulating OpenGL on the processor
+// (Mesa's llvmpipe) just to show its frames costs over 100 MB and much of the start. So the window composes
+// in software then, and Qt loads no OpenGL at all. Must happen before the application object exists.
+void composeInSoftwareWithoutGraphicsHardware() {
+    if (qv::platform::hasGraphicsHardware()) return;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 QUrl startUrl(const qv::AppConfig& config) {
@@ -189,6 +199,7 @@ int runShell(const qv::AppConfig& config, bool& relaunch) {
 int main(int argc, char** argv) {
     const qv::AppConfig& config = qv::appConfig();
     registerAssetScheme(config);
+    composeInSoftwareWithoutGraphicsHardware();
 
     bool relaunch = false;
     int status = 0;

@@ -28,6 +28,9 @@ std::unique_ptr<PackageInstaller> makePackageInstaller(const QString& installedP
 // The path an update replaces: the running program (or its AppImage).
 QString installedProgramPath();
 
+// Whether a graphics processor is there to draw with. Without one, OpenGL is emulated on the processor.
+bool hasGraphicsHardware();
+
 // The values of the update endpoint's {{target}} and {{arch}} placeholders.
 QString updateTarget();
 QString updateArch();

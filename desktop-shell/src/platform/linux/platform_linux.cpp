@@ -158,6 +158,14 @@ QString installedProgramPath() {
     return appImage.isEmpty() ? QCoreApplication::applicationFilePath() : appImage;
 }
 
+bool hasGraphicsHardware() {
+    // Mesa reaches a GPU through a DRM render node, NVIDIA's own driver through its control device; a bare
+    // display node (a framebuffer in a virtual machine) draws nothing itself.
+    const QDir dri(QStringLiteral("/dev/dri"));
+    return !dri.entryList({QStringLiteral("renderD*")}, QDir::AllEntries | QDir::System).isEmpty() ||
+           QFileInfo::exists(QStringLiteral("/dev/nvidiactl"));
+}
+
 QString updateTarget() {
     return QStringLiteral("linux");
 }

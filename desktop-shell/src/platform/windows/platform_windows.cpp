@@ -104,6 +104,11 @@ QString installedProgramPath() {
     return QCoreApplication::applicationFilePath();
 }
 
+bool hasGraphicsHardware() {
+    // Direct3D is always there, in the worst case as its own software rasteriser.
+    return true;
+}
+
 QString updateTarget() {
     return QStringLiteral("windows");
 }
