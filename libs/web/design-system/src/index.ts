@@ -8,6 +8,8 @@ export * from './components/ContentDialog';
 export * from './components/Alert';
 export * from './components/FormControls';
 export * from './components/Logo';
+export * from './components/Markdown';
+export * from './links';
 export * from './hosts/AlertHost';
 export * from './hosts/DialogHost';
 export * from './hosts/ToastArea';

@@ -2,6 +2,7 @@ import { useEffect, useId, useRef } from 'react';
 import { useTranslation } from '@quorvanta/util';
 import type { AlertProps } from '@quorvanta/web-util';
 import { Button } from './Button';
+import { Markdown } from './Markdown';
 import { trapTab } from '../focusTrap';
 
 /** Can the alert be cancelled (and closed by Escape)? */
@@ -63,7 +64,11 @@ export function AlertView({ alert, onSubmit, onCancel }: AlertViewProps) {
       >
         {alert.prepend}
         {alert.headline ? <h2 id={headlineId}>{alert.headline}</h2> : null}
-        {alert.description ? <p id={descriptionId}>{alert.description}</p> : null}
+        {alert.description && alert.descriptionIsMarkdown ? (
+          <Markdown id={descriptionId} source={alert.description} />
+        ) : alert.description ? (
+          <p id={descriptionId}>{alert.description}</p>
+        ) : null}
         {alert.append}
         <div className="qv-alert__buttons" ref={first}>
           {alert.danger ? [confirm, cancel] : [cancel, confirm]}

@@ -1,0 +1,21 @@
+// Markdown text (alerts, later the chat). The renderer loads on first use, so pages without Markdown
+// do not carry it.
+import { lazy, Suspense } from 'react';
+
+export interface MarkdownProps {
+  source: string;
+  /** Without paragraphs, for a line inside other text. */
+  inline?: boolean;
+  id?: string;
+  className?: string;
+}
+
+const MarkdownRenderer = lazy(() => import('./MarkdownRenderer'));
+
+export function Markdown(props: MarkdownProps) {
+  return (
+    <Suspense fallback={null}>
+      <MarkdownRenderer {...props} />
+    </Suspense>
+  );
+}
