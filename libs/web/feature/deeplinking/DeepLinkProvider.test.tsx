@@ -69,12 +69,12 @@ describe('links from the desktop shell', () => {
     const { replace } = mount();
     await flush();
     await act(async () => shell.emit('scheme-request-received', 'com.quorvanta.mac://steuerjahr-2024'));
-    expect(getDeepLinkAction(store.getState())?.action).toBe('taxYear');
+    expect(getDeepLinkAction()?.action).toBe('taxYear');
 
     await act(async () => signIn());
-    expect(getDeepLinkAction(store.getState())?.action).toBe('taxYear');
+    expect(getDeepLinkAction()?.action).toBe('taxYear');
     await act(async () => store.dispatch(fetchYearsSucceeded({ years: [year('y1', { year: 2024 })] })));
-    expect(getDeepLinkAction(store.getState())).toBeUndefined();
+    expect(getDeepLinkAction()).toBeUndefined();
 
     await act(async () => vi.advanceTimersByTime(OPEN_YEAR_DELAY_MS));
     expect(replace).toHaveBeenCalledWith('/jahr/2024');
@@ -110,7 +110,7 @@ describe('the page address in the browser', () => {
     startUpFinished();
     mount({ desktop: false, pathname, search });
     await flush();
-    expect(getDeepLinkAction(store.getState())?.action).toBe(action);
+    expect(getDeepLinkAction()?.action).toBe(action);
   });
 
   it('leaves the not-found page for home while an action waits', async () => {
@@ -201,5 +201,5 @@ it.each([
 it('a newer link replaces a pending one', () => {
   setDeepLinkAction(catalogueAction('invite', { code: 'A' }));
   setDeepLinkAction(catalogueAction('coupon', { code: 'B' }));
-  expect(getDeepLinkAction(store.getState())?.action).toBe('coupon');
+  expect(getDeepLinkAction()?.action).toBe('coupon');
 });

@@ -8,3 +8,4 @@ export * from './screen/storeRating';
 export * from './navigation/routes';
 export * from './form/caret';
 export { openExternalLink } from './desktop/openExternalLink';
+export * from './tracking/analytics';
