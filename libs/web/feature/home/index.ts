@@ -1,2 +1,3 @@
 // Screens of the home feature.
 export * from './Welcome';
+export * from './notifications';

@@ -6,6 +6,7 @@ import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
 import { Alert } from './sections/Alert';
 import { botLibrary } from './sections/botLibrary';
+import { ConfirmEmail } from './sections/ConfirmEmail';
 import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
 import { deepLinkingModule } from './sections/deepLinkingModule';
@@ -17,13 +18,18 @@ import { FatalCrash } from './sections/FatalCrash';
 import { Languages } from './sections/Languages';
 import { Login } from './sections/Login';
 import { MissingConnection } from './sections/MissingConnection';
+import { NotificationCenter } from './sections/NotificationCenter';
+import { NotificationsRenderer } from './sections/NotificationsRenderer';
+import { PasswordlessInfo } from './sections/PasswordlessInfo';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { SplashAnimation } from './sections/SplashAnimation';
 import { WebAutologin } from './sections/WebAutologin';
+import { WebSeo } from './sections/WebSeo';
 
 export const sections = {
   Alert,
   botLibrary,
+  ConfirmEmail,
   ConfirmMail,
   date,
   deepLinkingModule,
@@ -35,9 +41,13 @@ export const sections = {
   Languages,
   Login,
   MissingConnection,
+  NotificationCenter,
+  NotificationsRenderer,
+  PasswordlessInfo,
   requestStoreRatingModule,
   SplashAnimation,
   WebAutologin,
+  WebSeo,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;

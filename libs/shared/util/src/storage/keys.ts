@@ -19,6 +19,8 @@ export const StorageKeys = {
   debugEditor: 'debugEditor',
   /** A positive integer as text; removed when set to none or 0. */
   debugVersion: 'debugVersion',
+  /** Time (ms) the passwordless notification was dismissed. */
+  passwordlessTrigger: 'passwordlessTrigger',
 } as const;
 
 export type StorageKey = (typeof StorageKeys)[keyof typeof StorageKeys];

@@ -10,6 +10,9 @@ export interface MarkdownProps {
   className?: string;
 }
 
+/** Text shown literally inside Markdown (a user's address, a name). */
+export const escapeMarkdown = (text: string): string => text.replace(/[\\`*_{}[\]()#+\-.!<>|~]/g, '\\$&');
+
 const MarkdownRenderer = lazy(() => import('./MarkdownRenderer'));
 
 export function Markdown(props: MarkdownProps) {

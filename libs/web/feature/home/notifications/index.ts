@@ -1,0 +1,3 @@
+export * from './NotificationsProvider';
+export * from './NotificationCenter';
+export * from './rules';
