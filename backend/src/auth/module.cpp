@@ -18,8 +18,8 @@ namespace {
 using http::Request;
 using http::Response;
 
-// Token rows are keyed by their hash; on SQLite they are stored in the key's b-tree itself
-// (WITHOUT ROWID), which halves the pages a token rotation writes.
+// The first schema. Its token tables are keyed by the token hash (on SQLite in the key's b-tree itself,
+// WITHOUT ROWID); version 2 replaces them.
 std::string schema(std::string_view keyed_table_suffix) {
     std::string sql = R"(
 CREATE TABLE users (
@@ -96,8 +96,55 @@ CREATE INDEX one_time_codes_hash ON one_time_codes (code_hash);
     return sql;
 }
 
+// Version 2 keeps a session's tokens in its family row (see auth/tokens.hpp): the current refresh
+// token of each family, the one it replaced (for the grace period) and the two newest access tokens
+// move there, with their hashes kept for lookup so tokens issued before keep working.
+constexpr std::string_view tokens_in_family_rows = R"(
+ALTER TABLE token_families ADD COLUMN refresh_hash TEXT;
+ALTER TABLE token_families ADD COLUMN refresh_expires_ms BIGINT;
+ALTER TABLE token_families ADD COLUMN previous_refresh_hash TEXT;
+ALTER TABLE token_families ADD COLUMN rotated_ms BIGINT;
+ALTER TABLE token_families ADD COLUMN access_hash TEXT;
+ALTER TABLE token_families ADD COLUMN access_expires_ms BIGINT;
+ALTER TABLE token_families ADD COLUMN previous_access_hash TEXT;
+ALTER TABLE token_families ADD COLUMN previous_access_expires_ms BIGINT;
+CREATE INDEX refresh_tokens_successor ON refresh_tokens (successor);
+UPDATE token_families SET
+  refresh_hash = (SELECT r.hash FROM refresh_tokens r
+                  WHERE r.family_id = token_families.id AND r.used_ms IS NULL),
+  refresh_expires_ms = (SELECT r.expires_ms FROM refresh_tokens r
+                        WHERE r.family_id = token_families.id AND r.used_ms IS NULL),
+  access_hash = (SELECT a.hash FROM access_tokens a WHERE a.family_id = token_families.id
+                 ORDER BY a.expires_ms DESC LIMIT 1),
+  access_expires_ms = (SELECT a.expires_ms FROM access_tokens a WHERE a.family_id = token_families.id
+                       ORDER BY a.expires_ms DESC LIMIT 1),
+  previous_access_hash = (SELECT a.hash FROM access_tokens a WHERE a.family_id = token_families.id
+                          ORDER BY a.expires_ms DESC LIMIT 1 OFFSET 1),
+  previous_access_expires_ms = (SELECT a.expires_ms FROM access_tokens a WHERE a.family_id = token_families.id
+                                ORDER BY a.expires_ms DESC LIMIT 1 OFFSET 1);
+UPDATE token_families SET
+  previous_refresh_hash = (SELECT p.hash FROM refresh_tokens p WHERE p.successor = token_families.refresh_hash),
+  rotated_ms = (SELECT p.used_ms FROM refresh_tokens p WHERE p.successor = token_families.refresh_hash)
+WHERE refresh_hash IS NOT NULL;
+CREATE TABLE legacy_token_hashes (
+    hash TEXT PRIMARY KEY,
+    family_id TEXT NOT NULL REFERENCES token_families(id) ON DELETE CASCADE
+);
+CREATE INDEX legacy_token_hashes_family ON legacy_token_hashes (family_id);
+INSERT INTO legacy_token_hashes (hash, family_id)
+  SELECT refresh_hash, id FROM token_families WHERE refresh_hash IS NOT NULL AND revoked_ms IS NULL
+  UNION ALL SELECT previous_refresh_hash, id FROM token_families
+            WHERE previous_refresh_hash IS NOT NULL AND revoked_ms IS NULL
+  UNION ALL SELECT access_hash, id FROM token_families WHERE access_hash IS NOT NULL AND revoked_ms IS NULL
+  UNION ALL SELECT previous_access_hash, id FROM token_families
+            WHERE previous_access_hash IS NOT NULL AND revoked_ms IS NULL;
+DROP TABLE access_tokens;
+DROP TABLE refresh_tokens;
+)";
+
 std::vector<store::Migration> migrations() {
-    return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")}};
+    return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")},
+            {"auth", 2, std::string(tokens_in_family_rows), ""}};
 }
 
 std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::value& value) {

@@ -1,23 +1,51 @@
 #include "auth/tokens.hpp"
 
+#include <algorithm>
+
 #include "auth/crypto.hpp"
 
 namespace qv::auth {
 
 namespace {
+
 std::int64_t ms(std::chrono::seconds s) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
 }
-}  // namespace
 
-void TokenService::store_pair(store::Transaction& tx, const std::string& family_id,
-                              const std::string& user_id, std::int64_t now, const std::string& access_token,
-                              const std::string& refresh_hash) {
-    tx.exec("INSERT INTO access_tokens (hash, family_id, user_id, expires_ms) VALUES (?, ?, ?, ?)",
-            {token_hash(access_token), family_id, user_id, now + ms(config_.access_token_ttl)});
-    tx.exec("INSERT INTO refresh_tokens (hash, family_id, expires_ms) VALUES (?, ?, ?)",
-            {refresh_hash, family_id, now + ms(config_.refresh_token_ttl)});
+// A token as presented: the family it names (empty for a token of the older form) and its stored form.
+struct Presented {
+    std::string family;
+    std::string hash;
+};
+
+std::optional<Presented> presented(std::string_view token) {
+    if (token.empty() || token.size() > 256) return std::nullopt;
+    const auto dot = token.find('.');
+    if (dot == std::string_view::npos) return Presented{{}, token_hash(token)};
+    const auto family = token.substr(0, dot);
+    if (family.size() != 32 || !std::all_of(family.begin(), family.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
+        return std::nullopt;
+    return Presented{std::string(family), token_hash(token)};
 }
+
+std::optional<std::string> family_of(store::Transaction& tx, const Presented& token) {
+    if (!token.family.empty()) return token.family;
+    auto rows = tx.query("SELECT family_id FROM legacy_token_hashes WHERE hash = ?", {token.hash});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].text(0);
+}
+
+std::string new_token(const std::string& family) {
+    return family + "." + random_token();
+}
+
+bool same_hash(const std::optional<std::string>& stored, const std::string& hash) {
+    return stored && constant_time_equal(*stored, hash);
+}
+
+}  // namespace
 
 void TokenService::record_device(store::Transaction& tx, const std::string& user_id,
                                  const DeviceRecord& device, std::int64_t now) {
@@ -34,17 +62,19 @@ IssuedTokens TokenService::issue(store::Transaction& tx, const std::string& user
     const auto now = now_ms();
     const auto family = random_id();
     if (device) record_device(tx, user_id, *device, now);
-    tx.exec("INSERT INTO token_families (id, user_id, device_id, created_ms) VALUES (?, ?, ?, ?)",
-            {family, user_id, device ? store::Value(device->id) : store::Value(), now});
-    auto access = random_token();
-    auto refresh = random_token();
-    store_pair(tx, family, user_id, now, access, token_hash(refresh));
+    auto access = new_token(family);
+    auto refresh = new_token(family);
+    tx.exec(
+        "INSERT INTO token_families (id, user_id, device_id, created_ms, refresh_hash, refresh_expires_ms, "
+        "access_hash, access_expires_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {family, user_id, device ? store::Value(device->id) : store::Value(), now, token_hash(refresh),
+         now + ms(config_.refresh_token_ttl), token_hash(access), now + ms(config_.access_token_ttl)});
     return {std::move(access), std::move(refresh), config_.access_token_ttl, user_id};
 }
 
 std::optional<std::string> TokenService::authenticate(std::string_view access_token) const {
-    if (access_token.empty() || access_token.size() > 256) return std::nullopt;
-    const auto hash = token_hash(access_token);
+    const auto token = presented(access_token);
+    if (!token) return std::nullopt;
     const auto writes = db_.writes_ended();
     {
         std::lock_guard lock(cache_mutex_);
@@ -52,7 +82,7 @@ std::optional<std::string> TokenService::authenticate(std::string_view access_to
             cache_.clear();
             cache_writes_ = writes;
         }
-        auto it = cache_writes_ == writes ? cache_.find(hash) : cache_.end();
+        auto it = cache_writes_ == writes ? cache_.find(token->hash) : cache_.end();
         if (it != cache_.end()) {
             if (std::chrono::steady_clock::now() - it->second.checked < cache_lifetime &&
                 it->second.expires_ms > now_ms())
@@ -62,101 +92,120 @@ std::optional<std::string> TokenService::authenticate(std::string_view access_to
     }
     const auto checked = std::chrono::steady_clock::now();
     auto found = db_.read([&](store::Transaction& tx) -> std::optional<CachedToken> {
-        auto rows =
-            tx.query("SELECT user_id, expires_ms FROM access_tokens WHERE hash = ? AND expires_ms > ?",
-                     {hash, now_ms()});
+        const auto family = family_of(tx, *token);
+        if (!family) return std::nullopt;
+        auto rows = tx.query(
+            "SELECT user_id, access_hash, access_expires_ms, previous_access_hash, "
+            "previous_access_expires_ms "
+            "FROM token_families WHERE id = ? AND revoked_ms IS NULL",
+            {*family});
         if (rows.empty()) return std::nullopt;
-        return CachedToken{rows[0].text(0), rows[0].integer(1), checked};
+        const auto& row = rows[0];
+        const auto now = now_ms();
+        for (std::size_t column : {1, 3})
+            if (same_hash(row.optional_text(column), token->hash) && row.integer(column + 1) > now)
+                return CachedToken{row.text(0), row.integer(column + 1), checked};
+        return std::nullopt;
     });
     if (!found) return std::nullopt;
     std::lock_guard lock(cache_mutex_);
     // A write ended while reading may have revoked the token: keep nothing read before it.
     if (cache_writes_ == writes && db_.writes_ended() == writes) {
         if (cache_.size() >= cache_capacity) cache_.clear();
-        cache_.insert_or_assign(hash, *found);
+        cache_.insert_or_assign(token->hash, *found);
     }
     return std::move(found->user_id);
 }
 
 void TokenService::revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now) {
     tx.exec("UPDATE token_families SET revoked_ms = ? WHERE id = ? AND revoked_ms IS NULL", {now, family_id});
-    tx.exec("DELETE FROM access_tokens WHERE family_id = ?", {family_id});
 }
 
 std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token,
                                                   const std::optional<DeviceRecord>& device) {
-    if (refresh_token.empty() || refresh_token.size() > 256) return std::nullopt;
-    const auto hash = token_hash(refresh_token);
+    const auto token = presented(refresh_token);
+    if (!token) return std::nullopt;
     return db_.write([&](store::Transaction& tx) -> std::optional<IssuedTokens> {
+        const auto family = family_of(tx, *token);
+        if (!family) return std::nullopt;
         const auto now = now_ms();
-        auto rows = tx.query(
-            "SELECT r.family_id, f.user_id, r.expires_ms, r.used_ms, r.successor, f.revoked_ms "
-            "FROM refresh_tokens r JOIN token_families f ON f.id = r.family_id WHERE r.hash = ?",
-            {hash});
-        if (rows.empty()) return std::nullopt;
-        const auto& row = rows[0];
-        const auto family = row.text(0);
-        const auto user_id = row.text(1);
-        if (!row.is_null(5) || row.integer(2) <= now) return std::nullopt;
+        auto access = new_token(*family);
+        auto refresh = new_token(*family);
+        const auto issued = [&](std::string user_id) {
+            if (device) record_device(tx, user_id, *device, now);
+            return IssuedTokens{std::move(access), std::move(refresh), config_.access_token_ttl,
+                                std::move(user_id)};
+        };
 
-        auto access = random_token();
-        auto refresh = random_token();
-        const auto refresh_hash = token_hash(refresh);
-        // Claim the token: of two concurrent uses only one sees it unused.
-        const bool first_use =
-            row.is_null(3) &&
-            tx.exec("UPDATE refresh_tokens SET used_ms = ?, successor = ? WHERE hash = ? AND used_ms IS NULL",
-                    {now, refresh_hash, hash}) == 1;
-        if (!first_use) {
-            // Presented again. Within the grace period the token replaced last may be used once more:
-            // its unused successor is withdrawn and a new pair takes its place. Anything else is a replay.
-            auto again = tx.query("SELECT used_ms, successor FROM refresh_tokens WHERE hash = ?", {hash});
-            const auto successor = again.empty() ? std::string() : again[0].text(1);
-            bool grace = !successor.empty() && now - again[0].integer(0) <= ms(config_.refresh_grace);
-            if (grace) {
-                auto next = tx.query("SELECT used_ms FROM refresh_tokens WHERE hash = ?", {successor});
-                grace = !next.empty() && next[0].is_null(0);
-            }
-            if (!grace) {
-                revoke_family(tx, family, now);
-                return std::nullopt;
-            }
-            tx.exec("DELETE FROM refresh_tokens WHERE hash = ?", {successor});
-            tx.exec("DELETE FROM access_tokens WHERE family_id = ?", {family});
-            tx.exec("UPDATE refresh_tokens SET successor = ? WHERE hash = ?", {refresh_hash, hash});
+        // The usual case, one statement: the current token, unexpired, becomes the previous one. The
+        // condition on the hash also decides between two concurrent uses: only one finds it current.
+        auto rotated = tx.query(
+            "UPDATE token_families SET previous_refresh_hash = refresh_hash, rotated_ms = ?, refresh_hash = "
+            "?, "
+            "refresh_expires_ms = ?, previous_access_hash = access_hash, previous_access_expires_ms = "
+            "access_expires_ms, access_hash = ?, access_expires_ms = ? "
+            "WHERE id = ? AND refresh_hash = ? AND refresh_expires_ms > ? AND revoked_ms IS NULL "
+            "RETURNING user_id",
+            {now, token_hash(refresh), now + ms(config_.refresh_token_ttl), token_hash(access),
+             now + ms(config_.access_token_ttl), *family, token->hash, now});
+        if (!rotated.empty()) return issued(rotated[0].text(0));
+
+        auto rows = tx.query(
+            "SELECT refresh_hash, previous_refresh_hash, rotated_ms, revoked_ms FROM token_families "
+            "WHERE id = ?",
+            {*family});
+        if (rows.empty() || !rows[0].is_null(3)) return std::nullopt;
+        const auto& row = rows[0];
+        if (same_hash(row.optional_text(0), token->hash)) return std::nullopt;  // current, but expired
+        // Presented again. Within the grace period the token replaced last may be used once more: the
+        // pair issued for it is withdrawn and a new pair takes its place. Anything else is a replay.
+        const bool grace =
+            same_hash(row.optional_text(1), token->hash) && now - row.integer(2) <= ms(config_.refresh_grace);
+        if (!grace) {
+            revoke_family(tx, *family, now);
+            return std::nullopt;
         }
-        store_pair(tx, family, user_id, now, access, refresh_hash);
-        if (device) record_device(tx, user_id, *device, now);
-        return IssuedTokens{std::move(access), std::move(refresh), config_.access_token_ttl, user_id};
+        auto replaced = tx.query(
+            "UPDATE token_families SET refresh_hash = ?, refresh_expires_ms = ?, access_hash = ?, "
+            "access_expires_ms = ?, previous_access_hash = NULL, previous_access_expires_ms = NULL "
+            "WHERE id = ? AND previous_refresh_hash = ? AND revoked_ms IS NULL RETURNING user_id",
+            {token_hash(refresh), now + ms(config_.refresh_token_ttl), token_hash(access),
+             now + ms(config_.access_token_ttl), *family, token->hash});
+        if (replaced.empty()) return std::nullopt;
+        return issued(replaced[0].text(0));
     });
 }
 
-void TokenService::revoke(std::string_view token) {
-    if (token.empty() || token.size() > 256) return;
-    const auto hash = token_hash(token);
+void TokenService::revoke(std::string_view token_text) {
+    const auto token = presented(token_text);
+    if (!token) return;
     db_.write([&](store::Transaction& tx) {
+        const auto family = family_of(tx, *token);
+        if (!family) return;
         auto rows = tx.query(
-            "SELECT family_id FROM refresh_tokens WHERE hash = ? UNION ALL SELECT family_id FROM "
-            "access_tokens WHERE hash = ?",
-            {hash, hash});
-        if (!rows.empty()) revoke_family(tx, rows[0].text(0), now_ms());
+            "SELECT refresh_hash, previous_refresh_hash, access_hash, previous_access_hash FROM "
+            "token_families "
+            "WHERE id = ?",
+            {*family});
+        if (rows.empty()) return;
+        for (std::size_t column = 0; column < 4; ++column)
+            if (same_hash(rows[0].optional_text(column), token->hash)) {
+                revoke_family(tx, *family, now_ms());
+                return;
+            }
     });
 }
 
 void TokenService::revoke_user(store::Transaction& tx, const std::string& user_id) {
     tx.exec("UPDATE token_families SET revoked_ms = ? WHERE user_id = ? AND revoked_ms IS NULL",
             {now_ms(), user_id});
-    tx.exec("DELETE FROM access_tokens WHERE family_id IN (SELECT id FROM token_families WHERE user_id = ?)",
-            {user_id});
 }
 
 void TokenService::revoke_device(store::Transaction& tx, const std::string& user_id,
                                  const std::string& device_id) {
-    auto families =
-        tx.query("SELECT id FROM token_families WHERE user_id = ? AND device_id = ? AND revoked_ms IS NULL",
-                 {user_id, device_id});
-    const auto now = now_ms();
-    for (const auto& f : families) revoke_family(tx, f.text(0), now);
+    tx.exec(
+        "UPDATE token_families SET revoked_ms = ? WHERE user_id = ? AND device_id = ? AND revoked_ms IS NULL",
+        {now_ms(), user_id, device_id});
 }
 
 }  // namespace qv::auth

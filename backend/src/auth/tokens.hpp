@@ -1,7 +1,12 @@
-// Opaque OAuth tokens. Only hashes are stored. Each sign-in starts a token family; every refresh
-// rotates the refresh token. A refresh token presented a second time revokes its whole family,
-// except the token replaced last, which stays usable once for a short grace period (a client whose
-// refresh answer was lost in transit can still continue).
+// Opaque OAuth tokens. Only hashes are stored. Each sign-in starts a token family (a session); every
+// refresh rotates the refresh token. A refresh token presented a second time revokes its whole family,
+// except the token replaced last, which stays usable for a short grace period (a client whose refresh
+// answer was lost in transit can still continue).
+//
+// A token reads "<family id>.<secret>": the family row is found by its key and the token's hash is
+// compared with the hashes kept in that row (current and previous refresh and access token), so a
+// rotation rewrites one row and touches no index. Tokens issued before that form (no ".") are found
+// through the hashes the migration kept in `legacy_token_hashes`.
 #pragma once
 
 #include <chrono>
@@ -60,8 +65,6 @@ public:
                               const std::string& device_id);
 
 private:
-    void store_pair(store::Transaction& tx, const std::string& family_id, const std::string& user_id,
-                    std::int64_t now, const std::string& access_token, const std::string& refresh_hash);
     static void revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now);
     static void record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
                               std::int64_t now);

@@ -105,9 +105,11 @@ TEST_P(OAuthTest, PasswordSignInAnswersTokensThatReachTheOwnUser) {
     });
     // Tokens are stored only as hashes.
     db().read([&](store::Transaction& tx) {
-        EXPECT_TRUE(tx.query("SELECT 1 FROM access_tokens WHERE hash = ?", {access}).empty());
-        EXPECT_EQ(tx.query("SELECT 1 FROM access_tokens WHERE hash = ?", {auth::token_hash(access)}).size(),
-                  1u);
+        const char* sql = "SELECT 1 FROM token_families WHERE access_hash = ? OR refresh_hash = ?";
+        EXPECT_TRUE(tx.query(sql, {access, field(reply, "refresh_token")}).empty());
+        EXPECT_EQ(
+            tx.query(sql, {auth::token_hash(access), auth::token_hash(field(reply, "refresh_token"))}).size(),
+            1u);
     });
 }
 
@@ -363,8 +365,7 @@ TEST_P(OAuthTest, BadInputGetsAClear4xxAndChangesNothing) {
     auto counts = [&] {
         return db().read([](store::Transaction& tx) {
             std::vector<std::int64_t> n;
-            for (const char* table :
-                 {"users", "token_families", "access_tokens", "refresh_tokens", "devices"})
+            for (const char* table : {"users", "token_families", "devices"})
                 n.push_back(tx.query(std::string("SELECT COUNT(*) FROM ") + table).at(0).integer(0));
             return n;
         });
@@ -430,6 +431,95 @@ TEST_P(OAuthTest, BadInputGetsAClear4xxAndChangesNothing) {
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(sign_in("anna@example.de", "richtig-geheim").status, 200);
 }
+
+TEST_P(OAuthTest, ConcurrentUsesOfOneRefreshTokenNeverYieldTwoLiveSessions) {
+    const auto r1 = field(sign_in("anna@example.de", "richtig-geheim"), "refresh_token");
+    std::vector<HttpReply> replies(4);
+    std::vector<std::thread> clients;
+    for (auto& reply : replies) clients.emplace_back([&] { reply = refresh(r1); });
+    for (auto& c : clients) c.join();
+    // One use rotates; the others are grace uses, each withdrawing the pair issued before it.
+    std::vector<std::string> live;
+    for (const auto& reply : replies) {
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        if (get_user(user_id, field(reply, "access_token")).status == 200)
+            live.push_back(field(reply, "refresh_token"));
+    }
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(refresh(live[0]).status, 200);
+}
+
+// Sessions stored by the first schema (one row per token) keep working after the upgrade: the newest
+// two access tokens, the current refresh token and, within the grace period, the one it replaced.
+class TokenUpgradeTest : public ::testing::TestWithParam<store::Engine> {};
+
+TEST_P(TokenUpgradeTest, SessionsOfTheFirstSchemaSurviveTheUpgrade) {
+    const auto url = test::fresh_database_url(GetParam());
+    const auto now = auth::now_ms();
+    const auto live = auth::random_id(), ended = auth::random_id();
+    std::string uid;
+    {
+        auto db = store::open_database(url, {.pool_size = 1});
+        std::vector<store::Migration> first;
+        for (const auto& m : auth::auth_module().migrations)
+            if (m.version == 1) first.push_back(m);
+        store::apply_migrations(*db, first);
+        db->write([&](store::Transaction& tx) {
+            auth::User user;
+            user.state = "active";
+            user.email = "alt@example.de";
+            uid = auth::create_user(tx, user).id;
+            tx.exec(
+                "INSERT INTO token_families (id, user_id, created_ms, revoked_ms) VALUES "
+                "(?, ?, ?, NULL), (?, ?, ?, ?)",
+                {live, uid, now, ended, uid, now, now});
+            const auto h = [](const char* token) { return auth::token_hash(token); };
+            const std::int64_t day = 86'400'000;
+            tx.exec(
+                "INSERT INTO refresh_tokens (hash, family_id, expires_ms, used_ms, successor) VALUES "
+                "(?, ?, ?, ?, ?), (?, ?, ?, NULL, NULL), (?, ?, ?, NULL, NULL)",
+                {h("old-r1"), live, now + day, now - 1000, h("old-r2"), h("old-r2"), live, now + day,
+                 h("old-r9"), ended, now + day});
+            tx.exec(
+                "INSERT INTO access_tokens (hash, family_id, user_id, expires_ms) VALUES "
+                "(?, ?, ?, ?), (?, ?, ?, ?), (?, ?, ?, ?)",
+                {h("old-a0"), live, uid, now + 1000, h("old-a1"), live, uid, now + 2000, h("old-a2"), live,
+                 uid, now + 3000});
+        });
+    }
+    auto config = test::test_config(url);
+    config.refresh_grace = std::chrono::seconds(30);
+    test::RunningService running(config);  // applies the later versions
+    auto read = [&](const std::string& access) {
+        return test::send(running.port(),
+                          {"GET", "/users/" + uid, "", {{"Authorization", "Bearer " + access}}})
+            .status;
+    };
+    auto refresh = [&](const std::string& token) {
+        return test::send(running.port(),
+                          {"POST",
+                           "/token",
+                           test::form({{"grant_type", "refresh_token"}, {"refresh_token", token}}),
+                           {{"Authorization", test::client_basic_header()},
+                            {"Content-Type", "application/x-www-form-urlencoded"}}});
+    };
+    EXPECT_EQ(read("old-a2"), 200);
+    EXPECT_EQ(read("old-a1"), 200);
+    EXPECT_EQ(read("old-a0"), 401);
+    EXPECT_EQ(refresh("old-r9").status, 401);  // its family was revoked
+
+    auto retried = refresh("old-r1");  // replaced a second ago: still within the grace period
+    ASSERT_EQ(retried.status, 200) << retried.body;
+    const std::string next(retried.json().at("refresh_token").as_string());
+    EXPECT_EQ(read(std::string(retried.json().at("access_token").as_string())), 200);
+    EXPECT_EQ(read("old-a2"), 401);            // the pair issued for old-r1 was withdrawn
+    EXPECT_EQ(refresh("old-r2").status, 401);  // ... so presenting its refresh token is a replay
+    EXPECT_EQ(refresh(next).status, 401);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TokenUpgradeTest,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+                         [](const auto& info) { return test::engine_name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, OAuthTest,
                          ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
