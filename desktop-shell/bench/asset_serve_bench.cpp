@@ -1,11 +1,47 @@
-// Mean time to serve one asset of the real table: look-up plus Brotli decompression, over every entry.
+// Time to serve an asset of the real table: look-up plus Brotli decompression of every entry, each round
+// from the compressed bytes. Prints the mean per asset (median over the rounds, so that a burst of other work
+// on the machine does not decide the figure) and the time of the largest asset.
 // Usage: qv_asset_serve_bench <packed table>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "core/asset_table.h"
+
+namespace {
+
+constexpr int kRounds = 21;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+// Serves `path` and returns its decompressed size; a path the table cannot serve ends the benchmark.
+qsizetype serve(const qv::AssetTable& table, const QString& path) {
+    std::ostringstream diagnostics;
+    auto result = table.lookup(path, diagnostics);
+    const auto* asset = std::get_if<qv::Asset>(&result);
+    if (asset == nullptr) {
+        std::fprintf(stderr, "qv_asset_serve_bench: %s\n", qPrintable(std::get<QString>(result)));
+        std::exit(1);
+    }
+    return asset->body.size();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,41 +49,51 @@ int main(int argc, char** argv) {
         return 2;
     }
     QFile packedFile(QString::fromLocal8Bit(argv[1]));
-    if (!packedFile.open(QIODevice::ReadOnly)) return 1;
-    const QByteArray packed = packedFile.readAll();
-    const qv::AssetTable table(packed);
-
-    const QStringList paths = table.paths();
-
-    // Mean over every asset, and over those a page loads (debugging maps are fetched only by the developer
-    // tools).
-    const auto meanMs = [&table](const QStringList& selection, std::size_t& bytes) {
-        std::ostringstream diagnostics;
-        std::size_t served = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (int round = 0; round < 20; ++round) {
-            for (const QString& path : selection) {
-                auto result = table.lookup(path, diagnostics);
-                if (auto* asset = std::get_if<qv::Asset>(&result))
-                    bytes += static_cast<std::size_t>(asset->body.size());
-                ++served;
-            }
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return seconds * 1000.0 / static_cast<double>(served);
-    };
-    QStringList pageAssets;
-    for (const QString& path : paths) {
-        if (!path.endsWith(QLatin1String(".map"))) pageAssets.append(path);
+    if (!packedFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "qv_asset_serve_bench: cannot read %s\n", argv[1]);
+        return 1;
     }
-    std::size_t bytes = 0;
-    const double all = meanMs(paths, bytes);
-    const double withoutMaps = meanMs(pageAssets, bytes);
+    const QByteArray packed = packedFile.readAll();
+    std::optional<qv::AssetTable> table;
+    try {
+        table.emplace(packed);
+    } catch (const qv::AssetTableError& e) {
+        std::fprintf(stderr, "qv_asset_serve_bench: %s\n", e.what());
+        return 1;
+    }
+    const QStringList paths = table->paths();
+    if (paths.isEmpty()) {
+        std::fprintf(stderr, "qv_asset_serve_bench: the table is empty\n");
+        return 1;
+    }
+
+    // One pass to find the largest asset; every round below serves all of them again from compressed bytes.
+    QString largest;
+    qsizetype largestBytes = -1;
+    for (const QString& path : paths) {
+        const qsizetype bytes = serve(*table, path);
+        if (bytes > largestBytes) {
+            largestBytes = bytes;
+            largest = path;
+        }
+    }
+
+    std::vector<double> meanPerRound;
+    std::vector<double> largestPerRound;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto roundStart = Clock::now();
+        for (const QString& path : paths) {
+            const auto start = Clock::now();
+            serve(*table, path);
+            if (path == largest) largestPerRound.push_back(millisecondsSince(start));
+        }
+        meanPerRound.push_back(millisecondsSince(roundStart) / static_cast<double>(paths.size()));
+    }
     std::printf(
-        "assets %lld raw_bytes %lld packed_bytes %lld mean_ms %.5f page_assets %lld mean_ms_without_maps "
-        "%.5f\n",
-        static_cast<long long>(table.size()), static_cast<long long>(table.rawBytes()),
-        static_cast<long long>(packed.size()), all, static_cast<long long>(pageAssets.size()), withoutMaps);
+        "assets %lld raw_bytes %lld packed_bytes %lld mean_ms %.5f largest_asset %s largest_bytes %lld "
+        "largest_ms %.5f\n",
+        static_cast<long long>(table->size()), static_cast<long long>(table->rawBytes()),
+        static_cast<long long>(packed.size()), median(meanPerRound), qPrintable(largest),
+        static_cast<long long>(largestBytes), median(largestPerRound));
     return 0;
 }

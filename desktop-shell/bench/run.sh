@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Desktop shell benchmarks, each against a baseline from the same run or against its target:
 #   start    time from launch to the page's load event (fresh profile), vs a bare Qt web view with one static page;
-#            the shell built with that same static page shows how much of it is the shell's own cost
+#            the shell built with that same static page shows how much of it is the shell's own cost, and the bare
+#            view composing in software (as the shell does on a machine without a GPU) how much is the composition
 #   table    size of the compiled asset table vs the raw web build
-#   serve    mean time to serve one asset (look-up + Brotli decompression) over the whole table
+#   serve    mean time to serve one asset (look-up + Brotli decompression) over the whole table, and the largest
 #   memory   PSS of all shell processes idling on the first page (and the bare web view's for comparison)
 # Runs under its own virtual display. QV_BENCH_RUNS sets the number of start-up runs (median is reported).
 set -euo pipefail
@@ -40,11 +41,13 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # One unmeasured start of each fills the file cache equally for both.
 measure warm "page loaded: qvapp://" "$shell_program" >/dev/null
 measure warm "page loaded" "$bare" "$work/static.html" >/dev/null
-: > "$work/shell" && : > "$work/bare" && : > "$work/static"
+: > "$work/shell" && : > "$work/bare" && : > "$work/static" && : > "$work/bare-soft"
 for _ in $(seq "$runs"); do
   measure shell "page loaded: qvapp://" "$shell_program" >> "$work/shell"
   measure bare "page loaded" "$bare" "$work/static.html" >> "$work/bare"
   measure static "page loaded: qvapp://" "$static_shell" >> "$work/static"
+  measure bare-soft "page loaded" env QT_QUICK_BACKEND=software QT_XCB_GL_INTEGRATION=none "$bare" "$work/static.html" \
+    >> "$work/bare-soft"
 done
 shell_start=$(cut -d' ' -f1 "$work/shell" | median)
 bare_start=$(cut -d' ' -f1 "$work/bare" | median)
@@ -52,9 +55,11 @@ shell_pss=$(cut -d' ' -f2 "$work/shell" | median)
 bare_pss=$(cut -d' ' -f2 "$work/bare" | median)
 static_start=$(cut -d' ' -f1 "$work/static" | median)
 static_pss=$(cut -d' ' -f2 "$work/static" | median)
+bare_soft_start=$(cut -d' ' -f1 "$work/bare-soft" | median)
+bare_soft_pss=$(cut -d' ' -f2 "$work/bare-soft" | median)
 
 # Both figures from the table itself: the web build folder may have changed since it was compiled in.
-read -r _ assets _ raw_bytes _ table_bytes _ serve_ms _ page_assets _ page_serve_ms \
+read -r _ assets _ raw_bytes _ table_bytes _ serve_ms _ largest_asset _ largest_bytes _ largest_ms \
   < <("$build/desktop-shell/bench/qv_asset_serve_bench" "$table")
 
 status=0
@@ -66,9 +71,10 @@ report() { # name value-text ratio-expression limit
 }
 report start "shell ${shell_start}s vs bare web view ${bare_start}s (median of $runs)" "$shell_start / $bare_start" 1.15
 printf '%-7s %s\n' "" "the shell itself, same static page: ${static_start}s, ratio $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_start }"); load average $(cut -d' ' -f1 /proc/loadavg)"
+printf '%-7s %s\n' "" "bare web view composing in software: ${bare_soft_start}s, shell's ratio to it $(awk "BEGIN { printf \"%.3f\", $shell_start / $bare_soft_start }")"
 report table "$table_bytes bytes vs $raw_bytes bytes of web build ($assets files)" "$table_bytes / $raw_bytes" 0.25
 report serve "mean ${serve_ms} ms per asset (all $assets), vs 0.2 ms target" "$serve_ms / 0.2" 1
-printf '%-7s %s\n' "" "without debugging maps: mean ${page_serve_ms} ms over the $page_assets assets a page loads"
+printf '%-7s %s\n' "" "largest asset $largest_asset ($largest_bytes bytes): ${largest_ms} ms"
 report memory "shell ${shell_pss} MB PSS idle (bare web view ${bare_pss} MB), vs 300 MB" "$shell_pss / 300" 1
-printf '%-7s %s\n' "" "the shell itself, same static page: ${static_pss} MB PSS"
+printf '%-7s %s\n' "" "the shell itself, same static page: ${static_pss} MB PSS; bare web view composing in software ${bare_soft_pss} MB"
 exit $status
