@@ -63,6 +63,11 @@ auth::User AccountContext::load_user(store::Transaction& tx, const http::Request
     return *user;
 }
 
+void AccountContext::throttle_open_mail(store::Transaction& tx, const http::Request& req,
+                                        std::string_view recipient) const {
+    throttle.begin_attempt(tx, req, {auth::account_key("mail", recipient), auth::address_key("mail", req)});
+}
+
 void AccountContext::deliver(const http::Request& req, const outbox::Mail& mail) const {
     try {
         outbox->send(mail);
@@ -82,6 +87,16 @@ void AccountContext::deliver(const http::Request& req, const outbox::Sms& sms) c
         throw http::service_unavailable(
             req.text("Die SMS konnte nicht versendet werden. Bitte versuche es später erneut.",
                      "The SMS could not be sent. Please try again later."));
+    }
+}
+
+void AccountContext::deliver(const http::Request& req, const outbox::Push& push) const {
+    try {
+        outbox->send(push);
+    } catch (const outbox::DeliveryError& e) {
+        spdlog::error("{} push message not delivered: {}", req.request_id, e.what());
+        throw http::service_unavailable(req.text("Die Push-Nachricht konnte nicht versendet werden.",
+                                                 "The push message could not be sent."));
     }
 }
 

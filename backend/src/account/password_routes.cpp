@@ -26,6 +26,7 @@ Response forgot_password(Request& req, AccountContext& ctx) {
     const auto address = checked_email(req, *email);
     const bool first_password = http::query_bool(req, "passwordless").value_or(false);
     auto mail = ctx.service.db.write([&](store::Transaction& tx) -> std::optional<outbox::Mail> {
+        ctx.throttle_open_mail(tx, req, address);
         auto user = auth::find_user_by_email(tx, address);
         if (!user) return std::nullopt;
         auth::withdraw_codes(tx, password_purpose, user->id);

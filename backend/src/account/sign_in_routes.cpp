@@ -34,6 +34,7 @@ Response request_login(Request& req, AccountContext& ctx) {
         auto user = auth::find_user_by_email(tx, email);
         if (!user) return {"none", std::nullopt};
         if (!user->password_hash.empty() && !force_code) return {"password", std::nullopt};
+        ctx.throttle_open_mail(tx, req, email);
         return {"passwordless", sign_in_code_mail(tx, ctx, *user)};
     });
     if (outcome.mail) ctx.deliver(req, *outcome.mail);

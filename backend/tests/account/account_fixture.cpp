@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/json/parse.hpp>
 #include <boost/url/decode_view.hpp>
 #include <boost/url/encode.hpp>
 #include <boost/url/parse.hpp>
@@ -76,6 +77,12 @@ std::vector<SentSms> OutboxFolder::sms() const {
     return out;
 }
 
+std::vector<boost::json::object> OutboxFolder::pushes() const {
+    std::vector<boost::json::object> out;
+    for (const auto& file : files(".json")) out.push_back(boost::json::parse(read_file(file)).as_object());
+    return out;
+}
+
 SentMail OutboxFolder::last_mail_to(const std::string& address) const {
     auto all = mails();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -115,8 +122,10 @@ std::string engine_param_name(const ::testing::TestParamInfo<store::Engine>& inf
     return engine_name(info.param);
 }
 
-AccountTest::AccountTest() : outbox_dir_(fresh_dir("outbox")), outbox_(outbox_dir_) {
+AccountTest::AccountTest(std::chrono::milliseconds throttle_base_delay)
+    : outbox_dir_(fresh_dir("outbox")), outbox_(outbox_dir_) {
     auto config = test_config(fresh_database_url(GetParam()));
+    config.throttle_base_delay = throttle_base_delay;
     config.outbox_dir = outbox_dir_.string();
     config.public_base_url = public_url;
     running_ = std::make_unique<RunningService>(config);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/object.hpp>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@ public:
     explicit OutboxFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
     std::vector<SentMail> mails() const;
     std::vector<SentSms> sms() const;
+    std::vector<boost::json::object> pushes() const;  // {"to": token, "payload": {...}}
     // The last mail to `address`; fails the test when there is none.
     SentMail last_mail_to(const std::string& address) const;
     const std::filesystem::path& dir() const { return dir_; }
@@ -58,7 +61,8 @@ protected:
         std::string access_token;
     };
 
-    AccountTest();
+    // A long throttle delay lets a test see the waits without racing the clock.
+    explicit AccountTest(std::chrono::milliseconds throttle_base_delay = std::chrono::milliseconds(300));
     ~AccountTest() override;
 
     // An account with a session on device "device-1". Empty `password`: code-only.

@@ -65,6 +65,38 @@ TEST_P(SignInRequest, ASignedInAccountCanAskForACodeToItsOwnAddress) {
     EXPECT_EQ(sign_in_status("me@example.test", code, true), 200);
 }
 
+// Anyone can have these mails sent, so a flood for one address is slowed down; an unknown address
+// answers exactly like a known one.
+class MailFlood : public AccountTest {
+protected:
+    MailFlood() : AccountTest(std::chrono::seconds(30)) {}
+};
+
+TEST_P(MailFlood, MailsAnyoneCanTriggerAreThrottledPerAddress) {
+    make_account("code@example.test", "");
+    make_account("pw@example.test", "correct horse");
+    struct Case {
+        std::string method, path, body;
+        int status;
+        std::size_t mails;
+    };
+    const std::vector<Case> cases = {
+        {"POST", "/login", R"({"email":"code@example.test"})", 200, 3},
+        {"GET", "/password/forgot?email=pw%40example.test", "", 204, 3},
+        {"GET", "/password/forgot?email=nobody%40example.test", "", 204, 0},
+    };
+    for (const auto& c : cases) {
+        const auto before = outbox_.mails().size();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(call(c.method, c.path, c.body).status, c.status) << c.path;
+        const auto flooded = call(c.method, c.path, c.body);
+        EXPECT_EQ(flooded.status, 429) << c.path;
+        EXPECT_FALSE(flooded.headers.at("retry-after").empty()) << c.path;
+        EXPECT_EQ(outbox_.mails().size(), before + c.mails) << c.path;
+    }
+    // Another address is not held up by the flood.
+    EXPECT_EQ(call("GET", "/password/forgot?email=other%40example.test").status, 204);
+}
+
 TEST_P(SignInRequest, RejectsMalformedRequestsWithoutMailing) {
     for (const std::string body :
          {"", "{", "[]", R"({"email":42})", R"({"mail":"a@b.de"})", R"({"email":"no-at-sign"})",
@@ -77,6 +109,9 @@ TEST_P(SignInRequest, RejectsMalformedRequestsWithoutMailing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignInRequest,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+                         engine_param_name);
+INSTANTIATE_TEST_SUITE_P(Engines, MailFlood,
                          ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
 
