@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include "account/routes.hpp"
 #include "auth/crypto.hpp"
@@ -102,6 +103,30 @@ Response acknowledge_push(Request& req, AccountContext& ctx) {
     return Response::no_content();
 }
 
+// POST debug/users/{uid}/push {"raw": {...}}: a test message to every device of the user that has a
+// push token, recorded so the device can acknowledge it. Registered outside production only.
+Response send_test_push(Request& req, AccountContext& ctx) {
+    auto body = http::json_object_body(req);
+    const auto* raw = body.if_contains("raw");
+    if (!raw || !raw->is_object())
+        throw http::bad_request(
+            req.text("\"raw\" muss ein JSON-Objekt sein.", "\"raw\" must be a JSON object."));
+    const auto id = auth::random_id();
+    const auto payload = boost::json::serialize(boost::json::object{{"id", id}, {"data", *raw}});
+    auto tokens = ctx.service.db.write([&](store::Transaction& tx) {
+        auto rows = tx.query("SELECT token FROM push_tokens WHERE user_id = ? ORDER BY device_id",
+                             {req.param("uid")});
+        if (rows.empty())
+            throw http::conflict(req.text("Kein Gerät dieses Kontos kann Push-Nachrichten empfangen.",
+                                          "No device of this account can receive push messages."));
+        tx.exec("INSERT INTO push_messages (id, user_id, payload, sent_ms) VALUES (?, ?, ?, ?)",
+                {id, req.param("uid"), payload, auth::now_ms()});
+        return rows;
+    });
+    for (const auto& row : tokens) ctx.deliver(req, outbox::Push{row.text(0), payload});
+    return Response::no_content();
+}
+
 // The body is the device record; only its shape is checked.
 boost::json::object device_record(const Request& req) {
     return json_body_or_empty(req);
@@ -130,6 +155,8 @@ void add_device_routes(http::Router& router, const SharedContext& ctx) {
     router.add(Method::del, "users/{uid}/devices/{did}/pushtoken", Access::owner,
                with(ctx, delete_push_token));
     router.add(Method::put, "push/{id}/acknowledgement", Access::user, with(ctx, acknowledge_push));
+    if (!ctx->service.config.production())
+        router.add(Method::post, "debug/users/{uid}/push", Access::owner, with(ctx, send_test_push));
     router.add(Method::post, "client/info/config", Access::open, with(ctx, client_config));
     router.add(Method::post, "client/info/update", Access::open, with(ctx, client_update));
 }

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <boost/json/serialize.hpp>
 #include <fstream>
 
 #include "auth/crypto.hpp"
@@ -21,6 +22,12 @@ public:
         if (sms.to.find_first_of("\r\n") != std::string::npos)
             throw std::invalid_argument("recipient must not contain line breaks");
         write("sms", ".txt", "To: " + sms.to + "\n\n" + sms.text + "\n");
+    }
+
+    void send(const Push& push) override {
+        write("push", ".json",
+              "{\"to\":" + boost::json::serialize(boost::json::value(push.token)) +
+                  ",\"payload\":" + push.payload + "}\n");
     }
 
 private:

@@ -1,6 +1,6 @@
-// Outgoing mail and SMS. Production hands them to an SMTP server (SMS through a mail-to-SMS gateway);
-// the local default writes each message as one file into a folder (mail as .eml, SMS as .txt), so
-// local runs work offline and tests can read what was sent.
+// Outgoing mail, SMS and push messages. Production hands mail and SMS to an SMTP server (SMS through
+// a mail-to-SMS gateway); the local default writes each message as one file into a folder (mail as
+// .eml, SMS as .txt, push as .json), so local runs work offline and tests can read what was sent.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +24,11 @@ struct Sms {
     std::string text;
 };
 
+struct Push {
+    std::string token;    // the device's push token
+    std::string payload;  // JSON text
+};
+
 // The message could not be handed over; nothing was sent.
 class DeliveryError : public std::runtime_error {
 public:
@@ -37,6 +42,7 @@ public:
     // break the message's header (line breaks).
     virtual void send(const Mail& mail) = 0;
     virtual void send(const Sms& sms) = 0;
+    virtual void send(const Push& push) = 0;
 };
 
 // SMTP when the configuration names a server, else the folder `outbox_dir` (created at the first message).

@@ -50,6 +50,9 @@ public:
         deliver(mail.to, format_mail(mail, from_));
     }
 
+    // Mail servers carry no push messages; a service that must push needs its own channel for it.
+    void send(const Push&) override { throw DeliveryError("no push channel is configured"); }
+
 private:
     void deliver(const std::string& recipient, const std::string& message) {
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);

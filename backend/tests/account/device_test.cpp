@@ -109,6 +109,40 @@ TEST_P(Devices, PushMessagesAreAcknowledgedOnlyByTheirOwnUser) {
     EXPECT_EQ(as(account, "PUT", "/push/unknown/acknowledgement").status, 404);
 }
 
+TEST_P(Devices, ATestPushReachesEveryDeviceWithATokenAndCanBeAcknowledged) {
+    auto account = make_account("me@example.test", "");
+    auto other = make_account("other@example.test", "");
+    const auto path = "/debug/users/" + account.id + "/push";
+    EXPECT_EQ(as(account, "POST", path, R"({"raw":{"title":"Hallo"}})").status, 409) << "no push token yet";
+    open_session(account, "phone-2", "Telefon");
+    for (const auto* device : {"device-1", "phone-2"})
+        ASSERT_EQ(as(account, "PUT",
+                     "/users/" + account.id + "/devices/" + device + "/pushtoken/token-" + device, "{}")
+                      .status,
+                  204);
+    for (const auto* body : {"", "{}", R"({"raw":"text"})", R"({"raw":[1]})"})
+        EXPECT_EQ(as(account, "POST", path, body).status, 400) << body;
+    EXPECT_EQ(as(other, "POST", path, R"({"raw":{}})").status, 403);
+    EXPECT_TRUE(outbox_.pushes().empty());
+
+    ASSERT_EQ(as(account, "POST", path, R"({"raw":{"title":"Hallo"}})").status, 204);
+    const auto pushes = outbox_.pushes();
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0].at("to").as_string(), "token-device-1");
+    EXPECT_EQ(pushes[1].at("to").as_string(), "token-phone-2");
+    const auto& payload = pushes[0].at("payload").as_object();
+    EXPECT_EQ(payload.at("data").at("title").as_string(), "Hallo");
+    EXPECT_EQ(pushes[1].at("payload"), pushes[0].at("payload")) << "one message, one id";
+    const std::string id(payload.at("id").as_string());
+    EXPECT_EQ(as(account, "PUT", "/push/" + id + "/acknowledgement").status, 204);
+
+    auto config = test_config(fresh_database_url(GetParam()));
+    config.environment = "production";
+    RunningService production(config);
+    EXPECT_EQ(send(production.port(), HttpCall("POST", path, R"({"raw":{}})")).status, 404)
+        << "a debugging aid only (without the route, no sign-in is asked for)";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Devices,
                          ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          engine_param_name);
