@@ -19,6 +19,7 @@ import {
   setPlacesProvider,
   setStorage,
   setStore,
+  setTrackingProvider,
   setYearIdSelector,
   track,
   BASE_LOCALE,
@@ -28,12 +29,19 @@ import { requestStoreRating } from '@quorvanta/web-util';
 import { createDesktopPasswordKeeper } from '@quorvanta/web-util/desktop';
 import { createPlacesProvider, createTaskUrlProvider } from '@quorvanta/api';
 import { getActiveYearId, getLatestTaskContext } from '@quorvanta/feature/years';
+import {
+  getDeepLinkAction,
+  setDeepLink,
+  setDeepLinkAction,
+  subscribeDeepLinkRemoval,
+} from '@quorvanta/feature/deeplinking';
 import { setDefaultOptions } from 'date-fns';
 import { de } from 'date-fns/locale';
 import { createAppStore } from './store';
 import { isDesktopApp } from './buildValues';
 import { installStartupServices } from './startup';
 import { installErrorReporting } from './errorReporting';
+import { analytics } from './tracking';
 
 let installed = false;
 
@@ -71,9 +79,17 @@ export function installLibraries(): void {
   );
   // The web screens label edits themselves and move between chats without a custom transition.
   setChatConfig({ inlineEditLabel: false, useCustomTransition: false });
+  setTrackingProvider(analytics);
   setFunctionsProvider({
     requestStoreRating: () => requestStoreRating(getDevice()),
+    // The pending deep link survives another window's sign-in reload through its address.
+    getDeepLink: () => getDeepLinkAction()?.url,
+    setDeepLink: async (url) => {
+      if (url) await setDeepLink(url);
+      else setDeepLinkAction(undefined);
+    },
   });
+  subscribeDeepLinkRemoval();
   setLanguageProvider({ getTranslations: () => getTranslation().botLibrary, getLanguage: getLocale });
   installStartupServices();
   // Help texts and server checks go to the open task's own paths; address search goes to the back end.

@@ -5,6 +5,7 @@ import { DevMenuButton } from '@quorvanta/web-feature/common';
 import { SignOutButton, useUserRequired } from '@quorvanta/web-feature/profile';
 import { useYearNavigator } from '@quorvanta/web-feature/years';
 import { useYears } from '@quorvanta/feature/years';
+import { Notifications } from '@quorvanta/web-feature/home/notifications';
 
 export default function StartPage() {
   const hasUser = useUserRequired();
@@ -15,6 +16,7 @@ export default function StartPage() {
     <main>
       <h1>Quorvanta</h1>
       <p>Deine Steuererklärung im Chat.</p>
+      <Notifications />
       <nav aria-label="Steuerjahre">
         <ul>
           {years.map((year) => (

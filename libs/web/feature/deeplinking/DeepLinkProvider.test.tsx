@@ -15,6 +15,7 @@ import { createFakeShell, type FakeShell } from '@quorvanta/web-util/desktop/tes
 import { DeepLinkProvider } from './DeepLinkProvider';
 import { OPEN_YEAR_DELAY_MS, runDeepLinkAction, transferredValues } from './runDeepLinkAction';
 import { pathAndQuery, resetPageLinkForTest } from './useDeeplink';
+import { openLinkInApp } from './linkHandler';
 
 let store: ReturnType<typeof createRootStore>;
 let shell: FakeShell;
@@ -202,4 +203,23 @@ it('a newer link replaces a pending one', () => {
   setDeepLinkAction(catalogueAction('invite', { code: 'A' }));
   setDeepLinkAction(catalogueAction('coupon', { code: 'B' }));
   expect(getDeepLinkAction()?.action).toBe('coupon');
+});
+
+describe('links clicked in texts', () => {
+  it.each([
+    ['https://app.quorvanta.de/steuerjahr-2024', 'taxYear'],
+    ['/support', 'support'],
+    ['com.quorvanta://i/ABC', 'invite'],
+  ])('%s becomes the pending action %s', (href, action) => {
+    openLinkInApp(href);
+    expect(getDeepLinkAction()?.action).toBe(action);
+  });
+
+  it.each(['javascript:alert(1)', 'https://elsewhere.test/i/ABC'])('%s is no in-app action', (href) => {
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    openLinkInApp(href);
+    expect(getDeepLinkAction()).toBeUndefined();
+    expect(open).toHaveBeenCalledTimes(href.startsWith('https') ? 1 : 0);
+    open.mockRestore();
+  });
 });

@@ -2,3 +2,4 @@
 export * from './DeepLinkProvider';
 export * from './useDeeplink';
 export * from './runDeepLinkAction';
+export * from './linkHandler';
