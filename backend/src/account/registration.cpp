@@ -1,5 +1,6 @@
 #include "account/registration.hpp"
 
+#include "account/input.hpp"
 #include "account/mails.hpp"
 #include "account/routes.hpp"
 #include "auth/codes.hpp"
@@ -25,6 +26,14 @@ outbox::Mail register_account(store::Transaction& tx, const Config& config, cons
     user->email = email;
     auto code = auth::issue_link_code(tx, confirm_email_purpose, user_id, confirm_email_ttl, email);
     return account_mail(config, AccountMail::activation, *user, email, code);
+}
+
+std::optional<outbox::Mail> register_from_chat(store::Transaction& tx, const Config& config,
+                                               const http::Request& req, const std::string& user_id,
+                                               std::string_view email) {
+    auto user = auth::find_user(tx, user_id);
+    if (!user || user->state != "temporary") return std::nullopt;
+    return register_account(tx, config, user_id, checked_email(req, email), "");
 }
 
 }  // namespace qv::account

@@ -6,10 +6,13 @@
 //   }); outbox.send(mail);  // after the commit
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "config/config.hpp"
+#include "http/message.hpp"
 #include "outbox/outbox.hpp"
 #include "store/database.hpp"
 
@@ -26,5 +29,12 @@ public:
 // Throws AddressInUse, and std::invalid_argument for an account that is not anonymous.
 outbox::Mail register_account(store::Transaction& tx, const Config& config, const std::string& user_id,
                               const std::string& email, const std::string& password_hash);
+
+// The anonymous user gave its address in the chat: registers it without a password (it signs in by
+// mailed codes). Nothing for an account that is no longer anonymous. Throws AddressInUse, and 400
+// for an address that is not one.
+std::optional<outbox::Mail> register_from_chat(store::Transaction& tx, const Config& config,
+                                               const http::Request& req, const std::string& user_id,
+                                               std::string_view email);
 
 }  // namespace qv::account

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <list>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "chat/answers.hpp"
 #include "chat/graph.hpp"
@@ -63,36 +65,81 @@ const json::value& response_value(const json::object& message, Lang lang) {
     return *value;
 }
 
-// One operation on one year: its rows, loaded once, changed in memory and written back in `save`.
+// One operation on one year. It reads the year row and only the task rows it needs: most requests
+// change one task, and the others are read only when the year's summary (status, next task,
+// revalidation) or another task's state may change with it.
+//
+// Writes run at once in the operation's transaction, or, for an answer computed outside the write
+// lock, wait in `pending` until `commit` writes them after checking that the year is unchanged.
 struct Op {
+    enum class Writes { none, now, at_commit };  // none: the operation only reads
+
     store::Transaction& tx;
     const Interview& interview;
     YearRow year;
     const YearContent* content = nullptr;
-    std::vector<TaskRow> tasks;
+    std::list<TaskRow> tasks;  // the rows read so far; in the year's order once all are read
+    bool all_read = false;
     Lang lang;
+    Writes writes;
     std::int64_t now = now_ms();
+    const Registrar* registrar = nullptr;  // registers the anonymous account with its address
+    std::string registering_email;         // the address given, registered when the answer is written
 
     Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
-       bool lock, Lang l)
-        : tx(tx_), interview(iv), lang(l) {
-        auto row = find_year(tx, user_id, year_id, lock);
+       Writes w, Lang l)
+        : tx(tx_), interview(iv), lang(l), writes(w) {
+        auto row = find_year(tx, user_id, year_id, w == Writes::now);
         if (!row) throw not_found(lang);
         year = std::move(*row);
         content = interview.catalog().year(year.year);
         if (content == nullptr) throw not_found(lang);
-        tasks = year_tasks(tx, year.id);
+        unread = year.facts ? *year.facts : year.context_facts;
+        if (!year.facts || year.version != content->version) {
+            // A row of an older build, or content changed since: derive what the year row keeps.
+            read_all_tasks();
+            year.facts = all_facts();
+            derive_summary();
+            summary_stale = true;
+        }
     }
+
+    // ---- reading ----
 
     TaskRow& task(const std::string& id) {
-        for (auto& t : tasks)
-            if (t.task_id == id && content->task(id) != nullptr) return t;
+        if (content->task(id) != nullptr) {
+            for (auto& t : tasks)
+                if (t.task_id == id) return t;
+            if (!all_read)
+                if (auto row = year_task(tx, year.id, id)) return remember(std::move(*row));
+        }
         throw not_found(lang);
     }
+
+    void read_all_tasks() {
+        if (all_read) return;
+        // Rows read before stay the same objects (splice keeps references to them valid).
+        std::list<TaskRow> ordered;
+        for (auto& row : year_tasks(tx, year.id)) {
+            auto known = std::find_if(tasks.begin(), tasks.end(),
+                                      [&](const TaskRow& t) { return t.task_id == row.task_id; });
+            if (known == tasks.end()) {
+                remember(std::move(row));
+                known = std::prev(tasks.end());
+            }
+            ordered.splice(ordered.end(), tasks, known);
+        }
+        ordered.splice(ordered.end(), tasks);
+        tasks.splice(tasks.end(), ordered);
+        all_read = true;
+    }
+
     const Task& content_task(const TaskRow& t) const { return *content->task(t.task_id); }
 
+    // ---- facts ----
+
     Facts facts_without(const std::string& task_id) const {
-        Facts f = year.context_facts;
+        Facts f = unread;
         for (const auto& t : tasks)
             if (t.task_id != task_id)
                 for (const auto& [k, v] : t.facts) f[k] = v;
@@ -102,16 +149,28 @@ struct Op {
 
     bool session_running() const { return !year.edit_task_id.empty(); }
 
+    // The anonymous user registers: from now on the interview treats the account as registered.
+    void note_registration(const std::string& email) {
+        if (registrar == nullptr || !*registrar) return;
+        registering_email = email;
+        year.context_facts.erase("account.anonymous");
+        unread.erase("account.anonymous");
+    }
+
     // Tasks whose conditions read a changed fact must be re-run.
     void flag_dependents(const std::string& origin, const std::set<std::string>& changed) {
-        if (changed.empty()) return;
+        auto reads_changed = [&](const Task& ct) {
+            return std::any_of(ct.reads.begin(), ct.reads.end(),
+                               [&](const std::string& f) { return changed.count(f) > 0; });
+        };
+        if (std::none_of(content->tasks.begin(), content->tasks.end(),
+                         [&](const Task& ct) { return ct.id != origin && reads_changed(ct); }))
+            return;
+        read_all_tasks();
         for (auto& u : tasks) {
             if (u.task_id == origin || (u.status != "done" && u.status != "editing")) continue;
             const Task* ct = content->task(u.task_id);
-            if (ct == nullptr) continue;
-            bool affected = std::any_of(ct->reads.begin(), ct->reads.end(),
-                                        [&](const std::string& f) { return changed.count(f) > 0; });
-            if (!affected) continue;
+            if (ct == nullptr || !reads_changed(*ct)) continue;
             if (session_running() && !u.snapshot) u.snapshot = u.to_snapshot();
             u.needs_revalidation = true;
             u.revalidation_origin = origin;
@@ -122,9 +181,10 @@ struct Op {
     // An edit session ends when no task replays any more and none waits for revalidation.
     void settle_session() {
         if (!session_running()) return;
+        read_all_tasks();
         for (const auto& t : tasks)
             if (!t.edit_start_id.empty() || t.needs_revalidation) return;
-        commit_session_messages(tx, year.id);
+        write([year_id = year.id](store::Transaction& w) { commit_session_messages(w, year_id); });
         for (auto& t : tasks)
             if (t.snapshot) {
                 t.snapshot.reset();
@@ -132,6 +192,8 @@ struct Op {
             }
         year.edit_task_id.clear();
     }
+
+    // ---- the year's summary, from all task rows ----
 
     std::string derived_status() const {
         bool all_open = true, required_done = true;
@@ -147,22 +209,7 @@ struct Op {
         return required_done ? "ready" : "editing";
     }
 
-    void save() {
-        settle_session();
-        year.refund_cents = refund_cents(year.year, all_facts());
-        year.status = derived_status();
-        year.changed_ms = now;
-        for (auto& t : tasks)
-            if (t.dirty) {
-                update_task(tx, year.id, t);
-                t.dirty = false;
-            }
-        update_year(tx, year);
-    }
-
-    // ---- JSON of the records ----
-
-    std::string next_task_id() const {
+    std::string derived_next_task_id() const {
         for (const auto& t : tasks)
             if (t.needs_revalidation && content->task(t.task_id)) return t.task_id;
         for (std::string_view priority : {"required", "recommended", "optional"})
@@ -174,15 +221,69 @@ struct Op {
         return {};
     }
 
-    json::object year_metadata() const {
-        json::object m{{"readyForSubmission", derived_status() == "ready"}};
-        if (!year.active_task_id.empty()) m["activeTaskId"] = year.active_task_id;
-        if (auto next = next_task_id(); !next.empty()) m["nextTaskId"] = next;
+    void derive_summary() {
+        year.status = derived_status();
+        year.next_task_id = derived_next_task_id();
+        year.revalidation_origin.clear();
         for (const auto& t : tasks)
             if (t.needs_revalidation && !t.revalidation_origin.empty()) {
-                m["revalidationOrigin"] = t.revalidation_origin;
+                year.revalidation_origin = t.revalidation_origin;
                 break;
             }
+    }
+
+    // ---- writing ----
+
+    void write(std::function<void(store::Transaction&)> change) {
+        if (writes == Writes::now)
+            change(tx);
+        else
+            pending.push_back(std::move(change));
+    }
+
+    void save() {
+        settle_session();
+        bool summary_moved = summary_stale;
+        for (const auto& t : tasks)
+            if (auto it = summary_read.find(t.task_id); it == summary_read.end() || it->second != summary_of(t))
+                summary_moved = true;
+        if (summary_moved) {
+            read_all_tasks();
+            derive_summary();
+        }
+        year.facts = all_facts();
+        year.refund_cents = refund_cents(year.year, *year.facts);
+        year.changed_ms = now;
+        for (auto& t : tasks)
+            if (t.dirty) {
+                write([year_id = year.id, row = t](store::Transaction& w) { update_task(w, year_id, row); });
+                t.dirty = false;
+            }
+        if (writes == Writes::now) {
+            if (!update_year(tx, year)) throw out_of_sync(lang);
+            register_in(tx);
+        }
+    }
+
+    // Writes a `Writes::at_commit` operation in `w`; false when the year changed since it was read.
+    bool commit(store::Transaction& w) const {
+        if (!update_year(w, year)) return false;
+        for (const auto& change : pending) change(w);
+        register_in(w);
+        return true;
+    }
+
+    void register_in(store::Transaction& w) const {
+        if (!registering_email.empty()) (*registrar)(w, registering_email);
+    }
+
+    // ---- JSON of the records ----
+
+    json::object year_metadata() const {
+        json::object m{{"readyForSubmission", year.status == "ready"}};
+        if (!year.active_task_id.empty()) m["activeTaskId"] = year.active_task_id;
+        if (!year.next_task_id.empty()) m["nextTaskId"] = year.next_task_id;
+        if (!year.revalidation_origin.empty()) m["revalidationOrigin"] = year.revalidation_origin;
         return m;
     }
 
@@ -212,14 +313,16 @@ struct Op {
         return o;
     }
 
-    json::array tasks_json() const {
+    json::array tasks_json() {
+        read_all_tasks();
         json::array out;
         for (const auto& t : tasks)
             if (content->task(t.task_id)) out.push_back(task_json(t));
         return out;
     }
 
-    json::object year_json(bool with_tasks) const {
+    json::object year_json(bool with_tasks) {
+        read_all_tasks();
         int done = 0, total = 0;
         for (const auto& t : tasks)
             if (content->task(t.task_id)) {
@@ -253,6 +356,25 @@ struct Op {
                             {"refund", euros(y.refund_cents)},
                             {"progress", json::object{{"finished", done}, {"total", total}}},
                             {"vastDocumentsStatus", "none"}};
+    }
+
+private:
+    // What of a task row the year's summary depends on.
+    using SummaryInput = std::tuple<std::string, bool, bool, std::string, bool>;
+    static SummaryInput summary_of(const TaskRow& t) {
+        return {t.status, t.answered > 0, t.needs_revalidation, t.revalidation_origin, t.edit_start_id.empty()};
+    }
+
+    Facts unread;  // the year's facts without those of the task rows read (each fact belongs to one task)
+    std::map<std::string, SummaryInput> summary_read;
+    bool summary_stale = false;  // the stored summary was derived anew: write it
+    std::vector<std::function<void(store::Transaction&)>> pending;
+
+    TaskRow& remember(TaskRow row) {
+        for (const auto& [k, v] : row.facts) unread.erase(k);
+        summary_read.emplace(row.task_id, summary_of(row));
+        tasks.push_back(std::move(row));
+        return tasks.back();
     }
 };
 
@@ -305,7 +427,9 @@ struct Runner {
         m.seq = t.next_seq++;
         m.created_ms = op.now;
         m.in_edit = t.snapshot.has_value();
-        insert_message(op.tx, op.year.id, t.task_id, m);
+        op.write([year_id = op.year.id, task_id = t.task_id, m](store::Transaction& w) {
+            insert_message(w, year_id, task_id, m);
+        });
         if (first_id.empty()) first_id = m.id;
         out.push_back(message_json(m, task, op.lang));
         t.dirty = true;
@@ -342,6 +466,16 @@ struct Runner {
         write(std::move(m));
     }
 
+    // The message of the action that registers an anonymous account with the address it gave.
+    static bool registers(const BotPart& part) {
+        const Node& n = *part.node;
+        if (n.kind != NodeKind::action || part.part != part_count(n) - 1) return false;
+        return std::any_of(n.actions.begin(), n.actions.end(), [](const json::value& a) {
+            const auto* type = a.is_object() ? a.as_object().if_contains("type") : nullptr;
+            return type && *type == "client-register";
+        });
+    }
+
     void record(const MessageRow& m) {
         for (const auto& [k, v] : m.facts) t.facts[k] = v;
         ++t.answered;
@@ -354,7 +488,16 @@ struct Runner {
         while (true) {
             if (node == nullptr) throw ContentError("task " + task.id + ": no way on");
             auto w = walk(task, *node, facts());
-            for (const auto& part : w.messages) bot(part);
+            for (const auto& part : w.messages) {
+                bot(part);
+                if (registers(part)) {
+                    auto f = facts();
+                    auto* anonymous = f.if_contains("account.anonymous");
+                    auto* email = f.if_contains("account.email");
+                    if (anonymous && *anonymous == true && email && email->is_string())
+                        op.note_registration(std::string(email->as_string()));
+                }
+            }
             const Node* stop = w.stop;
             if (stop->kind == NodeKind::question && reuse) {
                 if (auto it = pool.find(stop->id); it != pool.end()) {
@@ -397,7 +540,10 @@ struct Runner {
             t.edit_end_node.clear();
             t.needs_revalidation = false;
             t.revalidation_origin.clear();
-            if (!t.snapshot) delete_replaced(op.tx, op.year.id, t.task_id);
+            if (!t.snapshot)
+                op.write([year_id = op.year.id, task_id = t.task_id](store::Transaction& w) {
+                    delete_replaced(w, year_id, task_id);
+                });
         }
         if (stop->kind == NodeKind::final_task) {
             auto changed = changed_facts(t.settled_facts, t.facts);
@@ -436,6 +582,24 @@ void rerun(Op& op, TaskRow& t) {
     runner.settle(stop);
 }
 
+// Answers the open question of `task_id` in `op`; the answer's messages and the task's new state.
+json::object answer_open_question(Op& op, const std::string& task_id, const std::string& message_id,
+                                  const json::object& message) {
+    TaskRow& t = op.task(task_id);
+    if (t.open_message_id.empty() || t.open_message_id != message_id) throw out_of_sync(op.lang);
+    Runner runner(op, t);
+    const Node* question = runner.task.node(t.open_node_id);
+    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(op.lang);
+    auto accepted = judge(*question, message, op);
+    runner.answer(*question, accepted, message);
+    runner.settle(runner.run(follow(runner.task, *question, runner.facts()), !t.edit_start_id.empty()));
+    op.year.active_task_id = t.task_id;
+    op.save();
+    auto out = op.messages_response(t);
+    out["messages"] = std::move(runner.out);
+    return out;
+}
+
 }  // namespace
 
 Interview::Interview(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today)
@@ -464,14 +628,14 @@ json::object Interview::years(store::Transaction& tx, const std::string& user_id
 
 json::object Interview::year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              Lang lang) const {
-    Op op(tx, *this, user_id, year_id, false, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::none, lang);
     return {{"year", op.year_json(true)}};
 }
 
 std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
                                                 const std::string& year_id, const std::string& task_id,
                                                 Lang lang, bool may_write) const {
-    Op op(tx, *this, user_id, year_id, may_write, lang);
+    Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang);
     TaskRow& t = op.task(task_id);
     const Task& task = op.content_task(t);
     bool started = has_messages(tx, op.year.id, task_id);
@@ -493,29 +657,35 @@ std::optional<json::object> Interview::messages(store::Transaction& tx, const st
     return out;
 }
 
-json::object Interview::reply(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+json::object Interview::reply(store::Database& db, const std::string& user_id, const std::string& year_id,
                               const std::string& task_id, const std::string& message_id,
-                              const json::object& message, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, true, lang);
-    TaskRow& t = op.task(task_id);
-    if (t.open_message_id.empty() || t.open_message_id != message_id) throw out_of_sync(lang);
-    Runner runner(op, t);
-    const Node* question = runner.task.node(t.open_node_id);
-    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(lang);
-    auto accepted = judge(*question, message, op);
-    runner.answer(*question, accepted, message);
-    runner.settle(runner.run(follow(runner.task, *question, runner.facts()), !t.edit_start_id.empty()));
-    op.year.active_task_id = t.task_id;
-    op.save();
-    auto out = op.messages_response(t);
-    out["messages"] = std::move(runner.out);
-    return out;
+                              const json::object& message, Lang lang, const Registrar& registrar) const {
+    // The answer is worked out from a plain read, so the write lock is held only to check that the
+    // year is unchanged and to write the new rows. A year that changed meanwhile is read again (a
+    // racing answer to the same question then finds it answered: 409); after a few lost races the
+    // answer is worked out under the lock.
+    constexpr int optimistic_attempts = 3;
+    for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
+        std::optional<Op> op;
+        auto out = db.read([&](store::Transaction& tx) {
+            op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang);
+            op->registrar = &registrar;
+            return answer_open_question(*op, task_id, message_id, message);
+        });
+        if (db.write([&](store::Transaction& tx) { return op->commit(tx); })) return out;
+    }
+    return db.write([&](store::Transaction& tx) {
+        Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
+        op.registrar = &registrar;
+        return answer_open_question(op, task_id, message_id, message);
+    });
 }
 
 json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              const std::string& task_id, const std::string& message_id,
-                             const json::object& message, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, true, lang);
+                             const json::object& message, Lang lang, const Registrar& registrar) const {
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
+    op.registrar = &registrar;
     TaskRow& t = op.task(task_id);
     auto old = find_shown_message(tx, op.year.id, task_id, message_id);
     if (!old || old->role != "user") throw out_of_sync(lang);
@@ -556,7 +726,7 @@ json::object Interview::edit(store::Transaction& tx, const std::string& user_id,
 json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, true, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
     TaskRow& t = op.task(task_id);
     auto answer = find_shown_message(tx, op.year.id, task_id, message_id);
     if (answer) {
@@ -587,7 +757,7 @@ json::object Interview::delete_answer(store::Transaction& tx, const std::string&
 json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id,
                                      const std::string& year_id, const std::string& task_id,
                                      Lang lang) const {
-    Op op(tx, *this, user_id, year_id, true, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
     TaskRow& t = op.task(task_id);
     if (t.snapshot)
         cut_messages(tx, op.year.id, task_id, 0, true);
@@ -614,8 +784,9 @@ json::object Interview::restart_task(store::Transaction& tx, const std::string& 
 
 json::object Interview::restart_year(store::Transaction& tx, const std::string& user_id,
                                      const std::string& year_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, true, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
     delete_year_messages(tx, op.year.id);
+    op.read_all_tasks();
     for (auto& t : op.tasks) {
         TaskRow fresh;
         fresh.task_id = t.task_id;
@@ -635,8 +806,9 @@ json::object Interview::restart_year(store::Transaction& tx, const std::string& 
 
 json::object Interview::abort_edit(store::Transaction& tx, const std::string& user_id,
                                    const std::string& year_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, true, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
     if (op.session_running()) {
+        op.read_all_tasks();
         for (auto& t : op.tasks)
             if (t.snapshot) {
                 roll_back_session_messages(tx, op.year.id, t.task_id);

@@ -1,6 +1,7 @@
 // The interview of task-based years: what each version-2 request does to the stored interview and
-// what it answers. Every operation runs inside the caller's transaction; write operations first take
-// the year's lock (see find_year), so two requests for one year never interleave.
+// what it answers. Operations run inside the caller's transaction; write operations first take the
+// year's lock (see find_year), so two requests for one year never interleave. An answer (reply) is
+// the exception: it is worked out from a read and written only if the year did not change meanwhile.
 #pragma once
 
 #include <boost/json/object.hpp>
@@ -28,6 +29,10 @@ private:
     Kind kind_;
 };
 
+// Registers the anonymous account with the e-mail address it gave in the chat, inside the transaction
+// that writes the answer (its failure undoes the answer).
+using Registrar = std::function<void(store::Transaction& tx, const std::string& email)>;
+
 class Interview {
 public:
     explicit Interview(std::shared_ptr<const Catalog> catalog,
@@ -50,13 +55,17 @@ public:
                                                 Lang lang, bool may_write) const;
 
     // POST reply: `message` is the client's answer message ({"response": {"value": ...}, "message": ...}).
-    boost::json::object reply(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+    // Runs its own transactions: of two answers to one question exactly one is written, the other
+    // gets a conflict.
+    boost::json::object reply(store::Database& db, const std::string& user_id, const std::string& year_id,
                               const std::string& task_id, const std::string& message_id,
-                              const boost::json::object& message, Lang lang) const;
+                              const boost::json::object& message, Lang lang,
+                              const Registrar& registrar = {}) const;
     // PATCH: replaces an earlier answer and replays the rest of the task.
     boost::json::object edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              const std::string& task_id, const std::string& message_id,
-                             const boost::json::object& message, Lang lang) const;
+                             const boost::json::object& message, Lang lang,
+                             const Registrar& registrar = {}) const;
     boost::json::object delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const;

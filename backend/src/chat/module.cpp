@@ -1,8 +1,11 @@
 #include "chat/module.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cctype>
 
+#include "account/registration.hpp"
 #include "chat/checks.hpp"
 #include "chat/interview.hpp"
 #include "chat/records.hpp"
@@ -10,6 +13,7 @@
 #include "chat/years.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
+#include "outbox/outbox.hpp"
 
 namespace qv::chat {
 
@@ -88,8 +92,48 @@ json::object autocomplete(const Catalog& catalog, const Request& req) {
     return {{"options", std::move(options)}};
 }
 
+// Registration of the anonymous account during an answer; the confirmation mail goes out once the
+// answer is written.
+class ChatRegistration {
+public:
+    ChatRegistration(ServiceContext& ctx, outbox::Outbox& outbox, const Request& req)
+        : ctx_(ctx), outbox_(outbox), req_(req) {}
+
+    Registrar registrar() {
+        return [this](store::Transaction& tx, const std::string& email) {
+            try {
+                mail_ = account::register_from_chat(tx, ctx_.config, req_, req_.authenticated_user(), email);
+            } catch (const account::AddressInUse&) {
+                throw InterviewError(InterviewError::Kind::bad_answer,
+                                     req_.text("Zu dieser E-Mail-Adresse gibt es schon ein Konto. Melde dich "
+                                               "damit an oder gib eine andere Adresse an.",
+                                               "This e-mail address already has an account. Sign in with it "
+                                               "or give another address."));
+            }
+        };
+    }
+
+    // The account is registered either way; the user can have the confirmation mail sent again.
+    void deliver() const {
+        if (!mail_) return;
+        try {
+            outbox_.send(*mail_);
+        } catch (const outbox::DeliveryError& e) {
+            spdlog::error("{} confirmation mail of a chat registration not delivered: {}", req_.request_id,
+                          e.what());
+        }
+    }
+
+private:
+    ServiceContext& ctx_;
+    outbox::Outbox& outbox_;
+    const Request& req_;
+    std::optional<outbox::Mail> mail_;
+};
+
 void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<const Interview> iv) {
     auto& db = ctx.db;
+    std::shared_ptr<outbox::Outbox> mail_out = outbox::make_outbox(ctx.config);
     router.add(Method::get, "v2/years", Access::user, [&db, iv](Request& req) {
         const auto& user = req.authenticated_user();
         bool variants = http::query_bool(req, "include_variants").value_or(false);
@@ -143,26 +187,30 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                    });
                });
     router.add(Method::post, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}/reply", Access::user,
-               [&db, iv](Request& req) {
+               [&db, &ctx, iv, mail_out](Request& req) {
                    auto message = answer_message(req);
-                   return answer(req, [&] {
-                       return db.write([&](store::Transaction& tx) {
-                           return iv->reply(tx, req.authenticated_user(), req.param("yearId"),
-                                            req.param("taskId"), req.param("messageId"), message,
-                                            lang_of(req));
-                       });
+                   ChatRegistration registration(ctx, *mail_out, req);
+                   auto out = answer(req, [&] {
+                       return iv->reply(db, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
+                                        req.param("messageId"), message, lang_of(req),
+                                        registration.registrar());
                    });
+                   registration.deliver();
+                   return out;
                });
     router.add(Method::patch, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
-               [&db, iv](Request& req) {
+               [&db, &ctx, iv, mail_out](Request& req) {
                    auto message = answer_message(req);
-                   return answer(req, [&] {
+                   ChatRegistration registration(ctx, *mail_out, req);
+                   auto out = answer(req, [&] {
                        return db.write([&](store::Transaction& tx) {
                            return iv->edit(tx, req.authenticated_user(), req.param("yearId"),
                                            req.param("taskId"), req.param("messageId"), message,
-                                           lang_of(req));
+                                           lang_of(req), registration.registrar());
                        });
                    });
+                   registration.deliver();
+                   return out;
                });
     router.add(Method::del, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
                [&db, iv](Request& req) {

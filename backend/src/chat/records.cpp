@@ -39,13 +39,16 @@ YearRow year_from(const Row& r) {
     y.context_facts = parse_facts(r.text(10));
     y.created_ms = r.integer(11);
     y.changed_ms = r.integer(12);
+    if (auto facts = r.optional_text(13)) y.facts = parse_facts(*facts);
+    y.next_task_id = r.text(14);
+    y.revalidation_origin = r.text(15);
+    y.revision = r.integer(16);
     return y;
 }
 
 constexpr std::string_view year_columns =
     "id, user_id, year, scope, variant, version, status, refund_cents, active_task_id, edit_task_id, "
-    "context_facts, "
-    "created_ms, changed_ms";
+    "context_facts, created_ms, changed_ms, facts, next_task_id, revalidation_origin, revision";
 
 TaskRow task_from(const Row& r) {
     TaskRow t;
@@ -86,6 +89,14 @@ MessageRow message_from(const Row& r) {
 }
 
 constexpr std::string_view message_columns = "seq, id, role, node_id, part, body, facts, created_ms, in_edit";
+
+constexpr std::string_view drop_orphans = R"(
+DELETE FROM interview_messages WHERE year_id NOT IN
+  (SELECT y.id FROM interview_years y JOIN users u ON u.id = y.user_id);
+DELETE FROM interview_tasks WHERE year_id NOT IN
+  (SELECT y.id FROM interview_years y JOIN users u ON u.id = y.user_id);
+DELETE FROM interview_years WHERE user_id NOT IN (SELECT id FROM users);
+)";
 
 std::string select(std::string_view columns, std::string_view rest) {
     return "SELECT " + std::string(columns) + " " + std::string(rest);
@@ -151,7 +162,98 @@ CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_i
              ""},
             // Two first requests of a new account at once must not give it every year twice.
             {"interview", 2,
-             "CREATE UNIQUE INDEX interview_years_once ON interview_years (user_id, year, variant)", ""}};
+             "CREATE UNIQUE INDEX interview_years_once ON interview_years (user_id, year, variant)", ""},
+            // A deleted account takes its interview with it. Rows an earlier deletion left behind go
+            // first; SQLite adds a foreign key only by building the table anew.
+            {"interview", 3, std::string(drop_orphans) + R"(
+CREATE TABLE interview_years_new (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  year INTEGER NOT NULL,
+  scope TEXT NOT NULL,
+  variant INTEGER NOT NULL,
+  version TEXT NOT NULL,
+  status TEXT NOT NULL,
+  refund_cents BIGINT NOT NULL,
+  active_task_id TEXT NOT NULL,
+  edit_task_id TEXT NOT NULL,
+  context_facts TEXT NOT NULL,
+  revision BIGINT NOT NULL DEFAULT 0,
+  created_ms BIGINT NOT NULL,
+  changed_ms BIGINT NOT NULL
+);
+INSERT INTO interview_years_new (id, user_id, year, scope, variant, version, status, refund_cents,
+  active_task_id, edit_task_id, context_facts, revision, created_ms, changed_ms)
+  SELECT id, user_id, year, scope, variant, version, status, refund_cents, active_task_id, edit_task_id,
+  context_facts, revision, created_ms, changed_ms FROM interview_years;
+DROP TABLE interview_years;
+ALTER TABLE interview_years_new RENAME TO interview_years;
+CREATE INDEX interview_years_user ON interview_years (user_id, year);
+CREATE UNIQUE INDEX interview_years_once ON interview_years (user_id, year, variant);
+CREATE TABLE interview_tasks_new (
+  year_id TEXT NOT NULL REFERENCES interview_years(id) ON DELETE CASCADE,
+  task_id TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  status TEXT NOT NULL,
+  open_message_id TEXT NOT NULL,
+  open_node_id TEXT NOT NULL,
+  answered INTEGER NOT NULL,
+  progress DOUBLE PRECISION NOT NULL,
+  facts TEXT NOT NULL,
+  settled_facts TEXT NOT NULL,
+  needs_revalidation INTEGER NOT NULL,
+  revalidation_origin TEXT NOT NULL,
+  edit_start_id TEXT NOT NULL,
+  edit_end_node TEXT NOT NULL,
+  snapshot TEXT,
+  next_seq BIGINT NOT NULL,
+  PRIMARY KEY (year_id, task_id)
+);
+INSERT INTO interview_tasks_new (year_id, task_id, position, status, open_message_id, open_node_id,
+  answered, progress, facts, settled_facts, needs_revalidation, revalidation_origin, edit_start_id,
+  edit_end_node, snapshot, next_seq)
+  SELECT year_id, task_id, position, status, open_message_id, open_node_id, answered, progress, facts,
+  settled_facts, needs_revalidation, revalidation_origin, edit_start_id, edit_end_node, snapshot, next_seq
+  FROM interview_tasks;
+DROP TABLE interview_tasks;
+ALTER TABLE interview_tasks_new RENAME TO interview_tasks;
+CREATE TABLE interview_messages_new (
+  year_id TEXT NOT NULL REFERENCES interview_years(id) ON DELETE CASCADE,
+  task_id TEXT NOT NULL,
+  seq BIGINT NOT NULL,
+  id TEXT NOT NULL,
+  role TEXT NOT NULL,
+  node_id TEXT NOT NULL,
+  part INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  facts TEXT NOT NULL,
+  created_ms BIGINT NOT NULL,
+  state INTEGER NOT NULL,
+  in_edit INTEGER NOT NULL,
+  PRIMARY KEY (year_id, task_id, seq)
+);
+INSERT INTO interview_messages_new (year_id, task_id, seq, id, role, node_id, part, body, facts,
+  created_ms, state, in_edit)
+  SELECT year_id, task_id, seq, id, role, node_id, part, body, facts, created_ms, state, in_edit
+  FROM interview_messages;
+DROP TABLE interview_messages;
+ALTER TABLE interview_messages_new RENAME TO interview_messages;
+CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_id, id);
+)",
+             std::string(drop_orphans) + R"(
+ALTER TABLE interview_years ADD CONSTRAINT interview_years_user
+  FOREIGN KEY (user_id) REFERENCES users(id) ON DELETE CASCADE;
+ALTER TABLE interview_tasks ADD CONSTRAINT interview_tasks_year
+  FOREIGN KEY (year_id) REFERENCES interview_years(id) ON DELETE CASCADE;
+ALTER TABLE interview_messages ADD CONSTRAINT interview_messages_year
+  FOREIGN KEY (year_id) REFERENCES interview_years(id) ON DELETE CASCADE;
+)"},
+            {"interview", 4, R"(
+ALTER TABLE interview_years ADD COLUMN facts TEXT;
+ALTER TABLE interview_years ADD COLUMN next_task_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE interview_years ADD COLUMN revalidation_origin TEXT NOT NULL DEFAULT '';
+)",
+             ""}};
 }
 
 std::string TaskRow::to_snapshot() const {
@@ -187,10 +289,13 @@ void TaskRow::restore(const std::string& snapshot_json) {
 }
 
 void insert_year(store::Transaction& tx, const YearRow& y, const std::vector<std::string>& task_ids) {
-    tx.exec("INSERT INTO interview_years (" + std::string(year_columns) +
-                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {y.id, y.user_id, y.year, y.scope, y.variant, y.version, y.status, y.refund_cents,
-             y.active_task_id, y.edit_task_id, text_of(y.context_facts), y.created_ms, y.changed_ms});
+    // The year's facts and summary are derived when it is first read.
+    tx.exec(
+        "INSERT INTO interview_years (id, user_id, year, scope, variant, version, status, refund_cents, "
+        "active_task_id, edit_task_id, context_facts, created_ms, changed_ms) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {y.id, y.user_id, y.year, y.scope, y.variant, y.version, y.status, y.refund_cents, y.active_task_id,
+         y.edit_task_id, text_of(y.context_facts), y.created_ms, y.changed_ms});
     int position = 0;
     for (const auto& task_id : task_ids)
         tx.exec(
@@ -222,12 +327,15 @@ std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user
     return year_from(rows[0]);
 }
 
-void update_year(store::Transaction& tx, const YearRow& y) {
-    tx.exec(
-        "UPDATE interview_years SET status = ?, refund_cents = ?, active_task_id = ?, edit_task_id = ?, "
-        "changed_ms = ? "
-        "WHERE id = ?",
-        {y.status, y.refund_cents, y.active_task_id, y.edit_task_id, y.changed_ms, y.id});
+bool update_year(store::Transaction& tx, const YearRow& y) {
+    std::optional<std::string> facts;
+    if (y.facts) facts = text_of(*y.facts);
+    return tx.exec(
+               "UPDATE interview_years SET status = ?, refund_cents = ?, active_task_id = ?, edit_task_id = ?, "
+               "context_facts = ?, changed_ms = ?, facts = ?, next_task_id = ?, revalidation_origin = ?, "
+               "revision = revision + 1 WHERE id = ? AND revision = ?",
+               {y.status, y.refund_cents, y.active_task_id, y.edit_task_id, text_of(y.context_facts),
+                y.changed_ms, facts, y.next_task_id, y.revalidation_origin, y.id, y.revision}) == 1;
 }
 
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id) {
@@ -236,6 +344,14 @@ std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_
              select(task_columns, "FROM interview_tasks WHERE year_id = ? ORDER BY position"), {year_id}))
         out.push_back(task_from(r));
     return out;
+}
+
+std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,
+                                 const std::string& task_id) {
+    auto rows = tx.query(select(task_columns, "FROM interview_tasks WHERE year_id = ? AND task_id = ?"),
+                         {year_id, task_id});
+    if (rows.empty()) return std::nullopt;
+    return task_from(rows[0]);
 }
 
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& t) {

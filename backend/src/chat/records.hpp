@@ -26,6 +26,13 @@ struct YearRow {
     std::string active_task_id;
     std::string edit_task_id;  // a running edit session started in this task (empty: none)
     Facts context_facts;       // facts known before any answer ("account.anonymous")
+    // What the year knows from its tasks, kept so that a change to one task needs only that task's
+    // row: every fact (the context's and each task's; a fact belongs to one task), the task to do next
+    // and the task whose change asks for revalidation. No facts: not yet derived (rows of older builds).
+    std::optional<Facts> facts;
+    std::string next_task_id;
+    std::string revalidation_origin;
+    std::int64_t revision = 0;  // counts changes; a write that read the year at another one is refused
     std::int64_t created_ms = 0;
     std::int64_t changed_ms = 0;
 };
@@ -70,10 +77,13 @@ std::vector<YearRow> user_years(store::Transaction& tx, const std::string& user_
 // to one year runs strictly one after another, whatever process serves it.
 std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id,
                                  const std::string& year_id, bool lock);
-void update_year(store::Transaction& tx, const YearRow& year);
+// Writes the year and counts the change, only while the stored revision is still `year.revision`
+// (false: another change came first, nothing was written).
+bool update_year(store::Transaction& tx, const YearRow& year);
 
-// Task rows of a year, keyed by task id.
+// Task rows of a year, in the year's order.
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
+std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& task);
 // Per year of a user: how many tasks are done, of how many (for the years list).
 struct TaskCount {
