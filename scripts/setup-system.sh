@@ -13,7 +13,7 @@ packages=(
   # desktop shell
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-tools-dev-tools libbrotli-dev brotli
   qtkeychain-qt6-dev libsecret-1-dev gnome-keyring dbus-x11 libsecret-tools
-  xvfb xauth x11-apps imagemagick libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick libgl1-mesa-dri fonts-dejavu-core fonts-noto-color-emoji
   # web build and browser tests
   chromium chromium-driver
 )
