@@ -5,7 +5,8 @@ import path from 'node:path';
 import { afterAll, afterEach, beforeAll, inject, onTestFailed } from 'vitest';
 import { workspaceRoot } from '../../aliases';
 
-export const ARTEFACTS = path.join(workspaceRoot, 'build/e2e-artefacts');
+/** Beside the build the run tests (BUILD_DIR, as the back end binary). */
+export const ARTEFACTS = path.join(workspaceRoot, process.env.BUILD_DIR ?? 'build', 'e2e-artefacts');
 
 const CHROMIUM_FLAGS = [
   '--no-sandbox',
@@ -41,7 +42,7 @@ export function useBrowser() {
     await state.browser?.close();
   });
 
-  /** A page in a fresh context; its screenshot is written to build/e2e-artefacts if the test fails. */
+  /** A page in a fresh context; its screenshot is written to the artefacts folder if the test fails. */
   async function newPage(name = 'page'): Promise<Page> {
     if (!state.browser) throw new Error('browser not started');
     const page = await (await state.browser.newContext({ baseURL: inject('webUrl'), locale: 'de-DE' })).newPage();

@@ -69,4 +69,37 @@ describe('screens of the application frame', () => {
     await menu.getByRole('button', { name: 'Schließen' }).click();
     await expect.poll(() => menu.count()).toBe(0);
   });
+
+  it('the developer menu over the welcome screen passes the accessibility check', async () => {
+    const page = await newPage();
+    await page.addInitScript(() => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('devmenu', '1');
+      }
+    });
+    await page.goto('/willkommen');
+    const open = page.getByRole('button', { name: 'Entwicklermenü' });
+    await open.waitFor();
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+    await open.click();
+    await page.getByRole('dialog', { name: 'Entwicklermenü' }).waitFor();
+    await keepScreenshot(page, 'developer-menu-welcome');
+    expect(await seriousAccessibilityViolations(page)).toEqual([]);
+  });
+
+  it('names each page in the current language and carries the favicon', async () => {
+    const page = await newPage();
+    await page.goto('/willkommen');
+    await expect.poll(() => page.title()).toBe('Willkommen – Quorvanta');
+    expect(
+      await page.evaluate(() => document.querySelector('meta[name="description"]')?.getAttribute('content')),
+    ).toMatch(/Steuer-App/);
+    expect(await page.evaluate(() => document.querySelector('link[rel="icon"]')?.getAttribute('href'))).toMatch(
+      /^data:image\/svg\+xml/,
+    );
+    await page.getByLabel('Sprache').selectOption('en');
+    await expect.poll(() => page.title()).toBe('Welcome – Quorvanta');
+    expect(await page.evaluate(() => document.documentElement.lang)).toBe('en');
+  });
 });

@@ -114,12 +114,18 @@ export function DevMenu() {
   );
 }
 
-/** Shown on the welcome and home screens while the developer menu is switched on. */
-export function DevMenuButton() {
+/** Shown on the welcome and home screens while the developer menu is switched on; `light` on brand backgrounds. */
+export function DevMenuButton({ light }: { light?: boolean }) {
   const t = useTranslation().DevMenu;
   if (!useDevMenuOpen()) return null;
   return (
-    <Button priority="tertiary" variant="accent" size="small" onClick={() => void showDialog(<DevMenu />)}>
+    <Button
+      priority="tertiary"
+      variant="accent"
+      light={light}
+      size="small"
+      onClick={() => void showDialog(<DevMenu />)}
+    >
       {t.title()}
     </Button>
   );

@@ -42,13 +42,18 @@ const startUpFinished = () => {
 };
 const signIn = () => store.dispatch(fetchUserSucceeded({ user: { ...initialUser, id: 'u1', state: 'active' } }));
 
-function mount({
-  desktop = true,
-  production = false,
-  pathname = '/willkommen',
-  search = '',
-  pattern = '/willkommen',
-} = {}) {
+interface MountOptions {
+  desktop?: boolean;
+  production?: boolean;
+  pathname?: string;
+  search?: string;
+  /** Undefined: no route matches the address. */
+  pattern?: string;
+}
+
+function mount(options: MountOptions = {}) {
+  const { desktop = true, production = false, pathname = '/willkommen', search = '' } = options;
+  const pattern = 'pattern' in options ? options.pattern : '/willkommen';
   const replace = vi.fn();
   const navigation: Navigation = { pathname, search, pattern, params: {}, push: vi.fn(), replace };
   const view = render(
@@ -114,9 +119,9 @@ describe('the page address in the browser', () => {
     expect(getDeepLinkAction()?.action).toBe(action);
   });
 
-  it('leaves the not-found page for home while an action waits', async () => {
+  it.each(['/404', undefined])('leaves the not-found page (%s) for home while an action waits', async (pattern) => {
     startUpFinished();
-    const { replace } = mount({ desktop: false, pathname: '/i/ABC', pattern: '/404' });
+    const { replace } = mount({ desktop: false, pathname: '/i/ABC', pattern });
     await flush();
     await flush();
     expect(replace).toHaveBeenCalledWith('/');

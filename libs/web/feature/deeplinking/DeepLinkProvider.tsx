@@ -57,8 +57,8 @@ export function DeepLinkProvider({ desktop, production, children }: DeepLinkProv
     );
   }, [pending, initFinished, appReady, authenticated, yearsLoaded, remoteConfigInitialized, production]);
 
-  // A link that waits has nothing to show on the not-found page: start from home.
-  const onNotFound = router.pattern === '/404';
+  // A link that waits has nothing to show on the not-found page (an address no route matches): start from home.
+  const onNotFound = (router.pattern ?? '/404') === '/404';
   useEffect(() => {
     if (!pending || !onNotFound) return;
     const timer = setTimeout(() => replace.current('/'));

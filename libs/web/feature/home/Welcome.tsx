@@ -83,7 +83,7 @@ export function Welcome() {
           {t.login()}
         </Button>
       </div>
-      <DevMenuButton />
+      <DevMenuButton light />
     </main>
   );
 }
