@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 QV_ENV ?= local
 export QV_ENV
 
-.PHONY: all setup configure build build-cpp build-web test run bench lint clean
+.PHONY: all setup configure build build-cpp build-web build-fuzz test run bench lint clean
 
 all: build
 
@@ -24,7 +24,12 @@ configure: setup build-web
 build-cpp: configure
 	@cmake --build $(BUILD_DIR)
 
-test: build
+# The request fuzzer needs clang's libFuzzer and sanitizers, so it has a build folder of its own.
+build-fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja --log-level=WARNING -DQV_BUILD_SHELL=OFF
+	@cmake --build $(BUILD_DIR)-fuzz --target qv_request_fuzz
+
+test: build build-fuzz
 	@scripts/test.sh
 
 # Only the two programs, not the tests and benchmarks.
@@ -39,4 +44,4 @@ lint: setup
 	@scripts/lint.sh
 
 clean:
-	rm -rf $(BUILD_DIR) apps/web-app/dist
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-fuzz apps/web-app/dist

@@ -28,6 +28,14 @@ else
   record ctest 0 $([ "$ctest_rc" -eq 0 ] && echo 0 || echo 1)
 fi
 
+# A short libFuzzer run over request parsing, routing and every handler (clang build folder).
+ctest --test-dir "$build-fuzz" -R request_fuzz --output-on-failure 2>&1 | tee "$build/test-results/fuzz.log"
+if grep -q '100% tests passed, 0 tests failed out of 1' "$build/test-results/fuzz.log"; then
+  record fuzz 1 0
+else
+  record fuzz 0 1
+fi
+
 # TypeScript unit tests, then the browser tests against the built web application.
 run_vitest() { # suite config...
   local suite=$1; shift
