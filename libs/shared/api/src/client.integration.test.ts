@@ -16,6 +16,7 @@ import { fetchIt, refreshToken } from './fetchIt';
 import { onTokens } from './tokens';
 import { device } from './testing/fakeBackEnd';
 import { DEMO_EMAIL, DEMO_PASSWORD, readCode, startBackEnd, type RunningBackEnd } from './testing/realBackEnd';
+import { caught } from './testing/caught';
 
 const platformFetch: RequestHandler = getRequestHandler();
 
@@ -44,15 +45,6 @@ function countRequests(): Map<string, number> {
     return platformFetch(url, options);
   });
   return counts;
-}
-
-async function caught(promise: Promise<unknown>): Promise<unknown> {
-  try {
-    await promise;
-  } catch (error) {
-    return error;
-  }
-  throw new Error('expected the call to fail');
 }
 
 describe('sessions against the back end', () => {

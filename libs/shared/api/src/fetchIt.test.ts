@@ -21,17 +21,9 @@ import {
   text,
   type RecordedRequest,
 } from './testing/fakeBackEnd';
+import { caught } from './testing/caught';
 
 const signedIn = { accessToken: 'access-1', refreshToken: 'refresh-1', userId: 'u1' };
-
-async function caught(promise: Promise<unknown>): Promise<unknown> {
-  try {
-    await promise;
-  } catch (error) {
-    return error;
-  }
-  throw new Error('expected the call to fail');
-}
 
 describe('request address', () => {
   it.each([

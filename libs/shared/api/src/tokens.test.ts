@@ -11,17 +11,9 @@ import {
 import { Api } from './api';
 import { createUser, login, logout, updateTokens } from './tokens';
 import { fakeBackEnd, formFields, installClient, json } from './testing/fakeBackEnd';
+import { caught } from './testing/caught';
 
 const CLIENT_BASIC = `Basic ${btoa('vxwfpvqxs-gsrszsk-dumkoj:')}`;
-
-async function caught(promise: Promise<unknown>): Promise<unknown> {
-  try {
-    await promise;
-  } catch (error) {
-    return error;
-  }
-  throw new Error('expected the call to fail');
-}
 
 describe('login', () => {
   beforeEach(() => installClient());
