@@ -43,19 +43,14 @@ export function InfoBox({
     </span>
   );
   return (
-    <div className={`qv-info-box${navigatable ? ' qv-info-box--navigatable' : ''}`} style={style} role={role}>
+    <div className="qv-info-box" style={style} role={role}>
       {icon ? (
         <span className="qv-info-box__icon" aria-hidden="true">
           {icon}
         </span>
       ) : null}
       {navigatable ? (
-        <button
-          type="button"
-          className="qv-button qv-button--quaternary"
-          style={{ flex: 1, justifyContent: 'space-between', color: 'inherit', textDecoration: 'none', padding: 0 }}
-          onClick={onPress}
-        >
+        <button type="button" className="qv-info-box__press" onClick={onPress}>
           {body}
           <span aria-hidden="true">›</span>
         </button>
