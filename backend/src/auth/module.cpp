@@ -10,6 +10,7 @@
 #include "auth/users.hpp"
 #include "http/body.hpp"
 #include "http/errors.hpp"
+#include "store/read_cache.hpp"
 
 namespace qv::auth {
 
@@ -142,9 +143,23 @@ DROP TABLE access_tokens;
 DROP TABLE refresh_tokens;
 )";
 
+// Other processes learn of changed user records, to forget what they cached (see get_user). SQLite
+// serves one process: nothing to do there.
+constexpr std::string_view users_changed_channel = "users_changed";
+constexpr std::string_view announce_user_changes = R"(
+CREATE FUNCTION announce_user_change() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_notify('users_changed', OLD.id);
+    RETURN NULL;
+END $$;
+CREATE TRIGGER users_announce_change AFTER UPDATE OR DELETE ON users
+    FOR EACH ROW EXECUTE FUNCTION announce_user_change();
+)";
+
 std::vector<store::Migration> migrations() {
     return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")},
-            {"auth", 2, std::string(tokens_in_family_rows), ""}};
+            {"auth", 2, std::string(tokens_in_family_rows), ""},
+            {"auth", 3, "", std::string(announce_user_changes)}};
 }
 
 std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::value& value) {
@@ -314,16 +329,28 @@ Response register_anonymous(Request& req, ServiceContext& ctx) {
                             {"user", user_json(created)}}));
 }
 
-Response get_user(Request& req, ServiceContext& ctx) {
-    auto user = ctx.db.read([&](store::Transaction& tx) { return find_user(tx, req.param("uid")); });
-    if (!user) throw http::not_found(req.text("Dieses Konto gibt es nicht.", "There is no such account."));
-    return Response::json(boost::json::object{{"user", user_json(*user)}});
+// Answers of GET users/{uid} by user id, as sent. Clients read their record often and change it
+// rarely; every change ends a write here or is announced by the trigger above.
+using UserAnswers = store::ReadCache<std::string>;
+
+Response get_user(Request& req, ServiceContext& ctx, UserAnswers& answers) {
+    auto body = answers.get(req.param("uid"), [&]() -> std::optional<std::string> {
+        auto user = ctx.db.read([&](store::Transaction& tx) { return find_user(tx, req.param("uid")); });
+        if (!user) return std::nullopt;
+        return boost::json::serialize(boost::json::object{{"user", user_json(*user)}});
+    });
+    if (!body) throw http::not_found(req.text("Dieses Konto gibt es nicht.", "There is no such account."));
+    return Response::json(std::move(*body));
 }
 
 }  // namespace
 
 Module auth_module() {
     return {"auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
+                // Kept for a while at most, should an announcement ever be lost unnoticed.
+                auto answers = std::make_shared<UserAnswers>(ctx.db, std::chrono::seconds(10), 4096);
+                ctx.db.on_announcement(std::string(users_changed_channel),
+                                       [answers](auto id) { answers->forget(id); });
                 using http::Access;
                 using http::Method;
                 router.add(Method::post, "token", Access::open,
@@ -333,7 +360,7 @@ Module auth_module() {
                 router.add(Method::post, "user", Access::open,
                            [&ctx](Request& req) { return register_anonymous(req, ctx); });
                 router.add(Method::get, "users/{uid}", Access::owner,
-                           [&ctx](Request& req) { return get_user(req, ctx); });
+                           [&ctx, answers](Request& req) { return get_user(req, ctx, *answers); });
             }};
 }
 

@@ -75,45 +75,24 @@ IssuedTokens TokenService::issue(store::Transaction& tx, const std::string& user
 std::optional<std::string> TokenService::authenticate(std::string_view access_token) const {
     const auto token = presented(access_token);
     if (!token) return std::nullopt;
-    const auto writes = db_.writes_ended();
-    {
-        std::lock_guard lock(cache_mutex_);
-        if (writes > cache_writes_) {
-            cache_.clear();
-            cache_writes_ = writes;
-        }
-        auto it = cache_writes_ == writes ? cache_.find(token->hash) : cache_.end();
-        if (it != cache_.end()) {
-            if (std::chrono::steady_clock::now() - it->second.checked < cache_lifetime &&
-                it->second.expires_ms > now_ms())
-                return it->second.user_id;
-            cache_.erase(it);
-        }
-    }
-    const auto checked = std::chrono::steady_clock::now();
-    auto found = db_.read([&](store::Transaction& tx) -> std::optional<CachedToken> {
-        const auto family = family_of(tx, *token);
-        if (!family) return std::nullopt;
-        auto rows = tx.query(
-            "SELECT user_id, access_hash, access_expires_ms, previous_access_hash, "
-            "previous_access_expires_ms "
-            "FROM token_families WHERE id = ? AND revoked_ms IS NULL",
-            {*family});
-        if (rows.empty()) return std::nullopt;
-        const auto& row = rows[0];
-        const auto now = now_ms();
-        for (std::size_t column : {1, 3})
-            if (same_hash(row.optional_text(column), token->hash) && row.integer(column + 1) > now)
-                return CachedToken{row.text(0), row.integer(column + 1), checked};
-        return std::nullopt;
+    auto found = cache_.get(token->hash, [&] {
+        return db_.read([&](store::Transaction& tx) -> std::optional<CachedToken> {
+            const auto family = family_of(tx, *token);
+            if (!family) return std::nullopt;
+            auto rows = tx.query(
+                "SELECT user_id, access_hash, access_expires_ms, previous_access_hash, "
+                "previous_access_expires_ms FROM token_families WHERE id = ? AND revoked_ms IS NULL",
+                {*family});
+            if (rows.empty()) return std::nullopt;
+            const auto& row = rows[0];
+            const auto now = now_ms();
+            for (std::size_t column : {1, 3})
+                if (same_hash(row.optional_text(column), token->hash) && row.integer(column + 1) > now)
+                    return CachedToken{row.text(0), row.integer(column + 1)};
+            return std::nullopt;
+        });
     });
-    if (!found) return std::nullopt;
-    std::lock_guard lock(cache_mutex_);
-    // A write ended while reading may have revoked the token: keep nothing read before it.
-    if (cache_writes_ == writes && db_.writes_ended() == writes) {
-        if (cache_.size() >= cache_capacity) cache_.clear();
-        cache_.insert_or_assign(token->hash, *found);
-    }
+    if (!found || found->expires_ms <= now_ms()) return std::nullopt;
     return std::move(found->user_id);
 }
 

@@ -10,14 +10,13 @@
 #pragma once
 
 #include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "config/config.hpp"
 #include "store/database.hpp"
+#include "store/read_cache.hpp"
 
 namespace qv::auth {
 
@@ -75,12 +74,8 @@ private:
     struct CachedToken {
         std::string user_id;
         std::int64_t expires_ms;
-        std::chrono::steady_clock::time_point checked;
     };
-    static constexpr std::size_t cache_capacity = 4096;
-    mutable std::mutex cache_mutex_;
-    mutable std::uint64_t cache_writes_ = 0;  // `db_.writes_ended()` the cached entries were read under
-    mutable std::unordered_map<std::string, CachedToken> cache_;  // by token hash
+    mutable store::ReadCache<CachedToken> cache_{db_, cache_lifetime, 4096};  // by token hash
 };
 
 }  // namespace qv::auth

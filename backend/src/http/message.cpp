@@ -72,10 +72,14 @@ const std::string& Request::authenticated_user() const {
 }
 
 Response Response::json(const boost::json::value& body, int status) {
+    return json(boost::json::serialize(body), status);
+}
+
+Response Response::json(std::string serialized_body, int status) {
     Response res;
     res.status = status;
-    res.headers.set("Content-Type", "application/json");
-    res.body = boost::json::serialize(body);
+    res.headers.add("Content-Type", "application/json");
+    res.body = std::move(serialized_body);
     return res;
 }
 

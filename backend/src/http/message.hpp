@@ -61,6 +61,7 @@ struct Response {
     std::string body;
 
     static Response json(const boost::json::value& body, int status = 200);
+    static Response json(std::string serialized_body, int status = 200);
     static Response no_content();
 };
 

@@ -127,6 +127,14 @@ public:
         return run_typed(Mode::write, std::forward<F>(f));
     }
 
+    // Changes committed by processes sharing the database, as announced on `channel` (PostgreSQL
+    // NOTIFY, e.g. from a trigger; this process's own are announced too). `changed` runs on a
+    // background thread with the announcement's payload, or with std::nullopt when announcements may
+    // have been missed (the listening connection was lost), so whoever caches must drop everything.
+    // SQLite serves a single process, whose writes end with `writes_ended`: nothing is announced.
+    using Announcement = std::function<void(std::optional<std::string_view> payload)>;
+    virtual void on_announcement(const std::string& /*channel*/, Announcement /*changed*/) {}
+
     // Write transactions this process has ended so far. Whoever caches what it read may keep it
     // only while this number has not changed since the read began.
     std::uint64_t writes_ended() const { return writes_.load(std::memory_order_acquire); }

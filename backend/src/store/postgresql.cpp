@@ -1,8 +1,16 @@
 // PostgreSQL driver (libpq). Statements are prepared once per connection; "?" placeholders become
 // $1, $2, ... Write transactions run at READ COMMITTED; serialisation failures and deadlocks are retried.
 #include <libpq-fe.h>
+#include <poll.h>
+#include <spdlog/spdlog.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "store/connection_transaction.hpp"
@@ -149,6 +157,112 @@ private:
 
 using PgTransaction = ConnectionTransaction<Connection, Engine::postgresql>;
 
+// One connection of its own that LISTENs on the subscribed channels and hands each NOTIFY to the
+// subscribers; reconnects after a loss, telling every subscriber it may have missed announcements.
+class Listener {
+public:
+    explicit Listener(std::string url) : url_(std::move(url)), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        if (wake_ < 0) throw Error("cannot create an event descriptor for PostgreSQL announcements");
+    }
+    ~Listener() {
+        stop_ = true;
+        wake();
+        if (thread_.joinable()) thread_.join();
+        close(wake_);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    void add(const std::string& channel, Database::Announcement changed) {
+        {
+            std::lock_guard lock(mutex_);
+            subscribers_.push_back({channel, std::move(changed)});
+        }
+        if (thread_.joinable())
+            wake();
+        else
+            thread_ = std::thread([this] { run(); });
+    }
+
+private:
+    struct Subscriber {
+        std::string channel;
+        Database::Announcement changed;
+    };
+
+    void wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto ignored = write(wake_, &one, sizeof one);
+    }
+
+    void run() {
+        while (!stop_) {
+            PGconn* conn = PQconnectdb(url_.c_str());
+            if (PQstatus(conn) == CONNECTION_OK)
+                serve(conn);
+            else
+                spdlog::warn("PostgreSQL announcements: cannot connect: {}", PQerrorMessage(conn));
+            PQfinish(conn);
+            pollfd wait{wake_, POLLIN, 0};
+            if (!stop_) poll(&wait, 1, 1000);  // then connect again
+        }
+    }
+
+    // Until the connection fails or the listener stops.
+    void serve(PGconn* conn) {
+        std::size_t listening = 0;
+        for (;;) {
+            if (!listen_to_new_channels(conn, listening)) return;
+            pollfd fds[2] = {{PQsocket(conn), POLLIN, 0}, {wake_, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+            if (stop_) return;
+            if (fds[1].revents) {
+                std::uint64_t count;
+                [[maybe_unused]] auto ignored = read(wake_, &count, sizeof count);
+            }
+            if (fds[0].revents && !PQconsumeInput(conn)) {
+                spdlog::warn("PostgreSQL announcements: connection lost: {}", PQerrorMessage(conn));
+                return;
+            }
+            while (PGnotify* n = PQnotifies(conn)) {
+                deliver(n->relname, n->extra);
+                PQfreemem(n);
+            }
+        }
+    }
+
+    // LISTENs for the subscribers added since `listening`; they may have missed what came before.
+    bool listen_to_new_channels(PGconn* conn, std::size_t& listening) {
+        std::vector<Subscriber*> added;
+        {
+            std::lock_guard lock(mutex_);
+            for (; listening < subscribers_.size(); ++listening) added.push_back(&subscribers_[listening]);
+        }
+        for (auto* s : added) {
+            char* name = PQescapeIdentifier(conn, s->channel.data(), s->channel.size());
+            if (!name) return false;
+            Result result(PQexec(conn, ("LISTEN " + std::string(name)).c_str()));
+            PQfreemem(name);
+            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) return false;
+            s->changed(std::nullopt);
+        }
+        return true;
+    }
+
+    void deliver(std::string_view channel, std::string_view payload) {
+        std::lock_guard lock(mutex_);
+        for (const auto& s : subscribers_)
+            if (s.channel == channel) s.changed(payload);
+    }
+
+    const std::string url_;
+    const int wake_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::deque<Subscriber> subscribers_;  // stable addresses: the thread keeps pointers while LISTENing
+    std::thread thread_;
+};
+
 class PgDatabase final : public Database {
 public:
     PgDatabase(std::string url, const OpenOptions& options)
@@ -156,6 +270,10 @@ public:
         release(acquire());
     }
     Engine engine() const override { return Engine::postgresql; }
+
+    void on_announcement(const std::string& channel, Announcement changed) override {
+        listener_.add(channel, std::move(changed));
+    }
 
 protected:
     void run(Mode mode, const std::function<void(Transaction&)>& body) override {
@@ -215,6 +333,7 @@ private:
     int pool_size_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    Listener listener_{url_};  // last: its thread stops before the rest goes
 };
 
 }  // namespace

@@ -57,6 +57,21 @@ TEST(TwoProcesses, ShareSessionsAndThrottlingThroughOnePostgreSQL) {
     EXPECT_EQ(read.status, 200);
     EXPECT_EQ(read.json().at("user").at("email"), "anna@example.de");
 
+    // A record B has served (and may keep) is answered anew once A changed it.
+    const auto bearer =
+        std::pair<std::string, std::string>{"Authorization", "Bearer " + field(r2, "access_token")};
+    ASSERT_EQ(test::send(b.port(), {"GET", "/users/" + uid, "", {bearer}}).status, 200);
+    ASSERT_EQ(test::send(a.port(), {"PATCH", "/users/" + uid + "?forename=Annika", "", {bearer}}).status,
+              200);
+    std::string forename;
+    for (int i = 0; i < 40 && forename != "Annika"; ++i, std::this_thread::sleep_for(50ms))
+        forename = test::send(b.port(), {"GET", "/users/" + uid, "", {bearer}})
+                       .json()
+                       .at("user")
+                       .at("forename")
+                       .as_string();
+    EXPECT_EQ(forename, "Annika");
+
     // Rotation seen by both: replaying the first token through A after B and A rotated revokes the family.
     auto r3 = refresh(a.port(), field(r2, "refresh_token"));
     ASSERT_EQ(r3.status, 200);
