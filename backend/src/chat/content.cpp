@@ -1,5 +1,7 @@
 #include "chat/content.hpp"
 
+#include "chat/graph.hpp"
+
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -10,6 +12,7 @@
 
 #include "chat/condition.hpp"
 #include "chat/formats.hpp"
+#include "chat/graph.hpp"
 
 #ifndef QV_CONTENT_DIR
 #define QV_CONTENT_DIR "backend/content"
@@ -248,6 +251,7 @@ YearContent parse_year(const json::value& json) {
         }
         std::vector<int> state(task.nodes.size(), 0);
         for (std::size_t i = 0; i < task.nodes.size(); ++i) count_remaining(task, i, state);
+        for (auto& node : task.nodes) render_parts(node);
         year.tasks.push_back(std::move(task));
     }
     return year;

@@ -61,6 +61,7 @@ struct Node {
     boost::json::array actions;   // action only
     std::vector<Edge> next;
     int remaining_questions = 0;  // most questions on any path from here to an end, this one included
+    std::vector<boost::json::object> rendered[2];  // each message of the node, in German and in English
 };
 
 struct Task {

@@ -6,6 +6,33 @@ namespace qv::chat {
 
 namespace json = boost::json;
 
+namespace {
+
+json::object build_part(const Node& node, int part, Lang lang) {
+    json::object out{{"nodeId", node.id}};
+    bool last = part == part_count(node) - 1;
+    if (node.kind == NodeKind::action && last) {
+        out["request"] = json::object{{"type", "action"}, {"actions", node.actions}};
+        return out;
+    }
+    if (part < 0 || part >= static_cast<int>(node.say.size())) {
+        out["message"] = json::object{{"type", "text"}, {"text", ""}};
+        return out;
+    }
+    const Say& say = node.say[static_cast<std::size_t>(part)];
+    std::string type = "text";
+    if (last && node.kind == NodeKind::final_task) type = "finalTask";
+    if (last && node.kind == NodeKind::unsupported) type = "unsupported";
+    json::object message{{"type", type}, {"text", say.text.in(lang)}};
+    if (!say.level.empty()) message["level"] = say.level;
+    if (!say.help_id.empty()) message["helpId"] = say.help_id;
+    out["message"] = std::move(message);
+    if (last && node.kind == NodeKind::question) out["request"] = localize(node.request, lang);
+    return out;
+}
+
+}  // namespace
+
 bool is_end(const Node& node) {
     return node.kind == NodeKind::final_task || node.kind == NodeKind::unsupported;
 }
@@ -35,28 +62,20 @@ Walk walk(const Task& task, const Node& from, const Facts& facts) {
     throw ContentError("task " + task.id + ": walk ran into a dead end");
 }
 
-json::object render_part(const Node& node, int part, Lang lang) {
-    json::object out{{"nodeId", node.id}};
-    bool last = part == part_count(node) - 1;
-    if (node.kind == NodeKind::action && last) {
-        out["request"] = json::object{{"type", "action"}, {"actions", node.actions}};
-        return out;
+void render_parts(Node& node) {
+    for (Lang lang : {Lang::de, Lang::en}) {
+        auto& parts = node.rendered[lang == Lang::en];
+        parts.clear();
+        for (int part = 0; part < part_count(node); ++part) parts.push_back(build_part(node, part, lang));
     }
-    if (part < 0 || part >= static_cast<int>(node.say.size())) {
-        out["message"] = json::object{{"type", "text"}, {"text", ""}};
-        return out;
-    }
-    const Say& say = node.say[static_cast<std::size_t>(part)];
-    std::string type = "text";
-    if (last && node.kind == NodeKind::final_task) type = "finalTask";
-    if (last && node.kind == NodeKind::unsupported) type = "unsupported";
-    json::object message{{"type", type}, {"text", say.text.in(lang)}};
-    if (!say.level.empty()) message["level"] = say.level;
-    if (!say.help_id.empty()) message["helpId"] = say.help_id;
-    out["message"] = std::move(message);
-    if (last && node.kind == NodeKind::question) out["request"] = localize(node.request, lang);
-    return out;
 }
+
+json::object render_part(const Node& node, int part, Lang lang) {
+    const auto& parts = node.rendered[lang == Lang::en];
+    if (part >= 0 && static_cast<std::size_t>(part) < parts.size()) return parts[static_cast<std::size_t>(part)];
+    return build_part(node, part, lang);
+}
+
 
 double task_progress(int answered, const Node* open) {
     if (open == nullptr || is_end(*open)) return 1.0;

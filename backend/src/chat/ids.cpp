@@ -20,13 +20,19 @@ std::int64_t now_ms() {
 }
 
 std::string iso_timestamp(std::int64_t ms) {
+    // The messages of one answer share their time stamp.
+    thread_local std::int64_t last_ms = -1;
+    thread_local std::string last_text;
+    if (ms == last_ms) return last_text;
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
     gmtime_r(&seconds, &tm);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
-    return buffer;
+    last_ms = ms;
+    last_text = buffer;
+    return last_text;
 }
 
 }  // namespace qv::chat

@@ -6,7 +6,6 @@
 #include <list>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "chat/answers.hpp"
 #include "chat/graph.hpp"
@@ -193,27 +192,40 @@ struct Op {
         year.edit_task_id.clear();
     }
 
-    // ---- the year's summary, from all task rows ----
+    // ---- the year's summary, from the states of all its tasks ----
 
-    std::string derived_status() const {
+    std::vector<TaskState> all_task_states() {
+        std::vector<TaskState> states;
+        if (all_read) {
+            for (const auto& t : tasks) states.push_back(state_of(t));
+            return states;
+        }
+        states = task_states(tx, year.id);
+        for (auto& s : states)
+            for (const auto& t : tasks)
+                if (t.task_id == s.task_id) s = state_of(t);
+        return states;
+    }
+
+    std::string derived_status(const std::vector<TaskState>& states) const {
         bool all_open = true, required_done = true;
-        for (const auto& t : tasks) {
+        for (const auto& t : states) {
             const Task* ct = content->task(t.task_id);
             if (ct == nullptr) continue;
             if (t.status == "unsupported") return "unsupported";
-            if (t.status != "open" || t.answered > 0) all_open = false;
+            if (t.status != "open" || t.started) all_open = false;
             if (ct->priority == "required" && t.status != "done") required_done = false;
-            if (t.needs_revalidation || !t.edit_start_id.empty()) required_done = false;
+            if (t.needs_revalidation || t.replaying) required_done = false;
         }
         if (all_open) return "open";
         return required_done ? "ready" : "editing";
     }
 
-    std::string derived_next_task_id() const {
-        for (const auto& t : tasks)
+    std::string derived_next_task_id(const std::vector<TaskState>& states) const {
+        for (const auto& t : states)
             if (t.needs_revalidation && content->task(t.task_id)) return t.task_id;
         for (std::string_view priority : {"required", "recommended", "optional"})
-            for (const auto& t : tasks) {
+            for (const auto& t : states) {
                 const Task* ct = content->task(t.task_id);
                 if (ct && ct->priority == priority && t.status != "done" && t.status != "unsupported")
                     return t.task_id;
@@ -222,10 +234,11 @@ struct Op {
     }
 
     void derive_summary() {
-        year.status = derived_status();
-        year.next_task_id = derived_next_task_id();
+        auto states = all_task_states();
+        year.status = derived_status(states);
+        year.next_task_id = derived_next_task_id(states);
         year.revalidation_origin.clear();
-        for (const auto& t : tasks)
+        for (const auto& t : states)
             if (t.needs_revalidation && !t.revalidation_origin.empty()) {
                 year.revalidation_origin = t.revalidation_origin;
                 break;
@@ -245,14 +258,13 @@ struct Op {
         settle_session();
         bool summary_moved = summary_stale;
         for (const auto& t : tasks)
-            if (auto it = summary_read.find(t.task_id); it == summary_read.end() || it->second != summary_of(t))
+            if (auto it = states_read.find(t.task_id); it == states_read.end() || it->second != state_of(t))
                 summary_moved = true;
-        if (summary_moved) {
-            read_all_tasks();
-            derive_summary();
-        }
-        year.facts = all_facts();
-        year.refund_cents = refund_cents(year.year, *year.facts);
+        if (summary_moved) derive_summary();
+        auto facts = all_facts();
+        if (summary_stale || changes_tax_case(*year.facts, facts))
+            year.refund_cents = refund_cents(year.year, facts);
+        year.facts = std::move(facts);
         year.changed_ms = now;
         for (auto& t : tasks)
             if (t.dirty) {
@@ -359,30 +371,26 @@ struct Op {
     }
 
 private:
-    // What of a task row the year's summary depends on.
-    using SummaryInput = std::tuple<std::string, bool, bool, std::string, bool>;
-    static SummaryInput summary_of(const TaskRow& t) {
-        return {t.status, t.answered > 0, t.needs_revalidation, t.revalidation_origin, t.edit_start_id.empty()};
-    }
 
     Facts unread;  // the year's facts without those of the task rows read (each fact belongs to one task)
-    std::map<std::string, SummaryInput> summary_read;
+    std::map<std::string, TaskState> states_read;
     bool summary_stale = false;  // the stored summary was derived anew: write it
     std::vector<std::function<void(store::Transaction&)>> pending;
 
     TaskRow& remember(TaskRow row) {
         for (const auto& [k, v] : row.facts) unread.erase(k);
-        summary_read.emplace(row.task_id, summary_of(row));
+        states_read.emplace(row.task_id, state_of(row));
         tasks.push_back(std::move(row));
         return tasks.back();
     }
 };
 
-json::object message_json(const MessageRow& m, const Task& task, Lang lang) {
+// `body`: the user's message body when the caller has it at hand, instead of parsing `m.body`.
+json::object message_json(const MessageRow& m, const Task& task, Lang lang,
+                          const json::object* body = nullptr) {
     json::object o;
     if (m.role == "user") {
-        auto body = json::parse(m.body);
-        o = body.as_object();
+        o = body ? *body : json::parse(m.body).as_object();
         o["nodeId"] = m.node_id;
     } else if (const Node* node = task.node(m.node_id)) {
         o = render_part(*node, m.part, lang);
@@ -423,7 +431,7 @@ struct Runner {
         for (auto& m : replaced_answers(op.tx, op.year.id, t.task_id)) pool[m.node_id] = std::move(m);
     }
 
-    void write(MessageRow m) {
+    void write(MessageRow m, const json::object* body = nullptr) {
         m.seq = t.next_seq++;
         m.created_ms = op.now;
         m.in_edit = t.snapshot.has_value();
@@ -431,7 +439,7 @@ struct Runner {
             insert_message(w, year_id, task_id, m);
         });
         if (first_id.empty()) first_id = m.id;
-        out.push_back(message_json(m, task, op.lang));
+        out.push_back(message_json(m, task, op.lang, body));
         t.dirty = true;
     }
 
@@ -463,7 +471,7 @@ struct Runner {
         m.body = json::serialize(body);
         m.facts = a.facts;
         record(m);
-        write(std::move(m));
+        write(std::move(m), &body);
     }
 
     // The message of the action that registers an anonymous account with the address it gave.
@@ -511,7 +519,7 @@ struct Runner {
                         copy.body = it->second.body;
                         copy.facts = accepted->facts;
                         record(copy);
-                        write(std::move(copy));
+                        write(std::move(copy), &body);
                         pool.erase(it);
                         node = follow(task, *stop, facts());
                         continue;

@@ -365,6 +365,21 @@ void update_task(store::Transaction& tx, const std::string& year_id, const TaskR
          t.edit_end_node, t.snapshot, t.next_seq, year_id, t.task_id});
 }
 
+TaskState state_of(const TaskRow& t) {
+    return {t.task_id,           t.status, t.answered > 0, t.needs_revalidation, t.revalidation_origin,
+            !t.edit_start_id.empty()};
+}
+
+std::vector<TaskState> task_states(store::Transaction& tx, const std::string& year_id) {
+    std::vector<TaskState> out;
+    for (const auto& r :
+         tx.query("SELECT task_id, status, answered, needs_revalidation, revalidation_origin, edit_start_id "
+                  "FROM interview_tasks WHERE year_id = ? ORDER BY position",
+                  {year_id}))
+        out.push_back({r.text(0), r.text(1), r.integer(2) > 0, r.boolean(3), r.text(4), !r.text(5).empty()});
+    return out;
+}
+
 TaskCount count_tasks(store::Transaction& tx, const std::string& year_id) {
     auto rows = tx.query(
         "SELECT COUNT(*), SUM(CASE WHEN status = 'done' THEN 1 ELSE 0 END) FROM interview_tasks WHERE "

@@ -85,6 +85,20 @@ bool update_year(store::Transaction& tx, const YearRow& year);
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
 std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& task);
+// What of a task row the year's summary (status, next task, revalidation) depends on.
+struct TaskState {
+    std::string task_id;
+    std::string status;
+    bool started = false;  // has answers
+    bool needs_revalidation = false;
+    std::string revalidation_origin;
+    bool replaying = false;  // an edit replays the task
+    bool operator==(const TaskState&) const = default;
+};
+TaskState state_of(const TaskRow& task);
+// The states of a year's tasks in the year's order, without reading their facts.
+std::vector<TaskState> task_states(store::Transaction& tx, const std::string& year_id);
+
 // Per year of a user: how many tasks are done, of how many (for the years list).
 struct TaskCount {
     int done = 0;

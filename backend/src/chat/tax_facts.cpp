@@ -162,4 +162,13 @@ const std::vector<std::string>& facts_read_by_tax_case() {
     return names;
 }
 
+bool changes_tax_case(const Facts& before, const Facts& after) {
+    for (const auto& name : facts_read_by_tax_case()) {
+        const auto* was = before.if_contains(name);
+        const auto* is = after.if_contains(name);
+        if ((was == nullptr) != (is == nullptr) || (was && *was != *is)) return true;
+    }
+    return false;
+}
+
 }  // namespace qv::chat

@@ -19,4 +19,7 @@ tax::Cents refund_cents(int year, const Facts& facts);
 // Every fact name the mapping reads; each must be asked somewhere in every year's content.
 const std::vector<std::string>& facts_read_by_tax_case();
 
+// Whether the case, and so the refund, can differ between the two sets of facts.
+bool changes_tax_case(const Facts& before, const Facts& after);
+
 }  // namespace qv::chat
