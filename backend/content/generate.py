@@ -130,6 +130,8 @@ PAYSLIP_LINES = [
      "AG-Anteil Rente", "Employer pension share"),
     ("line23a", "23a", "Arbeitnehmeranteil zur gesetzlichen Rentenversicherung", "Employee's share of statutory pension insurance",
      "AN-Anteil Rente", "Employee pension share"),
+    ("line24b", "24b", "Steuerfreie Arbeitgeberzuschüsse zur privaten Kranken- und Pflegeversicherung",
+     "Tax-free employer subsidies to private health and care insurance", "AG-Zuschuss PKV", "Employer subsidy (private)"),
     ("line25", "25", "Arbeitnehmerbeiträge zur gesetzlichen Krankenversicherung", "Employee's statutory health insurance contributions",
      "Krankenversicherung", "Health insurance"),
     ("line26", "26", "Arbeitnehmerbeiträge zur sozialen Pflegeversicherung", "Employee's long-term care insurance contributions",
@@ -601,7 +603,7 @@ def year_content(year):
     law = Law(year)
     return {
         "year": year,
-        "version": f"{year}.1",
+        "version": f"{year}.2",
         "title": T(f"Steuererklärung {year}", f"Tax return {year}"),
         "tasks": [intro_task(law), personal_task(law), work_task(law), commute_task(law), home_office_task(law),
                   expenses_task(law), insurance_task(law), donations_task(law), household_task(law)],

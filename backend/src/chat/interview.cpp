@@ -265,6 +265,7 @@ struct Op {
         if (summary_stale || changes_tax_case(*year.facts, facts))
             year.refund_cents = refund_cents(year.year, facts);
         year.facts = std::move(facts);
+        year.version = content->version;  // the summary now fits this content
         year.changed_ms = now;
         for (auto& t : tasks)
             if (t.dirty) {

@@ -331,10 +331,10 @@ bool update_year(store::Transaction& tx, const YearRow& y) {
     std::optional<std::string> facts;
     if (y.facts) facts = text_of(*y.facts);
     return tx.exec(
-               "UPDATE interview_years SET status = ?, refund_cents = ?, active_task_id = ?, edit_task_id = ?, "
-               "context_facts = ?, changed_ms = ?, facts = ?, next_task_id = ?, revalidation_origin = ?, "
-               "revision = revision + 1 WHERE id = ? AND revision = ?",
-               {y.status, y.refund_cents, y.active_task_id, y.edit_task_id, text_of(y.context_facts),
+               "UPDATE interview_years SET version = ?, status = ?, refund_cents = ?, active_task_id = ?, "
+               "edit_task_id = ?, context_facts = ?, changed_ms = ?, facts = ?, next_task_id = ?, "
+               "revalidation_origin = ?, revision = revision + 1 WHERE id = ? AND revision = ?",
+               {y.version, y.status, y.refund_cents, y.active_task_id, y.edit_task_id, text_of(y.context_facts),
                 y.changed_ms, facts, y.next_task_id, y.revalidation_origin, y.id, y.revision}) == 1;
 }
 

@@ -20,6 +20,7 @@ constexpr std::pair<std::string_view, tax::Cents tax::WageStatement::*> statemen
     {"line7", &tax::WageStatement::churchTax},  // spouse's church tax of a mixed-denomination couple
     {"line22a", &tax::WageStatement::pensionEmployer},
     {"line23a", &tax::WageStatement::pensionEmployee},
+    {"line24b", &tax::WageStatement::healthSubsidyEmployer},
     {"line25", &tax::WageStatement::healthEmployee},
     {"line26", &tax::WageStatement::careEmployee},
     {"line27", &tax::WageStatement::unemploymentEmployee},

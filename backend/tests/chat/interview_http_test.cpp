@@ -3,7 +3,9 @@
 #include <barrier>
 #include <boost/json/parse.hpp>
 
+#include "chat/records.hpp"
 #include "served_interview.hpp"
+#include "store/migrations.hpp"
 
 using namespace qv;
 using namespace qv::chat;
@@ -421,6 +423,75 @@ TEST_P(InterviewHttp, HelpTextsByIdAndInTheTaskContext) {
     EXPECT_EQ(api.ok("GET", "v2/years/" + year + "/tasks/base/help/costHelp").at("help").at("text"),
               "All costs.");
     EXPECT_EQ(api.call("GET", "help/nothing").status, 404);
+}
+
+TEST_P(InterviewHttp, DeletedAccountTakesItsInterviewWithIt) {
+    Api other{served->port(), served->sign_in()};
+    std::string other_year = other.year_id(2024);
+    finish_base();
+    answer("extra", true);
+    other.messages(other_year, "base");
+    auto user = served->service().db().read([&](store::Transaction& tx) {
+        return tx.query("SELECT user_id FROM interview_years WHERE id = ?", {year})[0].text(0);
+    });
+    auto before = served->interview_rows(year);
+    EXPECT_EQ(before[0], 1);
+    EXPECT_EQ(before[1], 3);
+    EXPECT_GT(before[2], 0);
+    served->service().db().write(
+        [&](store::Transaction& tx) { tx.exec("DELETE FROM users WHERE id = ?", {user}); });
+    EXPECT_EQ(served->interview_rows(year), (std::array<std::int64_t, 3>{0, 0, 0}));
+    auto kept = served->interview_rows(other_year);
+    EXPECT_EQ(kept[0], 1);
+    EXPECT_GT(kept[2], 0);
+}
+
+// A database of an older build: its interview rows gain the link to their account (rows an earlier
+// deletion left behind go) and its years, which lack the derived summary, answer as before.
+TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
+    auto url = test::fresh_database_url(GetParam());
+    std::string kept_user, kept_year = "year-kept", orphan_year = "year-orphan";
+    {
+        auto db = store::open_database(url);
+        auto migrations = auth::auth_module().migrations;
+        auto interview = interview_migrations();
+        migrations.insert(migrations.end(), interview.begin(), interview.begin() + 2);
+        store::apply_migrations(*db, migrations);
+        db->write([&](store::Transaction& tx) {
+            auth::User user;
+            user.state = "active";
+            user.email = "old@example.de";
+            kept_user = auth::create_user(tx, user).id;
+            for (const auto& [id, owner] : {std::pair{kept_year, kept_user}, std::pair{orphan_year, std::string("gone")}}) {
+                YearRow y;
+                y.id = id;
+                y.user_id = owner;
+                y.year = 2024;
+                y.version = "fixture.1";
+                insert_year(tx, y, {"base", "partner", "extra"});
+                MessageRow m;
+                m.id = id + "-hello";
+                m.role = "bot";
+                m.node_id = "hello";
+                insert_message(tx, id, "base", m);
+            }
+        });
+    }
+    ServedInterview migrated(url, fixture_catalog());
+    EXPECT_EQ(migrated.interview_rows(orphan_year), (std::array<std::int64_t, 3>{0, 0, 0}));
+    EXPECT_EQ(migrated.interview_rows(kept_year), (std::array<std::int64_t, 3>{1, 3, 1}));
+
+    Api old{migrated.port(), migrated.service().db().write([&](store::Transaction& tx) {
+                return migrated.token_of(tx, kept_user);
+            })};
+    auto y = old.year(kept_year);
+    EXPECT_EQ(y.at("status"), "open");
+    EXPECT_EQ(y.at("metadata").at("nextTaskId"), "base");
+    EXPECT_EQ(y.at("tasks").as_array().size(), 3u);
+
+    migrated.service().db().write(
+        [&](store::Transaction& tx) { tx.exec("DELETE FROM users WHERE id = ?", {kept_user}); });
+    EXPECT_EQ(migrated.interview_rows(kept_year), (std::array<std::int64_t, 3>{0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InterviewHttp,

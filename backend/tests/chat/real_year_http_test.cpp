@@ -1,4 +1,7 @@
 // The real interview content over HTTP: the years of new accounts and a whole tax year walked through.
+#include <filesystem>
+#include <fstream>
+
 #include "chat/tax_facts.hpp"
 #include "served_interview.hpp"
 #include "tax/tax_engine.hpp"
@@ -152,6 +155,35 @@ TEST(RealYears, AnonymousAccountRegistersThroughTheIntro) {
     EXPECT_EQ(sent[1].at("request").at("actions").at(0).at("type"), "client-register");
     EXPECT_FALSE(sent[1].as_object().contains("message"));
     EXPECT_EQ(sent[2].at("nodeId"), "marital");
+
+    // By then the account is registered and waits for the mailed confirmation; it gets every year.
+    auto user = served.service().db().read([&](store::Transaction& tx) {
+        return *auth::find_user(tx, *served.service().context().tokens.authenticate(api.token));
+    });
+    EXPECT_EQ(user.state, "pending");
+    EXPECT_EQ(user.email, "anna@example.de");
+    std::vector<std::string> mails;
+    for (const auto& f : std::filesystem::directory_iterator(served.service().config().outbox_dir)) {
+        std::ifstream in(f.path());
+        mails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].find("To: anna@example.de"), std::string::npos);
+    EXPECT_EQ(api.years(true).size(), 5u);
+    // Restarting the intro does not ask a registered account for its address again.
+    auto restarted = api.ok("DELETE", "v2/years/" + year + "/tasks/intro").at("messages").as_array();
+    EXPECT_EQ(open_question(restarted)->at("nodeId"), "marital");
+
+    // An address that has an account already is refused, and the interview stays where it was.
+    Api second{served.port(), served.sign_in("temporary")};
+    std::string second_year(second.years()[0].at("id").as_string());
+    auto second_list = second.messages(second_year, "intro").at("messages").as_array();
+    std::string question(open_question(second_list)->at("id").as_string());
+    auto taken = second.reply(second_year, "intro", question, "anna@example.de");
+    EXPECT_EQ(taken.status, 400) << taken.body;
+    EXPECT_EQ(open_question(second.messages(second_year, "intro").at("messages").as_array())->at("id").as_string(),
+              question);
+    EXPECT_EQ(second.years(true).size(), 1u);  // still anonymous
 }
 
 TEST(RealYears, WalksEveryTaskOf2024ToReadyWithTheKnownRefund) {

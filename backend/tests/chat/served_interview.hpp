@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <boost/json.hpp>
 #include <chrono>
 #include <memory>
@@ -28,7 +29,10 @@ inline std::chrono::sys_days fixed_today() {
 class ServedInterview {
 public:
     ServedInterview(store::Engine engine, std::shared_ptr<const Catalog> catalog)
-        : service_(test::test_config(test::fresh_database_url(engine)),
+        : ServedInterview(test::fresh_database_url(engine), std::move(catalog)) {}
+    // On a database that may hold data already.
+    ServedInterview(const std::string& database_url, std::shared_ptr<const Catalog> catalog)
+        : service_(test::test_config(database_url),
                    std::vector<Module>{auth::auth_module(), chat_module(std::move(catalog), fixed_today)}) {
         server_ = service_.make_server();
         port_ = server_->port();
@@ -49,7 +53,23 @@ public:
             user.state = state;
             if (state != "temporary") user.email = "user" + std::to_string(++users_) + "@example.de";
             auto created = auth::create_user(tx, user);
-            return service_.context().tokens.issue(tx, created.id, std::nullopt).access_token;
+            return token_of(tx, created.id);
+        });
+    }
+    std::string token_of(store::Transaction& tx, const std::string& user_id) {
+        return service_.context().tokens.issue(tx, user_id, std::nullopt).access_token;
+    }
+
+    // Rows of the year in each interview table: years, tasks, messages.
+    std::array<std::int64_t, 3> interview_rows(const std::string& year_id) {
+        return service_.db().read([&](store::Transaction& tx) {
+            std::array<std::int64_t, 3> out{};
+            int i = 0;
+            for (const char* sql : {"SELECT COUNT(*) FROM interview_years WHERE id = ?",
+                                    "SELECT COUNT(*) FROM interview_tasks WHERE year_id = ?",
+                                    "SELECT COUNT(*) FROM interview_messages WHERE year_id = ?"})
+                out[i++] = tx.query(sql, {year_id})[0].integer(0);
+            return out;
         });
     }
 

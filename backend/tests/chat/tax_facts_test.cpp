@@ -69,6 +69,33 @@ TEST(TaxFacts, BuildsTheCaseTheFactsDescribe) {
     EXPECT_EQ(c.craftsmenLabour, 100'000);
 }
 
+// Line 24b of the wage statement: the employer's tax-free subsidy to private health insurance is
+// taken off the contributions that count as paid.
+TEST(TaxFacts, EmployerSubsidyToPrivateHealthInsuranceLowersTheRefundAsTheEngineSays) {
+    Facts facts{{"residence.state", "HH"},
+                {"work.payslip1.line3", 70000},
+                {"work.payslip1.line4", 15000},
+                {"insurance.privateHealth", 7200}};
+    Facts subsidised = facts;
+    subsidised["work.payslip1.line24b"] = 3600;
+
+    tax::TaxCase expected;
+    expected.year = 2024;
+    expected.residence = tax::State::HH;
+    tax::Person person;
+    person.privateHealthAndCare = 720'000;
+    tax::WageStatement statement;
+    statement.grossWage = 7'000'000;
+    statement.wageTax = 1'500'000;
+    statement.healthSubsidyEmployer = 360'000;
+    person.wageStatements.push_back(statement);
+    expected.persons.push_back(person);
+
+    EXPECT_EQ(refund_cents(2024, subsidised), tax::compute(expected).refund);
+    EXPECT_LT(refund_cents(2024, subsidised), refund_cents(2024, facts));
+    EXPECT_TRUE(changes_tax_case(facts, subsidised));
+}
+
 TEST(TaxFacts, AnswersThatWereNotGivenKeepTheDefaults) {
     Facts facts{{"filing.maritalStatus", "single"},
                 {"commute.travelled", false},
