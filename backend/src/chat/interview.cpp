@@ -308,8 +308,8 @@ struct Op {
         return m;
     }
 
-    json::object task_json(const TaskRow& t) const {
-        const Task& ct = content_task(t);
+    json::object task_json(const TaskState& t) const {
+        const Task& ct = *content->task(t.task_id);
         json::object o{{"id", ct.id},
                        {"title", ct.title.in(lang)},
                        {"description", ct.description.in(lang)},
@@ -317,7 +317,7 @@ struct Op {
                        {"priority", ct.priority},
                        {"intro", ct.intro},
                        {"needsRevalidation", t.needs_revalidation},
-                       {"inEditMode", !t.edit_start_id.empty() && !t.needs_revalidation},
+                       {"inEditMode", t.replaying && !t.needs_revalidation},
                        {"stickerConfig", ct.sticker}};
         if (!ct.details.empty()) o["details"] = ct.details.in(lang);
         json::array languages;
@@ -327,24 +327,24 @@ struct Op {
     }
 
     json::array tasks_json() {
-        read_all_tasks();
         json::array out;
-        for (const auto& t : tasks)
+        for (const auto& t : all_task_states())
             if (content->task(t.task_id)) out.push_back(task_json(t));
         return out;
     }
 
-    json::object year_json(bool with_tasks) {
-        read_all_tasks();
+    json::object year_json() {
         int done = 0, total = 0;
-        for (const auto& t : tasks)
+        json::array task_list;
+        for (const auto& t : all_task_states())
             if (content->task(t.task_id)) {
                 ++total;
                 done += t.status == "done" ? 1 : 0;
+                task_list.push_back(task_json(t));
             }
         auto o = year_record_json(year, *content, lang, done, total);
         o["metadata"] = year_metadata();
-        if (with_tasks) o["tasks"] = tasks_json();
+        o["tasks"] = std::move(task_list);
         return o;
     }
 
@@ -638,7 +638,7 @@ json::object Interview::years(store::Transaction& tx, const std::string& user_id
 json::object Interview::year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              Lang lang) const {
     Op op(tx, *this, user_id, year_id, Op::Writes::none, lang);
-    return {{"year", op.year_json(true)}};
+    return {{"year", op.year_json()}};
 }
 
 std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
@@ -647,7 +647,7 @@ std::optional<json::object> Interview::messages(store::Transaction& tx, const st
     Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang);
     TaskRow& t = op.task(task_id);
     const Task& task = op.content_task(t);
-    bool started = has_messages(tx, op.year.id, task_id);
+    bool started = !t.open_node_id.empty();  // every walk leaves the node it stopped at
     bool stale = t.needs_revalidation && t.edit_start_id.empty();
     if (!started || stale) {
         if (!may_write) return std::nullopt;
@@ -787,7 +787,7 @@ json::object Interview::restart_task(store::Transaction& tx, const std::string& 
     op.save();
     auto out = op.messages_response(t);
     out["messages"] = std::move(runner.out);
-    out["year"] = op.year_json(true);
+    out["year"] = op.year_json();
     return out;
 }
 
@@ -826,7 +826,7 @@ json::object Interview::abort_edit(store::Transaction& tx, const std::string& us
         op.year.edit_task_id.clear();
     }
     op.save();
-    return {{"year", op.year_json(true)}};
+    return {{"year", op.year_json()}};
 }
 
 json::object Interview::help(store::Transaction& tx, const std::string& user_id, const std::string& year_id,

@@ -431,12 +431,6 @@ void insert_message(store::Transaction& tx, const std::string& year_id, const st
          m.in_edit});
 }
 
-bool has_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id) {
-    return !tx.query("SELECT 1 FROM interview_messages WHERE year_id = ? AND task_id = ? LIMIT 1",
-                     {year_id, task_id})
-                .empty();
-}
-
 void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
                   std::int64_t from_seq, bool keep) {
     tx.exec(

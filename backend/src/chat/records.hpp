@@ -116,7 +116,6 @@ std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::stri
                                          const std::string& task_id);
 void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
                     const MessageRow& m);
-bool has_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
 
 // Takes the shown messages from `from_seq` on out of the chat: kept as replaced while `keep` (an
 // edit session may bring them back), else removed. Messages written during the session go in any case.
