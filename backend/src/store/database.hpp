@@ -12,10 +12,12 @@
 //
 // `read` is for reads only and runs outside a transaction: each statement sees the latest committed
 // data (no snapshot across statements; use `write` where several reads must agree).
-// `write` runs one writer at a time (SQLite: BEGIN IMMEDIATE) and commits before it returns, so an
-// answer sent after it describes durable data. A transaction that lost a race with another process
-// (PostgreSQL serialisation failure or deadlock) is run again, so the function must not have side
-// effects outside the transaction. Unique-key violations raise `UniqueViolation`.
+// `write` commits before it returns, so an answer sent after it describes durable data. Writes that
+// arrive together share one transaction and one commit (store/group_commit.hpp), each in a savepoint
+// of its own: a write that throws is undone alone and its caller gets the exception. The function may
+// therefore run on another caller's thread and must not call `write` itself. A write that lost a race
+// with another process (PostgreSQL serialisation failure or deadlock) is run again, so the function
+// must not have side effects outside the transaction. Unique-key violations raise `UniqueViolation`.
 //
 // Each domain declares its tables as migrations (see migrations.hpp); they are applied at start.
 #pragma once

@@ -1,5 +1,6 @@
 // PostgreSQL driver (libpq). Statements are prepared once per connection; "?" placeholders become
-// $1, $2, ... Write transactions run at READ COMMITTED; serialisation failures and deadlocks are retried.
+// $1, $2, ... Write transactions run at READ COMMITTED, in batches (group commit); serialisation
+// failures and deadlocks are retried.
 #include <libpq-fe.h>
 #include <poll.h>
 #include <spdlog/spdlog.h>
@@ -15,6 +16,7 @@
 
 #include "store/connection_transaction.hpp"
 #include "store/database.hpp"
+#include "store/group_commit.hpp"
 
 namespace qv::store {
 
@@ -277,41 +279,63 @@ public:
 
 protected:
     void run(Mode mode, const std::function<void(Transaction&)>& body) override {
-        for (int attempt = 1;; ++attempt) {
-            auto conn = acquire();
-            try {
-                // At READ COMMITTED every statement sees its own snapshot even inside a transaction,
-                // so reads run without one and save two round trips.
-                if (mode == Mode::read) {
-                    PgTransaction tx(*conn);
-                    body(tx);
-                    release(std::move(conn));
-                    return;
-                }
-                conn->run("BEGIN", {}, nullptr);
-                try {
-                    PgTransaction tx(*conn);
-                    body(tx);
-                    conn->run("COMMIT", {}, nullptr);
-                } catch (...) {
-                    if (conn->healthy()) conn->script("ROLLBACK");
-                    throw;
-                }
-                release(std::move(conn));
-                return;
-            } catch (const RetryableConflict&) {
-                release(std::move(conn));
-                if (attempt >= 5) throw;
-            } catch (const Unavailable&) {
-                throw;  // the broken connection is dropped with `conn`
-            } catch (...) {
-                release(std::move(conn));
-                throw;
-            }
+        if (mode == Mode::write) {
+            commits_.run(body, [this](GroupCommit::Batch& batch) { run_batch(batch); });
+            return;
         }
+        // At READ COMMITTED every statement sees its own snapshot even inside a transaction, so reads
+        // run without one and save two round trips.
+        auto conn = acquire();
+        try {
+            PgTransaction tx(*conn);
+            body(tx);
+        } catch (const Unavailable&) {
+            throw;  // the broken connection is dropped with `conn`
+        } catch (...) {
+            release(std::move(conn));
+            throw;
+        }
+        release(std::move(conn));
     }
 
 private:
+    // A job that lost a race (serialisation failure, deadlock) is run again in a later batch, after
+    // this one released its locks.
+    void run_batch(GroupCommit::Batch& batch) {
+        std::unique_ptr<Connection> conn;
+        try {
+            conn = acquire();
+        } catch (...) {
+            GroupCommit::fail_all(batch, std::current_exception(), false);
+            return;
+        }
+        auto exec = [&](const char* sql) { conn->run(sql, {}, nullptr); };
+        auto rollback = [&] {
+            try {
+                if (conn->healthy()) conn->script("ROLLBACK");
+            } catch (const Error&) {
+                conn.reset();
+            }
+        };
+        try {
+            exec("BEGIN");
+            PgTransaction tx(*conn);
+            GroupCommit::run_in_savepoints(batch, tx, exec);
+            exec("COMMIT");
+        } catch (const GroupCommit::Rollback&) {
+            rollback();
+        } catch (const RetryableConflict&) {
+            const auto error = std::current_exception();
+            rollback();
+            GroupCommit::fail_all(batch, error, true);
+        } catch (...) {
+            const auto error = std::current_exception();
+            rollback();
+            GroupCommit::fail_all(batch, error, false);
+        }
+        release(std::move(conn));
+    }
+
     std::unique_ptr<Connection> acquire() {
         {
             std::lock_guard lock(mutex_);
@@ -333,6 +357,9 @@ private:
     int pool_size_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    // Half the connections may write at once; the rest stay for reads. At most 32 jobs share a
+    // transaction: beyond 64 savepoints every other session's snapshots get slower.
+    GroupCommit commits_{static_cast<std::size_t>(std::max(1, pool_size_ / 2)), 32};
     Listener listener_{url_};  // last: its thread stops before the rest goes
 };
 

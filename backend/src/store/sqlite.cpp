@@ -1,16 +1,16 @@
 // SQLite driver: WAL journal, synchronous=NORMAL (a commit survives a crash of the process), one
-// writer at a time inside the process and BEGIN IMMEDIATE against other processes.
+// batch of writes at a time inside the process (group commit) and BEGIN IMMEDIATE against other
+// processes.
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "store/connection_transaction.hpp"
 #include "store/database.hpp"
+#include "store/group_commit.hpp"
 
 namespace qv::store {
 
@@ -51,9 +51,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Commits no longer copy the log back into the database themselves (that copy fsyncs twice and
-    // would stall every writer queued behind it); `grown` is told the log's size after each commit.
-    void hand_over_checkpoints(std::function<void(int)> grown) {
+    // The log's length in pages after each commit goes to `grown`; commits do not copy the log back
+    // into the database themselves (see SqliteDatabase::run_batch).
+    void report_log_size(std::function<void(int)> grown) {
         script("PRAGMA wal_autocheckpoint=0;");
         wal_grown_ = std::move(grown);
         sqlite3_wal_hook(
@@ -138,6 +138,8 @@ public:
         return sqlite3_changes64(db_);
     }
 
+    bool in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
 private:
     sqlite3_stmt* prepare(std::string_view sql) {
         auto it = statements_.find(sql);
@@ -166,60 +168,80 @@ using SqliteTransaction = ConnectionTransaction<Connection, Engine::sqlite>;
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(std::string path, const OpenOptions& options)
-        : path_(std::move(path)),
-          pool_size_(path_ == ":memory:" ? 1 : std::max(1, options.pool_size)),
-          background_checkpoints_(pool_size_ > 1) {
+        : path_(std::move(path)), pool_size_(path_ == ":memory:" ? 1 : std::max(1, options.pool_size)) {
         release(acquire());  // fail at start, not at the first request
-        if (background_checkpoints_) {
-            checkpoints_ = std::make_unique<Connection>(path_);
-            checkpointer_ = std::thread([this] { run_checkpoints(); });
-        }
-    }
-    ~SqliteDatabase() override {
-        if (!checkpointer_.joinable()) return;
-        {
-            std::lock_guard lock(checkpoint_mutex_);
-            stopping_ = true;
-        }
-        checkpoint_wanted_.notify_one();
-        checkpointer_.join();
     }
 
     Engine engine() const override { return Engine::sqlite; }
 
 protected:
     void run(Mode mode, const std::function<void(Transaction&)>& body) override {
-        std::unique_lock<std::mutex> writer(writer_, std::defer_lock);
-        if (mode == Mode::write || pool_size_ == 1) writer.lock();  // one in-memory connection: serialise all
-        auto conn = acquire();
-        struct Return {
-            SqliteDatabase& db;
-            std::unique_ptr<Connection>& c;
-            ~Return() { db.release(std::move(c)); }
-        } give_back{*this, conn};
-
-        if (mode == Mode::read) {
-            // Each statement reads the latest committed state, as on PostgreSQL; no BEGIN/COMMIT pair.
-            SqliteTransaction tx(*conn);
-            body(tx);
+        if (mode == Mode::write) {
+            commits_.run(body, [this](GroupCommit::Batch& batch) { run_batch(batch); });
             return;
         }
-        conn->run("BEGIN IMMEDIATE", {}, nullptr);
-        try {
-            SqliteTransaction tx(*conn);
-            body(tx);
-            conn->run("COMMIT", {}, nullptr);
-        } catch (...) {
-            try {
-                conn->run("ROLLBACK", {}, nullptr);
-            } catch (const std::exception&) {
-                conn.reset();  // unusable: drop it instead of returning it to the pool
-            }
-            throw;
-        }
+        // Each statement reads the latest committed state, as on PostgreSQL; no BEGIN/COMMIT pair.
+        std::unique_lock<std::mutex> writer(writer_, std::defer_lock);
+        if (pool_size_ == 1) writer.lock();  // one in-memory connection: serialise all
+        auto conn = acquire();
+        Return give_back{*this, conn};
+        SqliteTransaction tx(*conn);
+        body(tx);
     }
 
 private:
+    struct Return {
+        SqliteDatabase& db;
+        std::unique_ptr<Connection>& c;
+        ~Return() { db.release(std::move(c)); }
+    };
+
+    void run_batch(GroupCommit::Batch& batch) {
+        std::lock_guard writer(writer_);
+        std::unique_ptr<Connection> conn;
+        try {
+            conn = acquire();
+        } catch (...) {
+            GroupCommit::fail_all(batch, std::current_exception(), false);
+            return;
+        }
+        Return give_back{*this, conn};
+        auto exec = [&](const char* sql) { conn->run(sql, {}, nullptr); };
+        // The log is copied back here, between batches, where no other writer of this process can
+        // append to it meanwhile: the copy reaches the log's end, and the BEGIN below starts the log
+        // over from its beginning instead of letting it grow without end. Writers arriving meanwhile
+        // join the next batch.
+        if (log_pages_ >= checkpoint_at_) {
+            try {
+                conn->checkpoint();
+            } catch (const std::exception& e) {
+                spdlog::warn("SQLite checkpoint failed: {}", e.what());
+            }
+            checkpoint_at_ = log_pages_ + checkpoint_pages;
+        }
+        try {
+            exec("BEGIN IMMEDIATE");
+            SqliteTransaction tx(*conn);
+            GroupCommit::run_in_savepoints(batch, tx, exec);
+            exec("COMMIT");
+        } catch (const GroupCommit::Rollback&) {
+            rollback(conn);
+        } catch (...) {
+            const auto error = std::current_exception();
+            rollback(conn);
+            GroupCommit::fail_all(batch, error, false);
+        }
+    }
+
+    static void rollback(std::unique_ptr<Connection>& conn) {
+        if (!conn->in_transaction()) return;  // BEGIN failed
+        try {
+            conn->run("ROLLBACK", {}, nullptr);
+        } catch (const std::exception&) {
+            conn.reset();  // unusable: drop it instead of returning it to the pool
+        }
+    }
+
     std::unique_ptr<Connection> acquire() {
         {
             std::lock_guard lock(pool_mutex_);
@@ -230,36 +252,16 @@ private:
             }
         }
         auto c = std::make_unique<Connection>(path_);
-        if (background_checkpoints_)
-            c->hand_over_checkpoints([this](int pages) {
-                if (pages < checkpoint_pages) return;
-                {
-                    std::lock_guard lock(checkpoint_mutex_);
-                    checkpoint_due_ = true;
-                }
-                checkpoint_wanted_.notify_one();
-            });
+        c->report_log_size([this](int pages) {                          // called inside run_batch's COMMIT
+            if (pages < log_pages_) checkpoint_at_ = checkpoint_pages;  // the log started over
+            log_pages_ = pages;
+        });
         return c;
     }
 
-    // SQLite's own default threshold, but run here, off the request threads.
-    static constexpr int checkpoint_pages = 1000;
-
-    void run_checkpoints() {
-        std::unique_lock lock(checkpoint_mutex_);
-        for (;;) {
-            checkpoint_wanted_.wait(lock, [this] { return checkpoint_due_ || stopping_; });
-            if (stopping_) return;
-            checkpoint_due_ = false;
-            lock.unlock();
-            try {
-                checkpoints_->checkpoint();
-            } catch (const std::exception& e) {
-                spdlog::warn("SQLite checkpoint failed: {}", e.what());
-            }
-            lock.lock();
-        }
-    }
+    // 64 MB of log. A checkpoint syncs the log and the database (a few milliseconds, more on a busy
+    // disk) and holds up the writes arriving meanwhile; under full load this is about twice a second.
+    static constexpr int checkpoint_pages = 16000;
 
     void release(std::unique_ptr<Connection> c) {
         if (!c) return;
@@ -269,16 +271,13 @@ private:
 
     std::string path_;
     int pool_size_;
-    bool background_checkpoints_;
-    std::mutex checkpoint_mutex_;
-    std::condition_variable checkpoint_wanted_;
-    bool checkpoint_due_ = false;
-    bool stopping_ = false;
-    std::mutex writer_;
+    std::mutex writer_;  // the batch being written; in memory also every read
+    GroupCommit commits_{1, 32};
+    // Under `writer_`:
+    int log_pages_ = 0;
+    int checkpoint_at_ = checkpoint_pages;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    std::unique_ptr<Connection> checkpoints_;
-    std::thread checkpointer_;  // last: started after, and joined before, everything it uses
 };
 
 }  // namespace

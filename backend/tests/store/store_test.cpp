@@ -119,6 +119,53 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
     });
 }
 
+// Writes queued behind a running one share the next transaction; each still succeeds or fails alone.
+TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
+    std::atomic<bool> started{false};
+    std::thread first([&] {
+        db_->write([&](Transaction& tx) {
+            tx.exec("INSERT INTO items (id) VALUES ('first')");
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the others queue meanwhile
+        });
+    });
+    while (!started) std::this_thread::yield();
+    struct Writer {
+        std::string id;
+        enum { fine, throws, duplicate } kind;
+        std::exception_ptr error = nullptr;
+    };
+    std::vector<Writer> writers = {{"a", Writer::fine},
+                                   {"b", Writer::throws},
+                                   {"c", Writer::fine},
+                                   {"d", Writer::duplicate},
+                                   {"e", Writer::fine}};
+    std::vector<std::thread> threads;
+    for (auto& w : writers)
+        threads.emplace_back([&] {
+            try {
+                db_->write([&](Transaction& tx) {
+                    tx.exec("INSERT INTO items (id) VALUES (?)", {w.id});
+                    if (w.kind == Writer::throws) throw std::runtime_error("refused");
+                    if (w.kind == Writer::duplicate) tx.exec("INSERT INTO items (id) VALUES ('first')");
+                    tx.exec("UPDATE counter SET value = value + 1 WHERE id = 1");
+                });
+            } catch (...) {
+                w.error = std::current_exception();
+            }
+        });
+    first.join();
+    for (auto& t : threads) t.join();
+
+    EXPECT_THROW(std::rethrow_exception(writers[1].error), std::runtime_error);
+    EXPECT_THROW(std::rethrow_exception(writers[3].error), UniqueViolation);
+    db_->read([&](Transaction& tx) {
+        for (const auto& w : writers)
+            EXPECT_EQ(tx.query("SELECT 1 FROM items WHERE id = ?", {w.id}).size(), w.error ? 0u : 1u) << w.id;
+        EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), 3);
+    });
+}
+
 TEST_P(StoreTest, ACommittedWriteIsSeenByAnotherConnection) {
     db_->write([](Transaction& tx) { tx.exec("INSERT INTO items (id, note) VALUES ('x', 'seen')"); });
     auto other = open_database(url_, {.pool_size = 1});

@@ -1,0 +1,122 @@
+// Group commit, the write path of both drivers. Writers queue their jobs; one of them, the leader,
+// takes every job waiting at that moment and runs them in one transaction, each inside a savepoint of
+// its own, and commits once. Each job still succeeds or fails on its own, and its writer returns only
+// after the commit that made it durable. Under load a commit (a log write, and a sync where the engine
+// syncs) is shared by many jobs; a lone writer runs its job at once, on its own thread, as before.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "store/database.hpp"
+
+namespace qv::store {
+
+class GroupCommit {
+public:
+    struct Job {
+        const std::function<void(Transaction&)>& body;
+        std::exception_ptr error = nullptr;  // set by the batch runner when the job failed
+        bool retry = false;                  // ... and it lost a race with another process: it may run again
+        int attempts = 0;
+        bool finished = false;
+        std::condition_variable wake{};  // finished, or this job's writer is to lead the next batch
+    };
+    using Batch = std::vector<Job*>;
+
+    // `leaders`: batches that may run at once (one per connection; SQLite has a single writer).
+    GroupCommit(std::size_t leaders, std::size_t max_batch) : max_leaders_(leaders), max_batch_(max_batch) {}
+
+    // Runs `body` in the next batch. `run_batch(Batch&)` runs one batch in one transaction (see
+    // `run_in_savepoints`); it must not throw.
+    template <class RunBatch>
+    void run(const std::function<void(Transaction&)>& body, RunBatch&& run_batch) {
+        Job job{body};
+        std::unique_lock lock(mutex_);
+        queue_.push_back(&job);
+        while (!job.finished) {
+            if (leaders_ >= max_leaders_ || queue_.empty()) {
+                job.wake.wait(lock);
+                continue;
+            }
+            ++leaders_;
+            Batch batch;
+            while (!queue_.empty() && batch.size() < max_batch_) {
+                batch.push_back(queue_.front());
+                queue_.pop_front();
+            }
+            lock.unlock();
+            run_batch(batch);
+            lock.lock();
+            for (auto* j : batch) {
+                if (j->retry && ++j->attempts < max_attempts) {
+                    j->retry = false;
+                    j->error = nullptr;
+                    queue_.push_back(j);  // after this batch's commit released its locks
+                } else {
+                    j->finished = true;
+                    j->wake.notify_one();
+                }
+            }
+            --leaders_;
+            // The writer waiting longest leads next (unless this one, still waiting, takes it first).
+            if (!queue_.empty()) queue_.front()->wake.notify_one();
+        }
+        lock.unlock();
+        if (job.error) std::rethrow_exception(job.error);
+    }
+
+    // The body of a batch runner between BEGIN and COMMIT: runs each job in a savepoint of its own
+    // (a lone job needs none: the transaction is its own). A failed job is rolled back to its savepoint
+    // and keeps its error; the batch goes on. Throws when a savepoint statement fails: the caller then
+    // rolls back the whole transaction and fails every job with `fail_all`.
+    template <class Exec>
+    static void run_in_savepoints(Batch& batch, Transaction& tx, Exec&& exec) {
+        const bool alone = batch.size() == 1;
+        for (auto* job : batch) {
+            if (!alone) exec("SAVEPOINT job");
+            try {
+                job->body(tx);
+            } catch (const RetryableConflict&) {
+                job->error = std::current_exception();
+                job->retry = true;
+            } catch (...) {
+                job->error = std::current_exception();
+            }
+            if (alone) {
+                if (job->error) throw Rollback{};
+                return;
+            }
+            if (job->error) exec("ROLLBACK TO SAVEPOINT job");
+            exec("RELEASE SAVEPOINT job");
+        }
+    }
+
+    // A lone job failed: its transaction is rolled back, its own error kept.
+    struct Rollback {};
+
+    // The transaction failed as a whole (begin, a savepoint or the commit): every job fails with it,
+    // also those whose body had succeeded.
+    static void fail_all(Batch& batch, std::exception_ptr error, bool retry) {
+        for (auto* job : batch) {
+            job->error = error;
+            job->retry = retry;
+        }
+    }
+
+    static constexpr int max_attempts = 5;
+
+private:
+    const std::size_t max_leaders_;
+    const std::size_t max_batch_;
+    std::mutex mutex_;
+    std::deque<Job*> queue_;
+    std::size_t leaders_ = 0;
+};
+
+}  // namespace qv::store
