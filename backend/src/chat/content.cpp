@@ -1,7 +1,5 @@
 #include "chat/content.hpp"
 
-#include "chat/graph.hpp"
-
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>

@@ -72,10 +72,10 @@ void render_parts(Node& node) {
 
 json::object render_part(const Node& node, int part, Lang lang) {
     const auto& parts = node.rendered[lang == Lang::en];
-    if (part >= 0 && static_cast<std::size_t>(part) < parts.size()) return parts[static_cast<std::size_t>(part)];
+    if (part >= 0 && static_cast<std::size_t>(part) < parts.size())
+        return parts[static_cast<std::size_t>(part)];
     return build_part(node, part, lang);
 }
-
 
 double task_progress(int answered, const Node* open) {
     if (open == nullptr || is_end(*open)) return 1.0;

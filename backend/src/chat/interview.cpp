@@ -200,7 +200,8 @@ struct Op {
             for (const auto& t : tasks) states.push_back(state_of(t));
             return states;
         }
-        states = task_states(tx, year.id);
+        if (stored_states.empty()) stored_states = task_states(tx, year.id);  // rows not read stay as stored
+        states = stored_states;
         for (auto& s : states)
             for (const auto& t : tasks)
                 if (t.task_id == s.task_id) s = state_of(t);
@@ -372,10 +373,10 @@ struct Op {
     }
 
 private:
-
     Facts unread;  // the year's facts without those of the task rows read (each fact belongs to one task)
     std::map<std::string, TaskState> states_read;
-    bool summary_stale = false;  // the stored summary was derived anew: write it
+    std::vector<TaskState> stored_states;  // every task's state as stored, read once when needed
+    bool summary_stale = false;            // the stored summary was derived anew: write it
     std::vector<std::function<void(store::Transaction&)>> pending;
 
     TaskRow& remember(TaskRow row) {
@@ -672,7 +673,9 @@ json::object Interview::reply(store::Database& db, const std::string& user_id, c
     // The answer is worked out from a plain read, so the write lock is held only to check that the
     // year is unchanged and to write the new rows. A year that changed meanwhile is read again (a
     // racing answer to the same question then finds it answered: 409); after a few lost races the
-    // answer is worked out under the lock.
+    // answer is worked out under the lock. Answers to one year within this process wait for each
+    // other instead, so that they do not make each other start over.
+    std::lock_guard one_at_a_time(year_stripes_[std::hash<std::string>{}(year_id) % year_stripes_.size()]);
     constexpr int optimistic_attempts = 3;
     for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
         std::optional<Op> op;

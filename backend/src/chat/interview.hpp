@@ -4,10 +4,12 @@
 // the exception: it is worked out from a read and written only if the year did not change meanwhile.
 #pragma once
 
+#include <array>
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,6 +85,7 @@ public:
 private:
     std::shared_ptr<const Catalog> catalog_;
     std::function<std::chrono::sys_days()> today_;
+    mutable std::array<std::mutex, 64> year_stripes_;  // answers to one year queue on its stripe
 };
 
 }  // namespace qv::chat

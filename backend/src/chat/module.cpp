@@ -191,8 +191,8 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                    auto message = answer_message(req);
                    ChatRegistration registration(ctx, *mail_out, req);
                    auto out = answer(req, [&] {
-                       return iv->reply(db, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
-                                        req.param("messageId"), message, lang_of(req),
+                       return iv->reply(db, req.authenticated_user(), req.param("yearId"),
+                                        req.param("taskId"), req.param("messageId"), message, lang_of(req),
                                         registration.registrar());
                    });
                    registration.deliver();
@@ -205,8 +205,8 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                    auto out = answer(req, [&] {
                        return db.write([&](store::Transaction& tx) {
                            return iv->edit(tx, req.authenticated_user(), req.param("yearId"),
-                                           req.param("taskId"), req.param("messageId"), message,
-                                           lang_of(req), registration.registrar());
+                                           req.param("taskId"), req.param("messageId"), message, lang_of(req),
+                                           registration.registrar());
                        });
                    });
                    registration.deliver();

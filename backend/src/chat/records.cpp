@@ -334,8 +334,9 @@ bool update_year(store::Transaction& tx, const YearRow& y) {
                "UPDATE interview_years SET version = ?, status = ?, refund_cents = ?, active_task_id = ?, "
                "edit_task_id = ?, context_facts = ?, changed_ms = ?, facts = ?, next_task_id = ?, "
                "revalidation_origin = ?, revision = revision + 1 WHERE id = ? AND revision = ?",
-               {y.version, y.status, y.refund_cents, y.active_task_id, y.edit_task_id, text_of(y.context_facts),
-                y.changed_ms, facts, y.next_task_id, y.revalidation_origin, y.id, y.revision}) == 1;
+               {y.version, y.status, y.refund_cents, y.active_task_id, y.edit_task_id,
+                text_of(y.context_facts), y.changed_ms, facts, y.next_task_id, y.revalidation_origin, y.id,
+                y.revision}) == 1;
 }
 
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id) {
@@ -366,7 +367,11 @@ void update_task(store::Transaction& tx, const std::string& year_id, const TaskR
 }
 
 TaskState state_of(const TaskRow& t) {
-    return {t.task_id,           t.status, t.answered > 0, t.needs_revalidation, t.revalidation_origin,
+    return {t.task_id,
+            t.status,
+            t.answered > 0,
+            t.needs_revalidation,
+            t.revalidation_origin,
             !t.edit_start_id.empty()};
 }
 

@@ -83,7 +83,8 @@ bool update_year(store::Transaction& tx, const YearRow& year);
 
 // Task rows of a year, in the year's order.
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
-std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id, const std::string& task_id);
+std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,
+                                 const std::string& task_id);
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& task);
 // What of a task row the year's summary (status, next task, revalidation) depends on.
 struct TaskState {

@@ -378,6 +378,40 @@ TEST_P(InterviewHttp, TwoClientsAnsweringAtOnceOneWins) {
     EXPECT_EQ(api.task(year, "base").at("status"), "done");
 }
 
+TEST_P(InterviewHttp, AnswersToTwoTasksOfOneYearAtOnceBothCount) {
+    Api second{served->port(), api.token};
+    for (int round = 0; round < 5; ++round) {
+        api.call("DELETE", "v2/years/" + year + "/tasks/base");
+        api.call("DELETE", "v2/years/" + year + "/tasks/extra");
+        std::string base_q(
+            open_question(api.messages(year, "base").at("messages").as_array())->at("id").as_string());
+        std::string extra_q(
+            open_question(api.messages(year, "extra").at("messages").as_array())->at("id").as_string());
+        std::barrier start(2);
+        int base_status = 0, extra_status = 0;
+        std::thread a([&] {
+            start.arrive_and_wait();
+            base_status = api.reply(year, "base", base_q, "married").status;
+        });
+        std::thread b([&] {
+            start.arrive_and_wait();
+            extra_status = second.reply(year, "extra", extra_q, true).status;
+        });
+        a.join();
+        b.join();
+        EXPECT_EQ(base_status, 200);
+        EXPECT_EQ(extra_status, 200);
+        EXPECT_EQ(api.task(year, "extra").at("status"), "done");
+        EXPECT_EQ(shown_answers(api.messages(year, "base").at("messages").as_array()).at("status"),
+                  "married");
+        // The partner task reads the status the base task set while the other answer was written.
+        answer("base", false);
+        answer("base", 0);
+        answer("base", json::array{"none"});
+        EXPECT_EQ(open_node("partner"), "name");
+    }
+}
+
 TEST_P(InterviewHttp, FirstRequestsAtOnceGiveANewAccountEachYearOnce) {
     Api fresh{served->port(), served->sign_in()};
     std::barrier start(6);
@@ -462,7 +496,8 @@ TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
             user.state = "active";
             user.email = "old@example.de";
             kept_user = auth::create_user(tx, user).id;
-            for (const auto& [id, owner] : {std::pair{kept_year, kept_user}, std::pair{orphan_year, std::string("gone")}}) {
+            for (const auto& [id, owner] :
+                 {std::pair{kept_year, kept_user}, std::pair{orphan_year, std::string("gone")}}) {
                 YearRow y;
                 y.id = id;
                 y.user_id = owner;
@@ -481,9 +516,8 @@ TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
     EXPECT_EQ(migrated.interview_rows(orphan_year), (std::array<std::int64_t, 3>{0, 0, 0}));
     EXPECT_EQ(migrated.interview_rows(kept_year), (std::array<std::int64_t, 3>{1, 3, 1}));
 
-    Api old{migrated.port(), migrated.service().db().write([&](store::Transaction& tx) {
-                return migrated.token_of(tx, kept_user);
-            })};
+    Api old{migrated.port(), migrated.service().db().write(
+                                 [&](store::Transaction& tx) { return migrated.token_of(tx, kept_user); })};
     auto y = old.year(kept_year);
     EXPECT_EQ(y.at("status"), "open");
     EXPECT_EQ(y.at("metadata").at("nextTaskId"), "base");

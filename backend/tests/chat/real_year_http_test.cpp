@@ -181,8 +181,9 @@ TEST(RealYears, AnonymousAccountRegistersThroughTheIntro) {
     std::string question(open_question(second_list)->at("id").as_string());
     auto taken = second.reply(second_year, "intro", question, "anna@example.de");
     EXPECT_EQ(taken.status, 400) << taken.body;
-    EXPECT_EQ(open_question(second.messages(second_year, "intro").at("messages").as_array())->at("id").as_string(),
-              question);
+    EXPECT_EQ(
+        open_question(second.messages(second_year, "intro").at("messages").as_array())->at("id").as_string(),
+        question);
     EXPECT_EQ(second.years(true).size(), 1u);  // still anonymous
 }
 
