@@ -15,8 +15,9 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
         config_.threads ? config_.threads : std::max(1u, std::thread::hardware_concurrency());
     config_.threads = threads;
     // Every PostgreSQL statement is a round trip to another process: more requests than there are
-    // I/O threads wait on it at a time, each on its own thread and connection.
-    if (!config_.database_url.starts_with("sqlite:")) handler_threads_ = 4 * threads;
+    // I/O threads wait on it at a time, each on its own thread and connection. Writes wait for their
+    // group commit on both engines: the more of them wait, the more share one commit.
+    handler_threads_ = 4 * threads;
     db_ = store::open_database(config_.database_url,
                                {.pool_size = static_cast<int>(std::max(threads, handler_threads_)) + 1});
 

@@ -10,9 +10,12 @@ std::unique_ptr<http::Server> Service::make_server() const {
     options.port = config_.listen_port;
     options.threads = config_.threads;
     options.handler_threads = handler_threads_;
-    // /health touches no database.
-    options.handle_inline = [](const http::Request& req) {
-        return req.path.size() == 1 && req.path[0] == "health";
+    // /health touches no database. SQLite reads are local and short, and most GET requests only read:
+    // the hop to the pool would cost more than they wait.
+    const bool local_reads = config_.database_url.starts_with("sqlite:");
+    options.handle_inline = [local_reads](const http::Request& req) {
+        return (req.path.size() == 1 && req.path[0] == "health") ||
+               (local_reads && (req.method == http::Method::get || req.method == http::Method::head));
     };
     options.body_limit = config_.body_limit;
     options.request_timeout = config_.request_timeout;
