@@ -259,8 +259,8 @@ private:
         return c;
     }
 
-    // 64 MB of log. A checkpoint syncs the log and the database (a few milliseconds, more on a busy
-    // disk) and holds up the writes arriving meanwhile; under full load this is about twice a second.
+    // 16 MB of log. A checkpoint syncs the log and the database (a few milliseconds, more on a busy
+    // disk) and holds up the writes arriving meanwhile; under full load a few times a second.
     static constexpr int checkpoint_pages = 4000;
 
     void release(std::unique_ptr<Connection> c) {
