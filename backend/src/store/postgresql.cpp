@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "store/connection_transaction.hpp"
 #include "store/database.hpp"
@@ -65,9 +66,26 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    bool healthy() const { return PQstatus(conn_) == CONNECTION_OK; }
+    bool healthy() const { return !broken_ && PQstatus(conn_) == CONNECTION_OK; }
+    bool in_transaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
-    void script(std::string_view sql) { check(Result(PQexec(conn_, std::string(sql).c_str()))); }
+    void script(std::string_view sql) {
+        for (const auto& d : std::exchange(deferred_, {})) check(Result(PQexec(conn_, d.c_str())));
+        check(Result(PQexec(conn_, std::string(sql).c_str())));
+    }
+
+    // Statements whose result only needs checking (BEGIN, savepoints) wait here and go out together
+    // with the next statement, in one round trip.
+    void defer(std::string_view sql) { deferred_.emplace_back(sql); }
+    void discard_deferred() { deferred_.clear(); }
+
+    // PostgreSQL answers COMMIT of a failed transaction with ROLLBACK, not with an error.
+    void commit() {
+        Result result = execute(prepare("COMMIT", 0), 0, nullptr);
+        check(result);
+        if (std::string_view(PQcmdStatus(result.get())) != "COMMIT")
+            throw Error("the transaction failed and was rolled back");
+    }
 
     std::int64_t run(std::string_view sql, const Params& params, Rows* rows) {
         const std::string& name = prepare(sql, static_cast<int>(params.size()));
@@ -84,8 +102,7 @@ public:
                 texts[i] = std::to_string(std::get<double>(v));
             values[i] = texts[i].c_str();
         }
-        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
-                                     nullptr, nullptr, 0));
+        Result result = execute(name, static_cast<int>(params.size()), values.data());
         check(result);
         PGresult* r = result.get();
         if (rows) {
@@ -125,6 +142,41 @@ public:
     }
 
 private:
+    // Runs a prepared statement, after the deferred ones: all in one pipeline, one round trip. The
+    // result is the first failure, or the statement's.
+    Result execute(const std::string& name, int nparams, const char* const* values) {
+        if (deferred_.empty())
+            return Result(PQexecPrepared(conn_, name.c_str(), nparams, values, nullptr, nullptr, 0));
+        std::vector<const std::string*> before;
+        for (const auto& d : deferred_) before.push_back(&prepare(d, 0));  // map nodes: stable addresses
+        deferred_.clear();
+        bool sent = PQenterPipelineMode(conn_) == 1;
+        for (const auto* n : before)
+            sent = sent && PQsendQueryPrepared(conn_, n->c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sent && PQsendQueryPrepared(conn_, name.c_str(), nparams, values, nullptr, nullptr, 0) == 1 &&
+               PQpipelineSync(conn_) == 1;
+        Result failed, last;
+        for (std::size_t i = 0; sent && i <= before.size(); ++i) {
+            Result result(PQgetResult(conn_));
+            Result end(PQgetResult(conn_));  // each statement's results end with a null one
+            if (!result || end) {
+                sent = false;
+                break;
+            }
+            const auto status = PQresultStatus(result.get());
+            if (i == before.size())
+                last = std::move(result);
+            else if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                failed = std::move(result);
+        }
+        Result sync(sent ? PQgetResult(conn_) : nullptr);
+        if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(conn_) != 1) {
+            broken_ = true;  // out of step with the server: never used again
+            throw Unavailable(std::string("PostgreSQL pipeline failed: ") + PQerrorMessage(conn_));
+        }
+        return failed ? std::move(failed) : std::move(last);
+    }
+
     const std::string& prepare(std::string_view sql, int nparams) {
         auto it = statements_.find(sql);
         if (it != statements_.end()) return it->second;
@@ -150,6 +202,8 @@ private:
     }
 
     PGconn* conn_;
+    bool broken_ = false;
+    std::vector<std::string> deferred_;
     struct SqlHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
@@ -309,10 +363,11 @@ private:
             GroupCommit::fail_all(batch, std::current_exception(), false);
             return;
         }
-        auto exec = [&](const char* sql) { conn->run(sql, {}, nullptr); };
+        auto exec = [&](const char* sql) { conn->defer(sql); };
         auto rollback = [&] {
+            conn->discard_deferred();
             try {
-                if (conn->healthy()) conn->script("ROLLBACK");
+                if (conn->healthy() && conn->in_transaction()) conn->script("ROLLBACK");
             } catch (const Error&) {
                 conn.reset();
             }
@@ -321,7 +376,7 @@ private:
             exec("BEGIN");
             PgTransaction tx(*conn);
             GroupCommit::run_in_savepoints(batch, tx, exec);
-            exec("COMMIT");
+            conn->commit();
         } catch (const GroupCommit::Rollback&) {
             rollback();
         } catch (const RetryableConflict&) {
