@@ -346,22 +346,24 @@ Response get_user(Request& req, ServiceContext& ctx, UserAnswers& answers) {
 }  // namespace
 
 Module auth_module() {
-    return {"auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
-                // Kept for a while at most, should an announcement ever be lost unnoticed.
-                auto answers = std::make_shared<UserAnswers>(ctx.db, std::chrono::seconds(10), 4096);
-                ctx.db.on_announcement(std::string(users_changed_channel),
-                                       [answers](auto id) { answers->forget(id); });
-                using http::Access;
-                using http::Method;
-                router.add(Method::post, "token", Access::open,
-                           [&ctx](Request& req) { return token(req, ctx); });
-                router.add(Method::post, "revoke", Access::open,
-                           [&ctx](Request& req) { return revoke(req, ctx); });
-                router.add(Method::post, "user", Access::open,
-                           [&ctx](Request& req) { return register_anonymous(req, ctx); });
-                router.add(Method::get, "users/{uid}", Access::owner,
-                           [&ctx, answers](Request& req) { return get_user(req, ctx, *answers); });
-            }};
+    return {
+        "auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
+            // Kept for a while at most, should an announcement ever be lost unnoticed.
+            auto answers = std::make_shared<UserAnswers>(ctx.db, std::chrono::seconds(10), 4096);
+            ctx.db.on_announcement(std::string(users_changed_channel),
+                                   [answers](auto id) { answers->forget(id); });
+            using http::Access;
+            using http::Method;
+            router.add(Method::post, "token", Access::open, [&ctx](Request& req) { return token(req, ctx); });
+            router.add(Method::post, "revoke", Access::open,
+                       [&ctx](Request& req) { return revoke(req, ctx); });
+            router.add(Method::post, "user", Access::open,
+                       [&ctx](Request& req) { return register_anonymous(req, ctx); });
+            // Mostly answered from `answers`.
+            router.add(
+                Method::get, "users/{uid}", Access::owner,
+                [&ctx, answers](Request& req) { return get_user(req, ctx, *answers); }, http::Cost::quick);
+        }};
 }
 
 void seed_demo_account(store::Database& db, const DemoAccount& demo) {

@@ -29,9 +29,12 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
     tokens_ = std::make_unique<auth::TokenService>(*db_, config_);
     context_ = std::make_unique<ServiceContext>(ServiceContext{config_, *db_, *tokens_});
 
-    router_.add(http::Method::get, "health", http::Access::open, [](http::Request&) {
-        return http::Response::json(boost::json::object{{"status", "ok"}});
-    });
+    router_.add(
+        http::Method::get, "health", http::Access::open,
+        [](http::Request&) {
+            return http::Response::json(boost::json::object{{"status", "ok"}});
+        },
+        http::Cost::quick);
     for (const auto& m : modules)
         if (m.register_routes) m.register_routes(router_, *context_);
 

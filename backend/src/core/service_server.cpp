@@ -10,12 +10,13 @@ std::unique_ptr<http::Server> Service::make_server() const {
     options.port = config_.listen_port;
     options.threads = config_.threads;
     options.handler_threads = handler_threads_;
-    // /health touches no database. SQLite reads are local and short, and most GET requests only read:
-    // the hop to the pool would cost more than they wait.
+    // SQLite reads are local and short, and most GET requests only read: the hop to the pool would
+    // cost more than they wait.
     const bool local_reads = config_.database_url.starts_with("sqlite:");
-    options.handle_inline = [local_reads](const http::Request& req) {
-        return (req.path.size() == 1 && req.path[0] == "health") ||
-               (local_reads && (req.method == http::Method::get || req.method == http::Method::head));
+    options.handle_inline = [this, local_reads](const http::Request& req) {
+        if (local_reads && (req.method == http::Method::get || req.method == http::Method::head)) return true;
+        const auto* route = router_.match(req.method, req.path).route;
+        return route && route->cost == http::Cost::quick;
     };
     options.body_limit = config_.body_limit;
     options.request_timeout = config_.request_timeout;

@@ -29,7 +29,7 @@ std::vector<std::string_view> split(std::string_view pattern) {
 }
 }  // namespace
 
-void Router::add(Method method, std::string_view pattern, Access access, Handler handler) {
+void Router::add(Method method, std::string_view pattern, Access access, Handler handler, Cost cost) {
     Node* node = root_.get();
     for (auto part : split(pattern)) {
         if (part.front() == '{') {
@@ -54,7 +54,7 @@ void Router::add(Method method, std::string_view pattern, Access access, Handler
         throw std::invalid_argument("owner route without {uid}: " + std::string(pattern));
     if (node->routes.count(method)) throw std::invalid_argument("duplicate route: " + std::string(pattern));
     routes_.push_back(
-        std::make_unique<Route>(Route{method, std::string(pattern), access, std::move(handler)}));
+        std::make_unique<Route>(Route{method, std::string(pattern), access, std::move(handler), cost}));
     node->routes[method] = routes_.back().get();
 }
 

@@ -19,6 +19,10 @@ namespace qv::http {
 
 enum class Access { open, user, owner };
 
+// Whether a handler may wait (on a database across the network) or mostly answers from memory. Where
+// the server has a handler pool, quick handlers run on the I/O thread: the hop would cost more.
+enum class Cost { may_wait, quick };
+
 using Handler = std::function<Response(Request&)>;
 
 struct Route {
@@ -26,6 +30,7 @@ struct Route {
     std::string pattern;  // also what the access log prints, so secrets in paths never reach a log
     Access access;
     Handler handler;
+    Cost cost;
 };
 
 struct Match {
@@ -42,7 +47,8 @@ public:
     Router& operator=(const Router&) = delete;
 
     // Throws std::invalid_argument for a duplicate method + pattern or a malformed pattern.
-    void add(Method method, std::string_view pattern, Access access, Handler handler);
+    void add(Method method, std::string_view pattern, Access access, Handler handler,
+             Cost cost = Cost::may_wait);
 
     Match match(Method method, const std::vector<std::string>& path) const;
 
