@@ -15,7 +15,8 @@
 // `write` commits before it returns, so an answer sent after it describes durable data. Writes that
 // arrive together share one transaction and one commit (store/group_commit.hpp), each in a savepoint
 // of its own: a write that throws is undone alone and its caller gets the exception. The function may
-// therefore run on another caller's thread and must not call `write` itself. A write that lost a race
+// therefore run on another caller's thread and must not call `write` itself (it would wait for the
+// commit of the batch that is running it): a nested `write` throws std::logic_error. A write that lost a race
 // with another process (PostgreSQL serialisation failure or deadlock) is run again, so the function
 // must not have side effects outside the transaction. Unique-key violations raise `UniqueViolation`.
 //
@@ -37,6 +38,11 @@
 namespace qv::store {
 
 enum class Engine { sqlite, postgresql };
+
+namespace detail {
+// True on a thread while it runs the body of a write (see GroupCommit::run_in_savepoints).
+inline thread_local bool running_write_body = false;
+}  // namespace detail
 
 class Value {
 public:
@@ -122,6 +128,8 @@ public:
     }
     template <class F>
     auto write(F&& f) {
+        if (detail::running_write_body)
+            throw std::logic_error("Database::write called inside the body of another write");
         struct Count {
             std::atomic<std::uint64_t>& n;
             ~Count() { n.fetch_add(1, std::memory_order_acq_rel); }

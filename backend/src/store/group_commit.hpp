@@ -81,6 +81,10 @@ public:
         for (auto* job : batch) {
             if (!alone) exec("SAVEPOINT job");
             try {
+                struct Running {
+                    Running() { detail::running_write_body = true; }
+                    ~Running() { detail::running_write_body = false; }
+                } running;
                 job->body(tx);
             } catch (const RetryableConflict&) {
                 job->error = std::current_exception();

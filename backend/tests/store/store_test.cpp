@@ -68,6 +68,18 @@ TEST_P(StoreTest, AFailedTransactionLeavesNoTrace) {
     db_->read([&](Transaction& tx) { EXPECT_EQ(tx.query("SELECT id FROM items").size(), 1u); });
 }
 
+// A write inside a write would wait for the commit of the batch running it: it fails instead.
+TEST_P(StoreTest, AWriteInsideAWriteFailsInsteadOfWaiting) {
+    EXPECT_THROW(db_->write([&](Transaction& tx) {
+        tx.exec("INSERT INTO items (id) VALUES (?)", {"outer"});
+        db_->write([&](Transaction& inner) { inner.exec("INSERT INTO items (id) VALUES (?)", {"inner"}); });
+    }),
+                 std::logic_error);
+    db_->read([&](Transaction& tx) { EXPECT_TRUE(tx.query("SELECT id FROM items").empty()); });
+    db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"after"}); });
+    db_->read([&](Transaction& tx) { EXPECT_EQ(tx.query("SELECT id FROM items").size(), 1u); });
+}
+
 TEST_P(StoreTest, DuplicateKeysRaiseUniqueViolation) {
     db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"k"}); });
     EXPECT_THROW(db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES (?)", {"k"}); }),
@@ -132,14 +144,11 @@ TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
     while (!started) std::this_thread::yield();
     struct Writer {
         std::string id;
-        enum { fine, throws, duplicate } kind;
+        enum { fine, throws, duplicate, nested } kind;
         std::exception_ptr error = nullptr;
     };
-    std::vector<Writer> writers = {{"a", Writer::fine},
-                                   {"b", Writer::throws},
-                                   {"c", Writer::fine},
-                                   {"d", Writer::duplicate},
-                                   {"e", Writer::fine}};
+    std::vector<Writer> writers = {{"a", Writer::fine},      {"b", Writer::throws}, {"c", Writer::fine},
+                                   {"d", Writer::duplicate}, {"e", Writer::fine},   {"f", Writer::nested}};
     std::vector<std::thread> threads;
     for (auto& w : writers)
         threads.emplace_back([&] {
@@ -148,6 +157,7 @@ TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
                     tx.exec("INSERT INTO items (id) VALUES (?)", {w.id});
                     if (w.kind == Writer::throws) throw std::runtime_error("refused");
                     if (w.kind == Writer::duplicate) tx.exec("INSERT INTO items (id) VALUES ('first')");
+                    if (w.kind == Writer::nested) db_->write([](Transaction&) {});
                     tx.exec("UPDATE counter SET value = value + 1 WHERE id = 1");
                 });
             } catch (...) {
@@ -159,6 +169,7 @@ TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
 
     EXPECT_THROW(std::rethrow_exception(writers[1].error), std::runtime_error);
     EXPECT_THROW(std::rethrow_exception(writers[3].error), UniqueViolation);
+    EXPECT_THROW(std::rethrow_exception(writers[5].error), std::logic_error);
     db_->read([&](Transaction& tx) {
         for (const auto& w : writers)
             EXPECT_EQ(tx.query("SELECT 1 FROM items WHERE id = ?", {w.id}).size(), w.error ? 0u : 1u) << w.id;
