@@ -1,18 +1,24 @@
-import { defineConfig } from 'vite';
+import { defineConfig, loadEnv } from 'vite';
 import react from '@vitejs/plugin-react';
 import { aliases } from '../../aliases.ts';
 import { routePages } from './build/routePages.ts';
-import { buildValues } from './build/buildValues.ts';
+import { buildValues, errorReportingDsn } from './build/buildValues.ts';
 
 const values = buildValues(process.env);
 
-export default defineConfig({
+export default defineConfig(({ mode }) => ({
   root: import.meta.dirname,
   base: '/',
   appType: 'mpa',
   plugins: [react(), routePages()],
   resolve: { alias: aliases },
-  define: { __QV_BUILD_VALUES__: JSON.stringify(values) },
+  define: {
+    __QV_BUILD_VALUES__: JSON.stringify(values),
+    // A literal, empty unless this build reports errors: an empty one leaves the reporting SDK out of the build.
+    'import.meta.env.VITE_SENTRY_DSN': JSON.stringify(
+      errorReportingDsn(values.ENV, loadEnv(mode, import.meta.dirname, 'VITE_SENTRY_').VITE_SENTRY_DSN),
+    ),
+  },
   build: {
     outDir: process.env.QV_WEB_OUT ?? 'dist/web',
     emptyOutDir: true,
@@ -41,4 +47,4 @@ export default defineConfig({
   },
   server: { host: '127.0.0.1', port: 4200, strictPort: true },
   preview: { host: '127.0.0.1', port: 4200, strictPort: true },
-});
+}));

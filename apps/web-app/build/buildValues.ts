@@ -22,3 +22,8 @@ export function buildValues(env: NodeJS.ProcessEnv) {
     BUILD_DIST: env.QV_BUILD_DIST ?? '',
   };
 }
+
+// The project address error reports go to: only production builds report, and only when one is given.
+export function errorReportingDsn(env: string, dsn: string | undefined): string {
+  return env === 'prod' ? (dsn?.trim() ?? '') : '';
+}

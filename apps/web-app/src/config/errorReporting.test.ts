@@ -1,6 +1,20 @@
-import { describe, expect, it, vi } from 'vitest';
-import type { LogType } from '@quorvanta/util';
-import { sentryLoggingProvider } from './errorReporting';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { consoleLoggingProvider, getLoggingProvider, setLoggingProvider, type LogType } from '@quorvanta/util';
+import { installErrorReporting, sentryLoggingProvider } from './errorReporting';
+
+const sdk = vi.hoisted(() => ({ loaded: false, init: (() => undefined) as (options: unknown) => void }));
+vi.mock('@sentry/browser', () => {
+  sdk.loaded = true;
+  return {
+    init: (options: unknown) => sdk.init(options),
+    browserTracingIntegration: () => ({ name: 'BrowserTracing' }),
+    captureMessage: vi.fn(),
+    captureException: vi.fn(),
+    setTag: vi.fn(),
+    setContext: vi.fn(),
+    addBreadcrumb: vi.fn(),
+  };
+});
 
 function fakeSentry() {
   return {
@@ -42,5 +56,31 @@ describe('error reporting provider', () => {
       level: 'info',
     });
     expect(sentry.setTag).toHaveBeenCalledWith('env', 'prod');
+  });
+});
+
+describe('installing error reporting', () => {
+  afterEach(() => {
+    vi.unstubAllEnvs();
+    setLoggingProvider(consoleLoggingProvider);
+  });
+
+  // A build without a project address has an empty one here, and nothing may reach for the SDK.
+  it('keeps the console and leaves the SDK alone without a project address', async () => {
+    vi.stubEnv('VITE_SENTRY_DSN', '');
+    await installErrorReporting();
+    expect(sdk.loaded).toBe(false);
+    expect(getLoggingProvider()).toBe(consoleLoggingProvider);
+  });
+
+  it('starts the SDK with the project address and sends logs to it', async () => {
+    vi.stubEnv('VITE_SENTRY_DSN', 'https://key@reports.example.invalid/1');
+    const init = vi.fn();
+    sdk.init = init;
+    await installErrorReporting();
+    expect(init).toHaveBeenCalledWith(
+      expect.objectContaining({ dsn: 'https://key@reports.example.invalid/1', tracesSampleRate: 0.1 }),
+    );
+    expect(getLoggingProvider()).not.toBe(consoleLoggingProvider);
   });
 });

@@ -1,5 +1,6 @@
 // Error reports go to Sentry in production builds that name a project address (VITE_SENTRY_DSN at build
-// time); every other build keeps logging to the console. The SDK is loaded as its own chunk.
+// time); every other build keeps logging to the console. The build fixes the address (empty for every other
+// build, see vite.config.ts), so only a build that reports contains the SDK, as a chunk of its own.
 import { setLoggingProvider, type LoggingProvider, type LogType } from '@quorvanta/util';
 import type * as SentrySdk from '@sentry/browser';
 import { BUILD_VALUES } from './buildValues';
@@ -37,11 +38,12 @@ export function sentryLoggingProvider(sentry: Sentry): LoggingProvider {
   };
 }
 
-export async function installErrorReporting(dsn: string | undefined = import.meta.env.VITE_SENTRY_DSN): Promise<void> {
-  if (BUILD_VALUES.ENV !== 'prod' || !dsn) return;
+export async function installErrorReporting(): Promise<void> {
+  // Read where it is tested: a build replaces it with a literal, and an empty one drops the import below.
+  if (!import.meta.env.VITE_SENTRY_DSN) return;
   const sentry = await import('@sentry/browser');
   sentry.init({
-    dsn,
+    dsn: import.meta.env.VITE_SENTRY_DSN,
     release: BUILD_VALUES.VERSION,
     environment: BUILD_VALUES.ENV,
     integrations: [sentry.browserTracingIntegration()],
