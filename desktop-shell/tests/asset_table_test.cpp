@@ -71,6 +71,26 @@ TEST_F(AssetTableTest, StoresFilesCompressed) {
     EXPECT_LT(table_.compressedBytes(), 1000);  // the 20 kB script is one repeated byte
 }
 
+TEST(AssetTableFormat, StoresIdenticalFilesOnce) {
+    QByteArray page;  // compresses badly, so a second copy would show in the size
+    for (quint32 x = 1; page.size() < 4096; x = x * 1103515245u + 12345u)
+        page.append(static_cast<char>(x >> 24));
+    const QByteArray one = AssetTable::pack({{"/a.html", page}, {"/c.html", "other"}});
+    const QByteArray two = AssetTable::pack({{"/a.html", page}, {"/b.html", page}, {"/c.html", "other"}});
+    EXPECT_EQ(two.size(), one.size() + 4 + 7 + 12);  // one more index entry: name length, name, three numbers
+
+    const AssetTable table(two);
+    EXPECT_EQ(table.rawBytes(), 2 * page.size() + 5);
+    EXPECT_EQ(table.compressedBytes(), AssetTable(one).compressedBytes());
+    std::ostringstream diagnostics;
+    for (const char* path : {"/a.html", "/b.html"}) {
+        auto result = table.lookup(path, diagnostics);
+        ASSERT_TRUE(std::holds_alternative<Asset>(result)) << path;
+        EXPECT_EQ(std::get<Asset>(result).body, page) << path;
+    }
+    EXPECT_EQ(std::get<Asset>(table.lookup("/c.html", diagnostics)).body, "other");
+}
+
 TEST(AssetTableFormat, RefusesDamagedTables) {
     const QByteArray good = AssetTable::pack({{"/index.html", kIndex}});
     const QByteArray cases[] = {

@@ -4,6 +4,7 @@
 #include <brotli/encode.h>
 
 #include <QFileInfo>
+#include <QSet>
 #include <cstring>
 
 namespace qv {
@@ -39,28 +40,45 @@ private:
     qsizetype pos_ = 0;
 };
 
+QByteArray compress(const AssetTable::SourceFile& file) {
+    size_t compressedSize = BrotliEncoderMaxCompressedSize(static_cast<size_t>(file.bytes.size()));
+    if (compressedSize == 0) compressedSize = static_cast<size_t>(file.bytes.size()) + 1024;
+    QByteArray compressed(static_cast<qsizetype>(compressedSize), Qt::Uninitialized);
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
+                               static_cast<size_t>(file.bytes.size()),
+                               reinterpret_cast<const uint8_t*>(file.bytes.constData()), &compressedSize,
+                               reinterpret_cast<uint8_t*>(compressed.data()))) {
+        throw AssetTableError("Brotli could not compress " + file.path.toStdString());
+    }
+    compressed.truncate(static_cast<qsizetype>(compressedSize));
+    return compressed;
+}
+
 }  // namespace
 
 QByteArray AssetTable::pack(const std::vector<SourceFile>& files) {
     QByteArray index;
     QByteArray data;
+    // Files with the same content (the route pages are copies of one page) share one stored stream.
+    struct Stored {
+        quint32 offset;
+        quint32 size;
+    };
+    QHash<QByteArray, Stored> storedByContent;
     for (const SourceFile& file : files) {
-        size_t compressedSize = BrotliEncoderMaxCompressedSize(static_cast<size_t>(file.bytes.size()));
-        if (compressedSize == 0) compressedSize = static_cast<size_t>(file.bytes.size()) + 1024;
-        QByteArray compressed(static_cast<qsizetype>(compressedSize), Qt::Uninitialized);
-        if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
-                                   static_cast<size_t>(file.bytes.size()),
-                                   reinterpret_cast<const uint8_t*>(file.bytes.constData()), &compressedSize,
-                                   reinterpret_cast<uint8_t*>(compressed.data()))) {
-            throw AssetTableError("Brotli could not compress " + file.path.toStdString());
+        auto stored = storedByContent.constFind(file.bytes);
+        if (stored == storedByContent.constEnd()) {
+            const QByteArray compressed = compress(file);
+            stored = storedByContent.insert(
+                file.bytes, {static_cast<quint32>(data.size()), static_cast<quint32>(compressed.size())});
+            data.append(compressed);
         }
         const QByteArray path = file.path.toUtf8();
         putU32(index, static_cast<quint32>(path.size()));
         index.append(path);
         putU32(index, static_cast<quint32>(file.bytes.size()));
-        putU32(index, static_cast<quint32>(data.size()));
-        putU32(index, static_cast<quint32>(compressedSize));
-        data.append(compressed.constData(), static_cast<qsizetype>(compressedSize));
+        putU32(index, stored->offset);
+        putU32(index, stored->size);
     }
     QByteArray out(kMagic, 4);
     putU32(out, static_cast<quint32>(files.size()));
@@ -76,6 +94,7 @@ AssetTable::AssetTable(QByteArrayView packed) {
     const qsizetype dataStart = reader.position() + indexSize;
     if (dataStart > packed.size()) throw AssetTableError("asset table is truncated");
     const QByteArrayView data = packed.sliced(dataStart);
+    QSet<quint32> storedOffsets;  // files with the same content share one stream
     for (quint32 i = 0; i < count; ++i) {
         const QByteArrayView path = reader.take(reader.u32());
         Entry entry;
@@ -85,7 +104,10 @@ AssetTable::AssetTable(QByteArrayView packed) {
         if (offset > data.size() || size > data.size() - offset)
             throw AssetTableError("asset table is truncated");
         entry.compressed = data.sliced(offset, size);
-        compressedBytes_ += size;
+        if (!storedOffsets.contains(offset)) {
+            storedOffsets.insert(offset);
+            compressedBytes_ += size;
+        }
         rawBytes_ += entry.rawSize;
         entries_.insert(QString::fromUtf8(path), entry);
     }

@@ -31,7 +31,8 @@ public:
         QByteArray bytes;
     };
 
-    // Packs files into the table format, compressing each with Brotli at the highest quality.
+    // Packs files into the table format, compressing each with Brotli at the highest quality; files with the
+    // same content are stored once.
     static QByteArray pack(const std::vector<SourceFile>& files);
 
     // Reads a packed table; the bytes must outlive the table. Throws AssetTableError when malformed.
