@@ -16,8 +16,11 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
     config_.threads = threads;
     // Every PostgreSQL statement is a round trip to another process: more requests than there are
     // I/O threads wait on it at a time, each on its own thread and connection. Writes wait for their
-    // group commit on both engines: the more of them wait, the more share one commit.
-    handler_threads_ = 4 * threads;
+    // group commit on both engines: the more of them wait, the more share one commit. With PostgreSQL
+    // the writers waiting for a batch fill the next one meanwhile, so twice as many threads there;
+    // with SQLite more threads only cost switches between them.
+    const bool local_database = config_.database_url.starts_with("sqlite:");
+    handler_threads_ = (local_database ? 4 : 8) * threads;
     db_ = store::open_database(config_.database_url,
                                {.pool_size = static_cast<int>(std::max(threads, handler_threads_)) + 1});
 
