@@ -70,8 +70,8 @@ report() { # name value-text ratio-expression limit
   printf '%-7s %-62s ratio %s  %s\n' "$1" "$2" "$ratio" "$verdict"
 }
 report start "shell ${shell_start}s vs bare web view ${bare_start}s (median of $runs)" "$shell_start / $bare_start" 1.15
-printf '%-7s %s\n' "" "the shell itself, same static page: ${static_start}s, ratio $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_start }"); load average $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-7s %s\n' "" "bare web view composing in software: ${bare_soft_start}s, shell's ratio to it $(awk "BEGIN { printf \"%.3f\", $shell_start / $bare_soft_start }")"
+printf '%-7s %s\n' "" "the shell itself, same static page: ${static_start}s, ratio $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_start }"), to the bare view composing in software $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_soft_start }"); load average $(cut -d' ' -f1 /proc/loadavg)"
 report table "$table_bytes bytes vs $raw_bytes bytes of web build ($assets files)" "$table_bytes / $raw_bytes" 0.25
 report serve "mean ${serve_ms} ms per asset (all $assets), vs 0.2 ms target" "$serve_ms / 0.2" 1
 printf '%-7s %s\n' "" "largest asset $largest_asset ($largest_bytes bytes): ${largest_ms} ms"
