@@ -17,10 +17,10 @@ Service::Service(Config config, std::vector<Module> modules) : config_(std::move
     // Every PostgreSQL statement is a round trip to another process: more requests than there are
     // I/O threads wait on it at a time, each on its own thread and connection. Writes wait for their
     // group commit on both engines: the more of them wait, the more share one commit. With PostgreSQL
-    // the writers waiting for a batch fill the next one meanwhile, so twice as many threads there;
-    // with SQLite more threads only cost switches between them.
+    // the writers waiting for a batch fill the next one meanwhile. SQLite has one writer whose commit
+    // takes microseconds: a few threads keep it busy, more only cost switches between them.
     const bool local_database = config_.database_url.starts_with("sqlite:");
-    handler_threads_ = (local_database ? 4 : 8) * threads;
+    handler_threads_ = (local_database ? 2 : 8) * threads;
     db_ = store::open_database(config_.database_url,
                                {.pool_size = static_cast<int>(std::max(threads, handler_threads_)) + 1});
 
