@@ -10,9 +10,8 @@ using store::Row;
 
 namespace {
 
-// Message states: shown in the chat, or replaced by a running edit (kept for reuse and abort).
-constexpr int shown = 0;
-constexpr int replaced = 1;
+// Column `state` of a message: 0 shown in the chat, 1 replaced by a running edit (kept for reuse
+// and abort). The statements below write the numbers out.
 
 Facts parse_facts(const std::string& text) {
     if (text.empty()) return {};
