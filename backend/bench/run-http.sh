@@ -4,24 +4,7 @@
 # and resident memory idle and at its peak under load.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${BUILD_DIR:-build}
-binary=$build/backend/quorvanta-backend
-duration=${QV_BENCH_SECONDS:-8}
-[ -x "$binary" ] || { echo "missing $binary (run make build)"; exit 1; }
-command -v wrk >/dev/null || { echo "wrk is not installed"; exit 1; }
-
-work=$(mktemp -d /tmp/qv-bench-http.XXXXXX)
-chmod 755 "$work"  # the PostgreSQL server runs as its own user
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  scripts/postgres-cluster.sh stop "$work/pg" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-port=$((20000 + RANDOM % 20000))
-base=http://127.0.0.1:$port
+source backend/bench/server.sh http
 client='Basic dnh3ZnB2cXhzLWdzcnN6c2stZHVta29qOg=='
 status=0
 
