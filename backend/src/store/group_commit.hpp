@@ -45,14 +45,21 @@ public:
                 continue;
             }
             ++leaders_;
+            // Only one batch of several jobs runs at a time: two would take the rows of unrelated
+            // jobs in any order and could deadlock each other (the engine notices only after a
+            // wait). Further leaders run one job each, like a plain transaction.
+            const std::size_t limit = grouping_ ? 1 : max_batch_;
             Batch batch;
-            while (!queue_.empty() && batch.size() < max_batch_) {
+            while (!queue_.empty() && batch.size() < limit) {
                 batch.push_back(queue_.front());
                 queue_.pop_front();
             }
+            const bool grouped = batch.size() > 1;
+            if (grouped) grouping_ = true;
             lock.unlock();
             run_batch(batch);
             lock.lock();
+            if (grouped) grouping_ = false;
             for (auto* j : batch) {
                 if (j->retry && ++j->attempts < max_attempts) {
                     j->retry = false;
@@ -121,6 +128,7 @@ private:
     std::mutex mutex_;
     std::deque<Job*> queue_;
     std::size_t leaders_ = 0;
+    bool grouping_ = false;  // a batch of several jobs is running
 };
 
 }  // namespace qv::store

@@ -412,8 +412,9 @@ private:
     int pool_size_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    // Two batches at a time: one commits while the next one runs. More would split the waiting
-    // writers into smaller batches, each with its own commit, and leave fewer connections for reads.
+    // Two transactions at a time: one commits while the next one runs (only one of them holds several
+    // jobs, see GroupCommit). More would split the waiting writers into smaller batches, each with its
+    // own commit, and leave fewer connections for reads.
     // At most 32 jobs share a transaction: beyond 64 savepoints every other session's snapshots get
     // slower.
     GroupCommit commits_{static_cast<std::size_t>(std::min(2, pool_size_)), 32};

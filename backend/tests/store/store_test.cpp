@@ -131,6 +131,31 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
     });
 }
 
+// Concurrent batches must not lock the rows of unrelated writes in opposite orders: on PostgreSQL
+// that deadlocks, the engine breaks it only after a wait, and the broken batch runs again — so a body
+// that runs more than once shows a deadlock.
+TEST_P(StoreTest, ConcurrentWritesToFewRowsNeverDeadlock) {
+    db_->write([](Transaction& tx) {
+        for (int id = 2; id <= 4; ++id) tx.exec("INSERT INTO counter (id, value) VALUES (?, 0)", {id});
+    });
+    constexpr int threads = 16, writes = 40;
+    std::atomic<int> runs = 0;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < writes; ++i)
+                db_->write([&runs, row = 1 + (t + i) % 4](Transaction& tx) {
+                    ++runs;
+                    tx.exec("UPDATE counter SET value = value + 1 WHERE id = ?", {row});
+                });
+        });
+    for (auto& w : workers) w.join();
+    db_->read([](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT SUM(value) FROM counter").at(0).integer(0), threads * writes);
+    });
+    EXPECT_EQ(runs.load(), threads * writes) << "writes ran again after a deadlock";
+}
+
 // Writes queued behind a running one share the next transaction; each still succeeds or fails alone.
 TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
     std::atomic<bool> started{false};
