@@ -70,7 +70,7 @@ public:
     bool in_transaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
     void script(std::string_view sql) {
-        for (const auto& d : std::exchange(deferred_, {})) check(Result(PQexec(conn_, d.c_str())));
+        flush_deferred();
         check(Result(PQexec(conn_, std::string(sql).c_str())));
     }
 
@@ -147,12 +147,12 @@ private:
     Result execute(const std::string& name, int nparams, const char* const* values) {
         if (deferred_.empty())
             return Result(PQexecPrepared(conn_, name.c_str(), nparams, values, nullptr, nullptr, 0));
-        std::vector<const std::string*> before;
-        for (const auto& d : deferred_) before.push_back(&prepare(d, 0));  // map nodes: stable addresses
-        deferred_.clear();
+        // Sent unprepared: preparing them now could happen in a failed transaction that the
+        // deferred "ROLLBACK TO SAVEPOINT" has not repaired yet, and the server refuses that.
+        const auto before = std::exchange(deferred_, {});
         bool sent = PQenterPipelineMode(conn_) == 1;
-        for (const auto* n : before)
-            sent = sent && PQsendQueryPrepared(conn_, n->c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
+        for (const auto& d : before)
+            sent = sent && PQsendQueryParams(conn_, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         sent = sent && PQsendQueryPrepared(conn_, name.c_str(), nparams, values, nullptr, nullptr, 0) == 1 &&
                PQpipelineSync(conn_) == 1;
         Result failed, last;
@@ -180,9 +180,15 @@ private:
     const std::string& prepare(std::string_view sql, int nparams) {
         auto it = statements_.find(sql);
         if (it != statements_.end()) return it->second;
+        // A new statement is parsed on its own, after the deferred ones repaired the transaction.
+        flush_deferred();
         std::string name = "q" + std::to_string(statements_.size() + 1);
         check(Result(PQprepare(conn_, name.c_str(), number_placeholders(sql).c_str(), nparams, nullptr)));
         return statements_.emplace(std::string(sql), std::move(name)).first->second;
+    }
+
+    void flush_deferred() {
+        for (const auto& d : std::exchange(deferred_, {})) check(Result(PQexec(conn_, d.c_str())));
     }
 
     void check(const Result& result) {

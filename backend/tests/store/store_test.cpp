@@ -131,6 +131,45 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
     });
 }
 
+// After a write in a batch failed inside the engine, the next write of the batch may use a statement
+// the connection has never seen: it must run, not be refused because the transaction was still failed.
+TEST_P(StoreTest, AWriteAfterAFailedOneInTheSameBatchRunsItsNewStatements) {
+    auto db = open_database(url_, {.pool_size = 1});  // one connection: the queued writes share a batch
+    std::atomic<bool> started{false};
+    std::thread first([&] {
+        db->write([&](Transaction& tx) {
+            tx.exec("INSERT INTO items (id) VALUES ('first')");
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the others queue meanwhile
+        });
+    });
+    while (!started) std::this_thread::yield();
+    std::exception_ptr duplicate_error, next_error;
+    std::thread duplicate([&] {
+        try {
+            db->write([](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES ('first')"); });
+        } catch (...) {
+            duplicate_error = std::current_exception();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // queued in this order
+    std::thread next([&] {
+        try {
+            db->write([](Transaction& tx) { tx.exec("UPDATE counter SET value = value + 7 WHERE id = 1"); });
+        } catch (...) {
+            next_error = std::current_exception();
+        }
+    });
+    first.join();
+    duplicate.join();
+    next.join();
+    EXPECT_THROW(std::rethrow_exception(duplicate_error), UniqueViolation);
+    EXPECT_FALSE(next_error);
+    db->read([](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), 7);
+    });
+}
+
 // Concurrent batches must not lock the rows of unrelated writes in opposite orders: on PostgreSQL
 // that deadlocks, the engine breaks it only after a wait, and the broken batch runs again — so a body
 // that runs more than once shows a deadlock.
