@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -206,6 +207,11 @@ YearContent parse_year(const json::value& json) {
         task.id = need_string(to, "id", where);
         std::string tw = where + "/" + task.id;
         if (year.task(task.id) != nullptr) fail(tw, "duplicate task id");
+        // Task ids also name tasks in stored lists and in URL paths.
+        if (task.id.empty() || !std::all_of(task.id.begin(), task.id.end(), [](unsigned char c) {
+                return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+            }))
+            fail(tw, "task ids consist of letters, digits, '-', '_' and '.'");
         task.title = local_text(need(to, "title", tw), tw + ".title");
         task.description = local_text(need(to, "description", tw), tw + ".description");
         task.details = optional_local_text(to, "details", tw);

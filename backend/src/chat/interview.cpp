@@ -85,16 +85,26 @@ struct Op {
     const Registrar* registrar = nullptr;  // registers the anonymous account with its address
     std::string registering_email;         // the address given, registered when the answer is written
 
+    // With `task_id`, that task's row is read in the same statement (see task()).
     Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
-       Writes w, Lang l)
+       Writes w, Lang l, const std::string* task_id = nullptr)
         : tx(tx_), interview(iv), lang(l), writes(w) {
-        auto row = find_year(tx, user_id, year_id, w == Writes::now);
-        if (!row) throw not_found(lang);
-        year = std::move(*row);
+        std::optional<TaskRow> task_row;
+        if (task_id) {
+            auto rows = find_year_task(tx, user_id, year_id, *task_id, w == Writes::now);
+            if (!rows) throw not_found(lang);
+            year = std::move(rows->first);
+            task_row = std::move(rows->second);
+        } else {
+            auto row = find_year(tx, user_id, year_id, w == Writes::now);
+            if (!row) throw not_found(lang);
+            year = std::move(*row);
+        }
         content = interview.catalog().year(year.year);
         if (content == nullptr) throw not_found(lang);
         unread = year.facts ? *year.facts : year.context_facts;
-        if (!year.facts || year.version != content->version) {
+        if (task_row && content->task(task_row->task_id)) remember(std::move(*task_row));
+        if (!year.facts || !year.task_states || year.version != content->version) {
             // A row of an older build, or content changed since: derive what the year row keeps.
             read_all_tasks();
             year.facts = all_facts();
@@ -194,14 +204,13 @@ struct Op {
 
     // ---- the year's summary, from the states of all its tasks ----
 
-    std::vector<TaskState> all_task_states() {
+    std::vector<TaskState> all_task_states() const {
         std::vector<TaskState> states;
         if (all_read) {
             for (const auto& t : tasks) states.push_back(state_of(t));
             return states;
         }
-        if (stored_states.empty()) stored_states = task_states(tx, year.id);  // rows not read stay as stored
-        states = stored_states;
+        states = *year.task_states;  // rows not read stay as stored (all are read where none is stored)
         for (auto& s : states)
             for (const auto& t : tasks)
                 if (t.task_id == s.task_id) s = state_of(t);
@@ -236,6 +245,7 @@ struct Op {
 
     void derive_summary() {
         auto states = all_task_states();
+        year.task_states = states;
         year.status = derived_status(states);
         year.next_task_id = derived_next_task_id(states);
         year.revalidation_origin.clear();
@@ -375,8 +385,7 @@ struct Op {
 private:
     Facts unread;  // the year's facts without those of the task rows read (each fact belongs to one task)
     std::map<std::string, TaskState> states_read;
-    std::vector<TaskState> stored_states;  // every task's state as stored, read once when needed
-    bool summary_stale = false;            // the stored summary was derived anew: write it
+    bool summary_stale = false;  // the stored summary was derived anew: write it
     std::vector<std::function<void(store::Transaction&)>> pending;
 
     TaskRow& remember(TaskRow row) {
@@ -415,13 +424,23 @@ struct Runner {
     std::map<std::string, MessageRow> pool;  // earlier answers an edit may reuse, by node
     std::string first_id;
     std::string last_bot_id;
+    std::optional<Facts> merged;  // see facts()
 
     Runner(Op& o, TaskRow& row) : op(o), t(row), task(o.content_task(row)) {}
 
-    Facts facts() const {
-        Facts f = op.facts_without(t.task_id);
-        for (const auto& [k, v] : t.facts) f[k] = v;
-        return f;
+    // The year's facts as the task's conditions see them; merged once, then kept up to date by record.
+    const Facts& facts() {
+        if (!merged) {
+            merged = op.facts_without(t.task_id);
+            for (const auto& [k, v] : t.facts) (*merged)[k] = v;
+        }
+        return *merged;
+    }
+
+    void forget_answers() {
+        t.facts = {};
+        t.answered = 0;
+        merged.reset();
     }
 
     AnswerContext answer_context() const {
@@ -487,7 +506,10 @@ struct Runner {
     }
 
     void record(const MessageRow& m) {
-        for (const auto& [k, v] : m.facts) t.facts[k] = v;
+        for (const auto& [k, v] : m.facts) {
+            t.facts[k] = v;
+            if (merged) (*merged)[k] = v;
+        }
         ++t.answered;
     }
 
@@ -501,11 +523,13 @@ struct Runner {
             for (const auto& part : w.messages) {
                 bot(part);
                 if (registers(part)) {
-                    auto f = facts();
+                    const auto& f = facts();
                     auto* anonymous = f.if_contains("account.anonymous");
                     auto* email = f.if_contains("account.email");
-                    if (anonymous && *anonymous == true && email && email->is_string())
+                    if (anonymous && *anonymous == true && email && email->is_string()) {
                         op.note_registration(std::string(email->as_string()));
+                        merged.reset();  // without the anonymous flag from now on
+                    }
                 }
             }
             const Node* stop = w.stop;
@@ -564,8 +588,7 @@ struct Runner {
 
     // Facts and answer count from the answers still shown before `seq`.
     void recount_before(std::int64_t seq) {
-        t.facts = {};
-        t.answered = 0;
+        forget_answers();
         for (const auto& m : shown_messages(op.tx, op.year.id, t.task_id))
             if (m.seq < seq && m.role == "user") record(m);
     }
@@ -583,8 +606,7 @@ void rerun(Op& op, TaskRow& t) {
     Runner runner(op, t);
     std::string end_node = t.status == "editing" ? t.open_node_id : std::string();
     cut_messages(op.tx, op.year.id, t.task_id, 0, true);
-    t.facts = {};
-    t.answered = 0;
+    runner.forget_answers();
     t.edit_end_node = end_node;
     t.edit_start_id = "replaying";
     const Node* stop = runner.run(runner.task.node(runner.task.start), true);
@@ -645,7 +667,7 @@ json::object Interview::year(store::Transaction& tx, const std::string& user_id,
 std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
                                                 const std::string& year_id, const std::string& task_id,
                                                 Lang lang, bool may_write) const {
-    Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang);
+    Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang, &task_id);
     TaskRow& t = op.task(task_id);
     const Task& task = op.content_task(t);
     bool started = !t.open_node_id.empty();  // every walk leaves the node it stopped at
@@ -680,14 +702,14 @@ json::object Interview::reply(store::Database& db, const std::string& user_id, c
     for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
         std::optional<Op> op;
         auto out = db.read([&](store::Transaction& tx) {
-            op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang);
+            op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id);
             op->registrar = &registrar;
             return answer_open_question(*op, task_id, message_id, message);
         });
         if (db.write([&](store::Transaction& tx) { return op->commit(tx); })) return out;
     }
     return db.write([&](store::Transaction& tx) {
-        Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
+        Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
         op.registrar = &registrar;
         return answer_open_question(op, task_id, message_id, message);
     });
@@ -696,7 +718,7 @@ json::object Interview::reply(store::Database& db, const std::string& user_id, c
 json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              const std::string& task_id, const std::string& message_id,
                              const json::object& message, Lang lang, const Registrar& registrar) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
     op.registrar = &registrar;
     TaskRow& t = op.task(task_id);
     auto old = find_shown_message(tx, op.year.id, task_id, message_id);
@@ -738,7 +760,7 @@ json::object Interview::edit(store::Transaction& tx, const std::string& user_id,
 json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
     TaskRow& t = op.task(task_id);
     auto answer = find_shown_message(tx, op.year.id, task_id, message_id);
     if (answer) {
@@ -769,7 +791,7 @@ json::object Interview::delete_answer(store::Transaction& tx, const std::string&
 json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id,
                                      const std::string& year_id, const std::string& task_id,
                                      Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
     TaskRow& t = op.task(task_id);
     if (t.snapshot)
         cut_messages(tx, op.year.id, task_id, 0, true);

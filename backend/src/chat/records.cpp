@@ -23,6 +23,42 @@ std::string text_of(const Facts& facts) {
     return json::serialize(facts);
 }
 
+// Column `task_states` of a year: a line per task, "TASK STATUS FLAGS ORIGIN", FLAGS being three
+// digits 0/1 (started, needs revalidation, replaying). Task ids and statuses hold no blanks.
+std::string text_of(const std::vector<TaskState>& states) {
+    std::string out;
+    for (const auto& t : states) {
+        out += t.task_id;
+        out += ' ';
+        out += t.status;
+        out += ' ';
+        out += t.started ? '1' : '0';
+        out += t.needs_revalidation ? '1' : '0';
+        out += t.replaying ? '1' : '0';
+        out += ' ';
+        out += t.revalidation_origin;
+        out += '\n';
+    }
+    return out;
+}
+
+// None for text not written by text_of: the states are then derived anew from the task rows.
+std::optional<std::vector<TaskState>> task_states_of(std::string_view text) {
+    std::vector<TaskState> out;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        auto a = line.find(' '), b = line.find(' ', a + 1), c = line.find(' ', b + 1);
+        if (c == std::string_view::npos || c - b != 4) return std::nullopt;
+        auto flag = [&](std::size_t i) { return line[b + 1 + i] == '1'; };
+        out.push_back({std::string(line.substr(0, a)), std::string(line.substr(a + 1, b - a - 1)), flag(0),
+                       flag(1), std::string(line.substr(c + 1)), flag(2)});
+    }
+    return out;
+}
+
 YearRow year_from(const Row& r) {
     YearRow y;
     y.id = r.text(0);
@@ -42,36 +78,42 @@ YearRow year_from(const Row& r) {
     y.next_task_id = r.text(14);
     y.revalidation_origin = r.text(15);
     y.revision = r.integer(16);
+    if (auto states = r.optional_text(17)) y.task_states = task_states_of(*states);
     return y;
 }
 
-constexpr std::string_view year_columns =
-    "id, user_id, year, scope, variant, version, status, refund_cents, active_task_id, edit_task_id, "
-    "context_facts, created_ms, changed_ms, facts, next_task_id, revalidation_origin, revision";
+// The column lists are string literals, so that every statement's text is one constant: each
+// connection prepares it once. `t` is the table's alias with its dot, or nothing.
+#define QV_YEAR_COLUMNS(t)                                                                            \
+    t "id, " t "user_id, " t "year, " t "scope, " t "variant, " t "version, " t "status, " t          \
+      "refund_cents, " t "active_task_id, " t "edit_task_id, " t "context_facts, " t "created_ms, " t \
+      "changed_ms, " t "facts, " t "next_task_id, " t "revalidation_origin, " t "revision, " t "task_states"
+constexpr std::size_t year_column_count = 18;
 
-TaskRow task_from(const Row& r) {
+// The task's columns start at `at`.
+TaskRow task_from(const Row& r, std::size_t at = 0) {
     TaskRow t;
-    t.task_id = r.text(0);
-    t.status = r.text(1);
-    t.open_message_id = r.text(2);
-    t.open_node_id = r.text(3);
-    t.answered = static_cast<int>(r.integer(4));
-    t.progress = r.real(5);
-    t.facts = parse_facts(r.text(6));
-    t.settled_facts = parse_facts(r.text(7));
-    t.needs_revalidation = r.boolean(8);
-    t.revalidation_origin = r.text(9);
-    t.edit_start_id = r.text(10);
-    t.edit_end_node = r.text(11);
-    t.snapshot = r.optional_text(12);
-    t.next_seq = r.integer(13);
+    t.task_id = r.text(at);
+    t.status = r.text(at + 1);
+    t.open_message_id = r.text(at + 2);
+    t.open_node_id = r.text(at + 3);
+    t.answered = static_cast<int>(r.integer(at + 4));
+    t.progress = r.real(at + 5);
+    t.facts = parse_facts(r.text(at + 6));
+    t.settled_facts = parse_facts(r.text(at + 7));
+    t.needs_revalidation = r.boolean(at + 8);
+    t.revalidation_origin = r.text(at + 9);
+    t.edit_start_id = r.text(at + 10);
+    t.edit_end_node = r.text(at + 11);
+    t.snapshot = r.optional_text(at + 12);
+    t.next_seq = r.integer(at + 13);
     return t;
 }
 
-constexpr std::string_view task_columns =
-    "task_id, status, open_message_id, open_node_id, answered, progress, facts, settled_facts, "
-    "needs_revalidation, "
-    "revalidation_origin, edit_start_id, edit_end_node, snapshot, next_seq";
+#define QV_TASK_COLUMNS(t)                                                                                   \
+    t "task_id, " t "status, " t "open_message_id, " t "open_node_id, " t "answered, " t "progress, " t      \
+      "facts, " t "settled_facts, " t "needs_revalidation, " t "revalidation_origin, " t "edit_start_id, " t \
+      "edit_end_node, " t "snapshot, " t "next_seq"
 
 MessageRow message_from(const Row& r) {
     MessageRow m;
@@ -87,7 +129,7 @@ MessageRow message_from(const Row& r) {
     return m;
 }
 
-constexpr std::string_view message_columns = "seq, id, role, node_id, part, body, facts, created_ms, in_edit";
+#define QV_MESSAGE_COLUMNS "seq, id, role, node_id, part, body, facts, created_ms, in_edit"
 
 constexpr std::string_view drop_orphans = R"(
 DELETE FROM interview_messages WHERE year_id NOT IN
@@ -96,10 +138,6 @@ DELETE FROM interview_tasks WHERE year_id NOT IN
   (SELECT y.id FROM interview_years y JOIN users u ON u.id = y.user_id);
 DELETE FROM interview_years WHERE user_id NOT IN (SELECT id FROM users);
 )";
-
-std::string select(std::string_view columns, std::string_view rest) {
-    return "SELECT " + std::string(columns) + " " + std::string(rest);
-}
 
 }  // namespace
 
@@ -252,7 +290,9 @@ ALTER TABLE interview_years ADD COLUMN facts TEXT;
 ALTER TABLE interview_years ADD COLUMN next_task_id TEXT NOT NULL DEFAULT '';
 ALTER TABLE interview_years ADD COLUMN revalidation_origin TEXT NOT NULL DEFAULT '';
 )",
-             ""}};
+             ""},
+            // The states of the year's tasks, so that a change of one task's state needs no other row.
+            {"interview", 5, "ALTER TABLE interview_years ADD COLUMN task_states TEXT", ""}};
 }
 
 std::string TaskRow::to_snapshot() const {
@@ -308,48 +348,72 @@ void insert_year(store::Transaction& tx, const YearRow& y, const std::vector<std
 
 std::vector<YearRow> user_years(store::Transaction& tx, const std::string& user_id) {
     std::vector<YearRow> out;
-    for (const auto& r : tx.query(
-             select(year_columns, "FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id"),
-             {user_id}))
+    for (const auto& r :
+         tx.query("SELECT " QV_YEAR_COLUMNS(
+                      "") " FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id",
+                  {user_id}))
         out.push_back(year_from(r));
     return out;
 }
 
+namespace {
+
+bool lock_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id) {
+    return tx.exec("UPDATE interview_years SET revision = revision + 1 WHERE id = ? AND user_id = ?",
+                   {year_id, user_id}) == 1;
+}
+
+}  // namespace
+
 std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id,
                                  const std::string& year_id, bool lock) {
-    if (lock && tx.exec("UPDATE interview_years SET revision = revision + 1 WHERE id = ? AND user_id = ?",
-                        {year_id, user_id}) == 0)
-        return std::nullopt;
-    auto rows = tx.query(select(year_columns, "FROM interview_years WHERE id = ? AND user_id = ?"),
+    if (lock && !lock_year(tx, user_id, year_id)) return std::nullopt;
+    auto rows = tx.query("SELECT " QV_YEAR_COLUMNS("") " FROM interview_years WHERE id = ? AND user_id = ?",
                          {year_id, user_id});
     if (rows.empty()) return std::nullopt;
     return year_from(rows[0]);
 }
 
+std::optional<std::pair<YearRow, TaskRow>> find_year_task(store::Transaction& tx, const std::string& user_id,
+                                                          const std::string& year_id,
+                                                          const std::string& task_id, bool lock) {
+    if (lock && !lock_year(tx, user_id, year_id)) return std::nullopt;
+    auto rows = tx.query("SELECT " QV_YEAR_COLUMNS("y.") ", " QV_TASK_COLUMNS(
+                             "t.") " FROM interview_years y JOIN interview_tasks t ON t.year_id = y.id "
+                                   "WHERE y.id = ? AND y.user_id = ? AND t.task_id = ?",
+                         {year_id, user_id, task_id});
+    if (rows.empty()) return std::nullopt;
+    return std::pair{year_from(rows[0]), task_from(rows[0], year_column_count)};
+}
+
 bool update_year(store::Transaction& tx, const YearRow& y) {
-    std::optional<std::string> facts;
+    std::optional<std::string> facts, states;
     if (y.facts) facts = text_of(*y.facts);
+    if (y.task_states) states = text_of(*y.task_states);
     return tx.exec(
                "UPDATE interview_years SET version = ?, status = ?, refund_cents = ?, active_task_id = ?, "
-               "edit_task_id = ?, context_facts = ?, changed_ms = ?, facts = ?, next_task_id = ?, "
+               "edit_task_id = ?, context_facts = ?, changed_ms = ?, facts = ?, task_states = ?, "
+               "next_task_id = ?, "
                "revalidation_origin = ?, revision = revision + 1 WHERE id = ? AND revision = ?",
                {y.version, y.status, y.refund_cents, y.active_task_id, y.edit_task_id,
-                text_of(y.context_facts), y.changed_ms, facts, y.next_task_id, y.revalidation_origin, y.id,
-                y.revision}) == 1;
+                text_of(y.context_facts), y.changed_ms, facts, states, y.next_task_id, y.revalidation_origin,
+                y.id, y.revision}) == 1;
 }
 
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id) {
     std::vector<TaskRow> out;
-    for (const auto& r : tx.query(
-             select(task_columns, "FROM interview_tasks WHERE year_id = ? ORDER BY position"), {year_id}))
+    for (const auto& r :
+         tx.query("SELECT " QV_TASK_COLUMNS("") " FROM interview_tasks WHERE year_id = ? ORDER BY position",
+                  {year_id}))
         out.push_back(task_from(r));
     return out;
 }
 
 std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,
                                  const std::string& task_id) {
-    auto rows = tx.query(select(task_columns, "FROM interview_tasks WHERE year_id = ? AND task_id = ?"),
-                         {year_id, task_id});
+    auto rows =
+        tx.query("SELECT " QV_TASK_COLUMNS("") " FROM interview_tasks WHERE year_id = ? AND task_id = ?",
+                 {year_id, task_id});
     if (rows.empty()) return std::nullopt;
     return task_from(rows[0]);
 }
@@ -374,16 +438,6 @@ TaskState state_of(const TaskRow& t) {
             !t.edit_start_id.empty()};
 }
 
-std::vector<TaskState> task_states(store::Transaction& tx, const std::string& year_id) {
-    std::vector<TaskState> out;
-    for (const auto& r :
-         tx.query("SELECT task_id, status, answered, needs_revalidation, revalidation_origin, edit_start_id "
-                  "FROM interview_tasks WHERE year_id = ? ORDER BY position",
-                  {year_id}))
-        out.push_back({r.text(0), r.text(1), r.integer(2) > 0, r.boolean(3), r.text(4), !r.text(5).empty()});
-    return out;
-}
-
 TaskCount count_tasks(store::Transaction& tx, const std::string& year_id) {
     auto rows = tx.query(
         "SELECT COUNT(*), SUM(CASE WHEN status = 'done' THEN 1 ELSE 0 END) FROM interview_tasks WHERE "
@@ -395,10 +449,10 @@ TaskCount count_tasks(store::Transaction& tx, const std::string& year_id) {
 std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string& year_id,
                                        const std::string& task_id) {
     std::vector<MessageRow> out;
-    for (const auto& r : tx.query(
-             select(message_columns,
-                    "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 ORDER BY seq"),
-             {year_id, task_id}))
+    for (const auto& r :
+         tx.query("SELECT " QV_MESSAGE_COLUMNS
+                  " FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 0 ORDER BY seq",
+                  {year_id, task_id}))
         out.push_back(message_from(r));
     return out;
 }
@@ -406,8 +460,8 @@ std::vector<MessageRow> shown_messages(store::Transaction& tx, const std::string
 std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::string& year_id,
                                              const std::string& task_id, const std::string& message_id) {
     auto rows =
-        tx.query(select(message_columns,
-                        "FROM interview_messages WHERE year_id = ? AND task_id = ? AND id = ? AND state = 0"),
+        tx.query("SELECT " QV_MESSAGE_COLUMNS
+                 " FROM interview_messages WHERE year_id = ? AND task_id = ? AND id = ? AND state = 0",
                  {year_id, task_id, message_id});
     if (rows.empty()) return std::nullopt;
     return message_from(rows[0]);
@@ -416,11 +470,11 @@ std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::
 std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id,
                                          const std::string& task_id) {
     std::vector<MessageRow> out;
-    for (const auto& r :
-         tx.query(select(message_columns,
-                         "FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1 "
-                         "AND role = 'user' ORDER BY seq"),
-                  {year_id, task_id}))
+    for (const auto& r : tx.query(
+             "SELECT " QV_MESSAGE_COLUMNS
+             " FROM interview_messages WHERE year_id = ? AND task_id = ? AND state = 1 AND role = 'user' "
+             "ORDER BY seq",
+             {year_id, task_id}))
         out.push_back(message_from(r));
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chat/content.hpp"
@@ -13,6 +14,17 @@
 namespace qv::chat {
 
 std::vector<store::Migration> interview_migrations();
+
+// What of a task row the year's summary (status, next task, revalidation) depends on.
+struct TaskState {
+    std::string task_id;
+    std::string status;
+    bool started = false;  // has answers
+    bool needs_revalidation = false;
+    std::string revalidation_origin;
+    bool replaying = false;  // an edit replays the task
+    bool operator==(const TaskState&) const = default;
+};
 
 struct YearRow {
     std::string id;
@@ -27,9 +39,11 @@ struct YearRow {
     std::string edit_task_id;  // a running edit session started in this task (empty: none)
     Facts context_facts;       // facts known before any answer ("account.anonymous")
     // What the year knows from its tasks, kept so that a change to one task needs only that task's
-    // row: every fact (the context's and each task's; a fact belongs to one task), the task to do next
-    // and the task whose change asks for revalidation. No facts: not yet derived (rows of older builds).
+    // row: every fact (the context's and each task's; a fact belongs to one task), the states of the
+    // tasks in the year's order, the task to do next and the task whose change asks for revalidation.
+    // No facts or no states: not yet derived (rows of older builds).
     std::optional<Facts> facts;
+    std::optional<std::vector<TaskState>> task_states;
     std::string next_task_id;
     std::string revalidation_origin;
     std::int64_t revision = 0;  // counts changes; a write that read the year at another one is refused
@@ -85,20 +99,12 @@ bool update_year(store::Transaction& tx, const YearRow& year);
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
 std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,
                                  const std::string& task_id);
+// find_year with one of the year's task rows, in one statement; none when either is missing.
+std::optional<std::pair<YearRow, TaskRow>> find_year_task(store::Transaction& tx, const std::string& user_id,
+                                                          const std::string& year_id,
+                                                          const std::string& task_id, bool lock);
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& task);
-// What of a task row the year's summary (status, next task, revalidation) depends on.
-struct TaskState {
-    std::string task_id;
-    std::string status;
-    bool started = false;  // has answers
-    bool needs_revalidation = false;
-    std::string revalidation_origin;
-    bool replaying = false;  // an edit replays the task
-    bool operator==(const TaskState&) const = default;
-};
 TaskState state_of(const TaskRow& task);
-// The states of a year's tasks in the year's order, without reading their facts.
-std::vector<TaskState> task_states(store::Transaction& tx, const std::string& year_id);
 
 // Per year of a user: how many tasks are done, of how many (for the years list).
 struct TaskCount {
