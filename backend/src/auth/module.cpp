@@ -271,23 +271,23 @@ Response password_grant(Request& req, ServiceContext& ctx,
     return no_store(Response::json(token_json(tokens)));
 }
 
-Response refresh_grant(Request& req, ServiceContext& ctx,
-                       const std::map<std::string, std::string, std::less<>>& form) {
-    const auto& token = field(req, form, "refresh_token");
-    auto tokens = ctx.tokens.refresh(token, device_field(req, form));
+boost::asio::awaitable<Response> refresh_grant(Request& req, ServiceContext& ctx,
+                                               const std::map<std::string, std::string, std::less<>>& form) {
+    auto tokens = co_await ctx.tokens.refresh(field(req, form, "refresh_token"), device_field(req, form));
     if (!tokens)
         throw http::unauthorized(req.text("Die Anmeldung ist abgelaufen. Bitte melde dich neu an.",
                                           "The sign-in has expired. Please sign in again."));
-    return no_store(Response::json(token_json(*tokens)));
+    co_return no_store(Response::json(token_json(*tokens)));
 }
 
-Response token(Request& req, ServiceContext& ctx) {
+// The refresh grant only waits for its write; the password grant hashes, which takes a while.
+boost::asio::awaitable<Response> token(Request& req, const http::Offload& offload, ServiceContext& ctx) {
     check_client(req, ctx.config);
-    auto form = http::form_body(req);
+    const auto form = http::form_body(req);
     if (auto scope = form.find("scope"); scope != form.end()) check_scope(req, scope->second);
     const auto& grant = field(req, form, "grant_type");
-    if (grant == "password") return password_grant(req, ctx, form);
-    if (grant == "refresh_token") return refresh_grant(req, ctx, form);
+    if (grant == "refresh_token") co_return co_await refresh_grant(req, ctx, form);
+    if (grant == "password") co_return co_await offload([&] { return password_grant(req, ctx, form); });
     throw http::bad_request(req.text("Diese Anmeldeart wird nicht unterstützt.", "Unsupported grant type."));
 }
 
@@ -346,24 +346,26 @@ Response get_user(Request& req, ServiceContext& ctx, UserAnswers& answers) {
 }  // namespace
 
 Module auth_module() {
-    return {
-        "auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
-            // Kept for a while at most, should an announcement ever be lost unnoticed.
-            auto answers = std::make_shared<UserAnswers>(ctx.db, std::chrono::seconds(10), 4096);
-            ctx.db.on_announcement(std::string(users_changed_channel),
-                                   [answers](auto id) { answers->forget(id); });
-            using http::Access;
-            using http::Method;
-            router.add(Method::post, "token", Access::open, [&ctx](Request& req) { return token(req, ctx); });
-            router.add(Method::post, "revoke", Access::open,
-                       [&ctx](Request& req) { return revoke(req, ctx); });
-            router.add(Method::post, "user", Access::open,
-                       [&ctx](Request& req) { return register_anonymous(req, ctx); });
-            // Mostly answered from `answers`.
-            router.add(
-                Method::get, "users/{uid}", Access::owner,
-                [&ctx, answers](Request& req) { return get_user(req, ctx, *answers); }, http::Cost::quick);
-        }};
+    return {"auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
+                // Kept for a while at most, should an announcement ever be lost unnoticed.
+                auto answers = std::make_shared<UserAnswers>(ctx.db, std::chrono::seconds(10), 4096);
+                ctx.db.on_announcement(std::string(users_changed_channel),
+                                       [answers](auto id) { answers->forget(id); });
+                using http::Access;
+                using http::Method;
+                router.add_async(
+                    Method::post, "token", Access::open,
+                    [&ctx](Request& req, const http::Offload& offload) { return token(req, offload, ctx); });
+                router.add(Method::post, "revoke", Access::open,
+                           [&ctx](Request& req) { return revoke(req, ctx); });
+                router.add(Method::post, "user", Access::open,
+                           [&ctx](Request& req) { return register_anonymous(req, ctx); });
+                // Mostly answered from `answers`.
+                router.add(
+                    Method::get, "users/{uid}", Access::owner,
+                    [&ctx, answers](Request& req) { return get_user(req, ctx, *answers); },
+                    http::Cost::quick);
+            }};
 }
 
 void seed_demo_account(store::Database& db, const DemoAccount& demo) {

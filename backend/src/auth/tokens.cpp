@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "auth/crypto.hpp"
+#include "store/async_write.hpp"
 
 namespace qv::auth {
 
@@ -40,6 +41,16 @@ std::optional<std::string> family_of(store::Transaction& tx, const Presented& to
 std::string new_token(const std::string& family) {
     return family + "." + random_token();
 }
+
+// A new access and refresh token of a family, with the forms stored of them.
+struct TokenPair {
+    explicit TokenPair(const std::string& family)
+        : access(new_token(family)),
+          refresh(new_token(family)),
+          access_hash(token_hash(access)),
+          refresh_hash(token_hash(refresh)) {}
+    std::string access, refresh, access_hash, refresh_hash;
+};
 
 bool same_hash(const std::optional<std::string>& stored, const std::string& hash) {
     return stored && constant_time_equal(*stored, hash);
@@ -100,20 +111,21 @@ void TokenService::revoke_family(store::Transaction& tx, const std::string& fami
     tx.exec("UPDATE token_families SET revoked_ms = ? WHERE id = ? AND revoked_ms IS NULL", {now, family_id});
 }
 
-std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token,
-                                                  const std::optional<DeviceRecord>& device) {
+boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
+    std::string refresh_token, std::optional<DeviceRecord> device) {
     const auto token = presented(refresh_token);
-    if (!token) return std::nullopt;
-    return db_.write([&](store::Transaction& tx) -> std::optional<IssuedTokens> {
+    if (!token) co_return std::nullopt;
+    // A token that names its family gets its successors drawn here, so the writer only runs statements.
+    std::optional<TokenPair> drawn;
+    if (!token->family.empty()) drawn = TokenPair(token->family);
+    co_return co_await store::write_async(db_, [&](store::Transaction& tx) -> std::optional<IssuedTokens> {
         const auto family = family_of(tx, *token);
         if (!family) return std::nullopt;
         const auto now = now_ms();
-        auto access = new_token(*family);
-        auto refresh = new_token(*family);
+        const TokenPair pair = drawn ? *drawn : TokenPair(*family);
         const auto issued = [&](std::string user_id) {
             if (device) record_device(tx, user_id, *device, now);
-            return IssuedTokens{std::move(access), std::move(refresh), config_.access_token_ttl,
-                                std::move(user_id)};
+            return IssuedTokens{pair.access, pair.refresh, config_.access_token_ttl, std::move(user_id)};
         };
 
         // The usual case, one statement: the current token, unexpired, becomes the previous one. The
@@ -125,7 +137,7 @@ std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token
             "access_expires_ms, access_hash = ?, access_expires_ms = ? "
             "WHERE id = ? AND refresh_hash = ? AND refresh_expires_ms > ? AND revoked_ms IS NULL "
             "RETURNING user_id",
-            {now, token_hash(refresh), now + ms(config_.refresh_token_ttl), token_hash(access),
+            {now, pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
              now + ms(config_.access_token_ttl), *family, token->hash, now});
         if (!rotated.empty()) return issued(rotated[0].text(0));
 
@@ -148,7 +160,7 @@ std::optional<IssuedTokens> TokenService::refresh(std::string_view refresh_token
             "UPDATE token_families SET refresh_hash = ?, refresh_expires_ms = ?, access_hash = ?, "
             "access_expires_ms = ?, previous_access_hash = NULL, previous_access_expires_ms = NULL "
             "WHERE id = ? AND previous_refresh_hash = ? AND revoked_ms IS NULL RETURNING user_id",
-            {token_hash(refresh), now + ms(config_.refresh_token_ttl), token_hash(access),
+            {pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
              now + ms(config_.access_token_ttl), *family, token->hash});
         if (replaced.empty()) return std::nullopt;
         return issued(replaced[0].text(0));

@@ -9,6 +9,7 @@
 // through the hashes the migration kept in `legacy_token_hashes`.
 #pragma once
 
+#include <boost/asio/awaitable.hpp>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -51,9 +52,10 @@ public:
 
     static constexpr std::chrono::milliseconds cache_lifetime{1000};
 
-    // Rotates a refresh token; empty when it is unknown, expired, revoked or replayed.
-    std::optional<IssuedTokens> refresh(std::string_view refresh_token,
-                                        const std::optional<DeviceRecord>& device);
+    // Rotates a refresh token; empty when it is unknown, expired, revoked or replayed. Waits for its
+    // commit without blocking the calling thread.
+    boost::asio::awaitable<std::optional<IssuedTokens>> refresh(std::string refresh_token,
+                                                                std::optional<DeviceRecord> device);
 
     // Revokes the family of an access or refresh token; unknown tokens are ignored.
     void revoke(std::string_view token);

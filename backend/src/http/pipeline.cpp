@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/use_future.hpp>
 #include <boost/json/object.hpp>
 #include <boost/url/parse.hpp>
 #include <chrono>
@@ -121,7 +124,7 @@ void Pipeline::add_cors(const Request& req, Response& res) const {
     res.headers.set("Access-Control-Expose-Headers", "X-Request-ID, Retry-After");
 }
 
-Response Pipeline::dispatch(Request& req, const Route*& route) const {
+std::optional<Response> Pipeline::admit(Request& req, const Route*& route) const {
     auto match = router_.match(req.method, req.path);
     if (match.allowed.empty())
         throw not_found(req.text("Diese Adresse gibt es nicht.", "There is no such path."));
@@ -160,30 +163,34 @@ Response Pipeline::dispatch(Request& req, const Route*& route) const {
         if (route->access == Access::owner && req.param("uid") != *req.user_id)
             throw forbidden(req.text("Kein Zugriff auf dieses Konto.", "No access to this account."));
     }
-    return route->handler(req);
+    return std::nullopt;
 }
 
-Response Pipeline::handle(Request& req) const {
-    const auto started = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point Pipeline::begin(Request& req) const {
     req.request_id = request_id_of(req);
     req.language = language_of(req);
+    return std::chrono::steady_clock::now();
+}
 
-    const Route* route = nullptr;
-    Response res;
+Response Pipeline::failure(const Request& req, const Route* route, std::exception_ptr error) const {
     try {
-        res = dispatch(req, route);
+        std::rethrow_exception(error);
     } catch (const Error& e) {
-        res = error_response(e.status(), e.what());
+        Response res = error_response(e.status(), e.what());
         for (const auto& [name, value] : e.headers()) res.headers.set(name, value);
+        return res;
     } catch (const std::exception& e) {
         spdlog::error("{} {} {}: {}", req.request_id, method_name(req.method), route ? route->pattern : "-",
                       e.what());
-        res = error_response(500,
-                             req.text("Ein interner Fehler ist aufgetreten.", "An internal error occurred."));
+        return error_response(
+            500, req.text("Ein interner Fehler ist aufgetreten.", "An internal error occurred."));
     }
+}
+
+Response Pipeline::finish(const Request& req, const Route* route, Response res,
+                          std::chrono::steady_clock::time_point started) const {
     add_cors(req, res);
     res.headers.set("X-Request-ID", req.request_id);
-
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
             .count();
@@ -192,6 +199,54 @@ Response Pipeline::handle(Request& req) const {
                 req.request_id, method_name(req.method), route ? route->pattern : "(no route)", res.status,
                 micros);
     return res;
+}
+
+Response Pipeline::handle(Request& req) const {
+    const auto started = begin(req);
+    const Route* route = nullptr;
+    Response res;
+    try {
+        if (auto early = admit(req, route))
+            res = std::move(*early);
+        else if (route->handler)
+            res = route->handler(req);
+        else
+            res = run_here(req, *route);
+    } catch (...) {
+        res = failure(req, route, std::current_exception());
+    }
+    return finish(req, route, std::move(res), started);
+}
+
+boost::asio::awaitable<Response> Pipeline::handle_async(Request& req, const Offload& offload) const {
+    const auto started = begin(req);
+    const Route* route = nullptr;
+    Response res;
+    std::exception_ptr error;
+    try {
+        if (auto early = admit(req, route))
+            res = std::move(*early);
+        else if (route->handler)
+            res = route->handler(req);
+        else
+            res = co_await route->async_handler(req, offload);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) res = failure(req, route, error);
+    co_return finish(req, route, std::move(res), started);
+}
+
+Response Pipeline::run_here(Request& req, const Route& route) {
+    // Callers without an event loop (tests, the fuzz target): the handler runs to its end on one of
+    // its own, and blocking work runs in place.
+    boost::asio::io_context io;
+    const Offload in_place = [](std::function<Response()> work) -> boost::asio::awaitable<Response> {
+        co_return work();
+    };
+    auto answer = boost::asio::co_spawn(io, route.async_handler(req, in_place), boost::asio::use_future);
+    io.run();
+    return answer.get();
 }
 
 }  // namespace qv::http

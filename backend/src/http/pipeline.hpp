@@ -3,6 +3,8 @@
 // fuzz target call it directly; the server only converts between the wire and these types.
 #pragma once
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,9 +28,18 @@ public:
     Pipeline(const Router& router, PipelineOptions options, Authenticator authenticator);
 
     Response handle(Request& req) const;
+    // For the thread serving the connection: asynchronous handlers suspend instead of blocking it and
+    // hand blocking work to `offload`.
+    boost::asio::awaitable<Response> handle_async(Request& req, const Offload& offload) const;
 
 private:
-    Response dispatch(Request& req, const Route*& route) const;
+    std::chrono::steady_clock::time_point begin(Request& req) const;
+    // Matches the route and checks access; an answer when the request ends here (a CORS preflight).
+    std::optional<Response> admit(Request& req, const Route*& route) const;
+    Response failure(const Request& req, const Route* route, std::exception_ptr error) const;
+    Response finish(const Request& req, const Route* route, Response res,
+                    std::chrono::steady_clock::time_point started) const;
+    static Response run_here(Request& req, const Route& route);
     void add_cors(const Request& req, Response& res) const;
 
     const Router& router_;

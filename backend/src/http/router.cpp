@@ -30,6 +30,15 @@ std::vector<std::string_view> split(std::string_view pattern) {
 }  // namespace
 
 void Router::add(Method method, std::string_view pattern, Access access, Handler handler, Cost cost) {
+    add_route(Route{method, std::string(pattern), access, std::move(handler), {}, cost});
+}
+
+void Router::add_async(Method method, std::string_view pattern, Access access, AsyncHandler handler) {
+    add_route(Route{method, std::string(pattern), access, {}, std::move(handler), Cost::quick});
+}
+
+void Router::add_route(Route route) {
+    const std::string_view pattern = route.pattern;
     Node* node = root_.get();
     for (auto part : split(pattern)) {
         if (part.front() == '{') {
@@ -50,12 +59,12 @@ void Router::add(Method method, std::string_view pattern, Access access, Handler
             node = child.get();
         }
     }
-    if (access == Access::owner && pattern.find("{uid}") == std::string_view::npos)
+    if (route.access == Access::owner && pattern.find("{uid}") == std::string_view::npos)
         throw std::invalid_argument("owner route without {uid}: " + std::string(pattern));
-    if (node->routes.count(method)) throw std::invalid_argument("duplicate route: " + std::string(pattern));
-    routes_.push_back(
-        std::make_unique<Route>(Route{method, std::string(pattern), access, std::move(handler), cost}));
-    node->routes[method] = routes_.back().get();
+    if (node->routes.count(route.method))
+        throw std::invalid_argument("duplicate route: " + std::string(pattern));
+    routes_.push_back(std::make_unique<Route>(std::move(route)));
+    node->routes[routes_.back()->method] = routes_.back().get();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // win over parameters, so "users/{uid}/pending" and "users/{uid}/{other}" can live side by side.
 #pragma once
 
+#include <boost/asio/awaitable.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,11 +26,19 @@ enum class Cost { may_wait, quick };
 
 using Handler = std::function<Response(Request&)>;
 
+// Runs blocking work (password hashing, a read across the network) where it holds up no other
+// connection, and resumes with its answer.
+using Offload = std::function<boost::asio::awaitable<Response>(std::function<Response()>)>;
+// A handler that runs on the connection's thread and suspends instead of blocking it, e.g. while its
+// write waits for the commit (store/async_write.hpp).
+using AsyncHandler = std::function<boost::asio::awaitable<Response>(Request&, const Offload&)>;
+
 struct Route {
     Method method;
     std::string pattern;  // also what the access log prints, so secrets in paths never reach a log
     Access access;
-    Handler handler;
+    Handler handler;             // exactly one of the two is set
+    AsyncHandler async_handler;  // (its route is `Cost::quick`: it never blocks its thread)
     Cost cost;
 };
 
@@ -49,12 +58,15 @@ public:
     // Throws std::invalid_argument for a duplicate method + pattern or a malformed pattern.
     void add(Method method, std::string_view pattern, Access access, Handler handler,
              Cost cost = Cost::may_wait);
+    void add_async(Method method, std::string_view pattern, Access access, AsyncHandler handler);
 
     Match match(Method method, const std::vector<std::string>& path) const;
 
     struct Node;  // internal tree node
 
 private:
+    void add_route(Route route);
+
     std::unique_ptr<Node> root_;
     std::vector<std::unique_ptr<Route>> routes_;
 };

@@ -68,6 +68,11 @@ public:
     ServerImpl(const ServerOptions& options, const Pipeline& pipeline)
         : options_(options), pipeline_(pipeline) {
         if (options.handler_threads > 0) handlers_.emplace(options.handler_threads);
+        offload_ = [this](std::function<Response()> work) -> asio::awaitable<Response> {
+            if (!handlers_) co_return work();
+            co_return co_await asio::co_spawn(
+                *handlers_, [&]() -> asio::awaitable<Response> { co_return work(); }, asio::use_awaitable);
+        };
         const auto threads = std::max(1u, options.threads);
         tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
         for (unsigned i = 0; i < threads; ++i) {
@@ -201,7 +206,7 @@ private:
                     *handlers_, [&]() -> asio::awaitable<Response> { co_return pipeline_.handle(req); },
                     asio::use_awaitable);
             else
-                res = pipeline_.handle(req);
+                res = co_await pipeline_.handle_async(req, offload_);
 
             bhttp::response<bhttp::string_body> out{static_cast<bhttp::status>(res.status),
                                                     message.version()};
@@ -243,6 +248,7 @@ private:
     const Pipeline& pipeline_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::optional<asio::thread_pool> handlers_;
+    Offload offload_;  // to `handlers_`, or in place without them
     std::uint16_t port_ = 0;
     std::optional<asio::signal_set> signals_;
     std::atomic<bool> stopping_{false};

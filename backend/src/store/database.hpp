@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,6 +138,19 @@ public:
         return run_typed(Mode::write, std::forward<F>(f));
     }
 
+    // Like `write`, but returns at once: `done` runs on a writer thread of the database once the commit
+    // made the write durable (with nullptr) or the write failed (with its exception). For threads that
+    // must not wait, such as those serving connections; see store/async_write.hpp.
+    void write_detached(std::function<void(Transaction&)> body,
+                        std::function<void(std::exception_ptr)> done) {
+        if (detail::running_write_body)
+            throw std::logic_error("Database::write_detached called inside the body of a write");
+        run_detached(std::move(body), [this, done = std::move(done)](std::exception_ptr error) {
+            writes_.fetch_add(1, std::memory_order_acq_rel);
+            done(error);
+        });
+    }
+
     // Changes committed by processes sharing the database, as announced on `channel` (PostgreSQL
     // NOTIFY, e.g. from a trigger; this process's own are announced too). `changed` runs on a
     // background thread with the announcement's payload, or with std::nullopt when announcements may
@@ -151,6 +165,8 @@ public:
 
 protected:
     virtual void run(Mode mode, const std::function<void(Transaction&)>& body) = 0;
+    virtual void run_detached(std::function<void(Transaction&)> body,
+                              std::function<void(std::exception_ptr)> done) = 0;
 
 private:
     std::atomic<std::uint64_t> writes_{0};

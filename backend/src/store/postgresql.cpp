@@ -338,9 +338,14 @@ public:
     }
 
 protected:
+    void run_detached(std::function<void(Transaction&)> body,
+                      std::function<void(std::exception_ptr)> done) override {
+        commits_.submit(std::move(body), std::move(done));
+    }
+
     void run(Mode mode, const std::function<void(Transaction&)>& body) override {
         if (mode == Mode::write) {
-            commits_.run(body, [this](GroupCommit::Batch& batch) { run_batch(batch); });
+            commits_.run(body);
             return;
         }
         // At READ COMMITTED every statement sees its own snapshot even inside a transaction, so reads
@@ -423,7 +428,9 @@ private:
     // own commit, and leave fewer connections for reads.
     // At most 32 jobs share a transaction: beyond 64 savepoints every other session's snapshots get
     // slower.
-    GroupCommit commits_{static_cast<std::size_t>(std::min(2, pool_size_)), 32};
+    // Its writer threads stop before the members they use go.
+    GroupCommit commits_{static_cast<std::size_t>(std::min(2, pool_size_)), 32,
+                         [this](GroupCommit::Batch& batch) { run_batch(batch); }};
     Listener listener_{url_};  // last: its thread stops before the rest goes
 };
 

@@ -175,9 +175,14 @@ public:
     Engine engine() const override { return Engine::sqlite; }
 
 protected:
+    void run_detached(std::function<void(Transaction&)> body,
+                      std::function<void(std::exception_ptr)> done) override {
+        commits_.submit(std::move(body), std::move(done));
+    }
+
     void run(Mode mode, const std::function<void(Transaction&)>& body) override {
         if (mode == Mode::write) {
-            commits_.run(body, [this](GroupCommit::Batch& batch) { run_batch(batch); });
+            commits_.run(body);
             return;
         }
         // Each statement reads the latest committed state, as on PostgreSQL; no BEGIN/COMMIT pair.
@@ -272,12 +277,13 @@ private:
     std::string path_;
     int pool_size_;
     std::mutex writer_;  // the batch being written; in memory also every read
-    GroupCommit commits_{1, 32};
     // Under `writer_`:
     int log_pages_ = 0;
     int checkpoint_at_ = checkpoint_pages;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    // Last: its writer threads stop before the members they use go.
+    GroupCommit commits_{1, 32, [this](GroupCommit::Batch& batch) { run_batch(batch); }};
 };
 
 }  // namespace

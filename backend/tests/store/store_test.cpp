@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
 #include <thread>
 
+#include "store/async_write.hpp"
 #include "store/database.hpp"
 #include "store/migrations.hpp"
 #include "test_support.hpp"
@@ -238,6 +242,52 @@ TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
         for (const auto& w : writers)
             EXPECT_EQ(tx.query("SELECT 1 FROM items WHERE id = ?", {w.id}).size(), w.error ? 0u : 1u) << w.id;
         EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), 3);
+    });
+}
+
+// Coroutines on one thread wait for their writes without holding it, next to a writer that waits;
+// each resumes on its own thread with its own result or error, and only what succeeded is stored.
+TEST_P(StoreTest, AsyncWritesResumeTheirCoroutineWithTheirOwnOutcome) {
+    boost::asio::io_context io;
+    const auto io_thread = std::this_thread::get_id();
+    std::vector<std::string> outcomes(16);
+    for (int i = 0; i < 16; ++i)
+        boost::asio::co_spawn(
+            io,
+            [&, i]() -> boost::asio::awaitable<void> {
+                try {
+                    const auto counted = co_await write_async(*db_, [&](Transaction& tx) {
+                        tx.exec("INSERT INTO items (id) VALUES (?)", {"async" + std::to_string(i)});
+                        if (i % 5 == 4) throw std::runtime_error("refused");
+                        if (i % 7 == 6) tx.exec("INSERT INTO items (id) VALUES ('async0')");
+                        return tx.query("UPDATE counter SET value = value + 1 WHERE id = 1 RETURNING value")
+                            .at(0)
+                            .integer(0);
+                    });
+                    outcomes[i] = counted > 0 ? "stored" : "not counted";
+                } catch (const UniqueViolation&) {
+                    outcomes[i] = "duplicate";
+                } catch (const std::runtime_error&) {
+                    outcomes[i] = "refused";
+                }
+                EXPECT_EQ(std::this_thread::get_id(), io_thread);
+            },
+            boost::asio::detached);
+    std::thread waiting([&] {
+        db_->write([&](Transaction& tx) { tx.exec("UPDATE counter SET value = value + 1 WHERE id = 1"); });
+    });
+    io.run();  // returns once every coroutine has its outcome
+    waiting.join();
+
+    int stored = 0;
+    for (int i = 0; i < 16; ++i) {
+        const char* expected = i % 5 == 4 ? "refused" : i % 7 == 6 ? "duplicate" : "stored";
+        EXPECT_EQ(outcomes[i], expected) << i;
+        if (outcomes[i] == "stored") ++stored;
+    }
+    db_->read([&](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT id FROM items").size(), static_cast<std::size_t>(stored));
+        EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), stored + 1);
     });
 }
 
