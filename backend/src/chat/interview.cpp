@@ -85,13 +85,15 @@ struct Op {
     const Registrar* registrar = nullptr;  // registers the anonymous account with its address
     std::string registering_email;         // the address given, registered when the answer is written
 
-    // With `task_id`, that task's row is read in the same statement (see task()).
+    // With `task_id`, that task's row is read in the same statement (see task()). `known`: the year's
+    // facts as this process wrote them last, used while the year is still at that revision.
     Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
-       Writes w, Lang l, const std::string* task_id = nullptr)
+       Writes w, Lang l, const std::string* task_id = nullptr, const FactsCache::Entry* known = nullptr)
         : tx(tx_), interview(iv), lang(l), writes(w) {
         std::optional<TaskRow> task_row;
         if (task_id) {
-            auto rows = find_year_task(tx, user_id, year_id, *task_id, w == Writes::now);
+            auto rows = find_year_task(tx, user_id, year_id, *task_id, w == Writes::now,
+                                       known ? known->revision : -1);
             if (!rows) throw not_found(lang);
             year = std::move(rows->first);
             task_row = std::move(rows->second);
@@ -102,12 +104,20 @@ struct Op {
         }
         content = interview.catalog().year(year.year);
         if (content == nullptr) throw not_found(lang);
-        unread = year.facts ? *year.facts : year.context_facts;
+        bool derived = true;
+        if (known && year.revision == known->revision) {
+            unread = *known->facts;
+        } else if (year.facts) {
+            unread = std::move(*year.facts);
+        } else {
+            unread = year.context_facts;
+            derived = false;
+        }
+        year.facts.reset();  // save() writes them anew
         if (task_row && content->task(task_row->task_id)) remember(std::move(*task_row));
-        if (!year.facts || !year.task_states || year.version != content->version) {
+        if (!derived || !year.task_states || year.version != content->version) {
             // A row of an older build, or content changed since: derive what the year row keeps.
             read_all_tasks();
-            year.facts = all_facts();
             derive_summary();
             summary_stale = true;
         }
@@ -269,12 +279,10 @@ struct Op {
         settle_session();
         bool summary_moved = summary_stale;
         for (const auto& t : tasks)
-            if (auto it = states_read.find(t.task_id); it == states_read.end() || it->second != state_of(t))
-                summary_moved = true;
+            if (read_as.at(t.task_id).state != state_of(t)) summary_moved = true;
         if (summary_moved) derive_summary();
         auto facts = all_facts();
-        if (summary_stale || changes_tax_case(*year.facts, facts))
-            year.refund_cents = refund_cents(year.year, facts);
+        if (summary_stale || tax_case_moved()) year.refund_cents = refund_cents(year.year, facts);
         year.facts = std::move(facts);
         year.version = content->version;  // the summary now fits this content
         year.changed_ms = now;
@@ -287,6 +295,15 @@ struct Op {
             if (!update_year(tx, year)) throw out_of_sync(lang);
             register_in(tx);
         }
+    }
+
+    // Whether the refund may have changed: a fact belongs to one task, so only the rows read can
+    // have changed the case, and the context only by a registration.
+    bool tax_case_moved() const {
+        if (!registering_email.empty()) return true;
+        return std::any_of(tasks.begin(), tasks.end(), [&](const TaskRow& t) {
+            return changes_tax_case(read_as.at(t.task_id).facts, t.facts);
+        });
     }
 
     // Writes a `Writes::at_commit` operation in `w`; false when the year changed since it was read.
@@ -384,13 +401,17 @@ struct Op {
 
 private:
     Facts unread;  // the year's facts without those of the task rows read (each fact belongs to one task)
-    std::map<std::string, TaskState> states_read;
-    bool summary_stale = false;  // the stored summary was derived anew: write it
+    struct ReadAs {
+        TaskState state;
+        Facts facts;
+    };
+    std::map<std::string, ReadAs> read_as;  // each row read, as it was read
+    bool summary_stale = false;             // the stored summary was derived anew: write it
     std::vector<std::function<void(store::Transaction&)>> pending;
 
     TaskRow& remember(TaskRow row) {
         for (const auto& [k, v] : row.facts) unread.erase(k);
-        states_read.emplace(row.task_id, state_of(row));
+        read_as.emplace(row.task_id, ReadAs{state_of(row), row.facts});
         tasks.push_back(std::move(row));
         return tasks.back();
     }
@@ -701,12 +722,17 @@ json::object Interview::reply(store::Database& db, const std::string& user_id, c
     constexpr int optimistic_attempts = 3;
     for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
         std::optional<Op> op;
+        auto known = facts_cache_.find(year_id);
         auto out = db.read([&](store::Transaction& tx) {
-            op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id);
+            op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id,
+                       known ? &*known : nullptr);
             op->registrar = &registrar;
             return answer_open_question(*op, task_id, message_id, message);
         });
-        if (db.write([&](store::Transaction& tx) { return op->commit(tx); })) return out;
+        if (db.write([&](store::Transaction& tx) { return op->commit(tx); })) {
+            facts_cache_.put(year_id, op->year.revision + 1, std::move(*op->year.facts));
+            return out;
+        }
     }
     return db.write([&](store::Transaction& tx) {
         Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "chat/content.hpp"
+#include "chat/facts_cache.hpp"
 #include "chat/records.hpp"
 #include "store/database.hpp"
 
@@ -86,6 +87,7 @@ private:
     std::shared_ptr<const Catalog> catalog_;
     std::function<std::chrono::sys_days()> today_;
     mutable std::array<std::mutex, 64> year_stripes_;  // answers to one year queue on its stripe
+    mutable FactsCache facts_cache_;                   // the facts of the years answered last
 };
 
 }  // namespace qv::chat

@@ -84,10 +84,11 @@ YearRow year_from(const Row& r) {
 
 // The column lists are string literals, so that every statement's text is one constant: each
 // connection prepares it once. `t` is the table's alias with its dot, or nothing.
-#define QV_YEAR_COLUMNS(t)                                                                            \
+// `facts` is the expression of the facts column.
+#define QV_YEAR_COLUMNS(t, facts)                                                                     \
     t "id, " t "user_id, " t "year, " t "scope, " t "variant, " t "version, " t "status, " t          \
       "refund_cents, " t "active_task_id, " t "edit_task_id, " t "context_facts, " t "created_ms, " t \
-      "changed_ms, " t "facts, " t "next_task_id, " t "revalidation_origin, " t "revision, " t "task_states"
+      "changed_ms, " facts ", " t "next_task_id, " t "revalidation_origin, " t "revision, " t "task_states"
 constexpr std::size_t year_column_count = 18;
 
 // The task's columns start at `at`.
@@ -350,7 +351,7 @@ std::vector<YearRow> user_years(store::Transaction& tx, const std::string& user_
     std::vector<YearRow> out;
     for (const auto& r :
          tx.query("SELECT " QV_YEAR_COLUMNS(
-                      "") " FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id",
+                      "", "facts") " FROM interview_years WHERE user_id = ? ORDER BY year DESC, variant, id",
                   {user_id}))
         out.push_back(year_from(r));
     return out;
@@ -368,20 +369,23 @@ bool lock_year(store::Transaction& tx, const std::string& user_id, const std::st
 std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user_id,
                                  const std::string& year_id, bool lock) {
     if (lock && !lock_year(tx, user_id, year_id)) return std::nullopt;
-    auto rows = tx.query("SELECT " QV_YEAR_COLUMNS("") " FROM interview_years WHERE id = ? AND user_id = ?",
-                         {year_id, user_id});
+    auto rows =
+        tx.query("SELECT " QV_YEAR_COLUMNS("", "facts") " FROM interview_years WHERE id = ? AND user_id = ?",
+                 {year_id, user_id});
     if (rows.empty()) return std::nullopt;
     return year_from(rows[0]);
 }
 
 std::optional<std::pair<YearRow, TaskRow>> find_year_task(store::Transaction& tx, const std::string& user_id,
                                                           const std::string& year_id,
-                                                          const std::string& task_id, bool lock) {
+                                                          const std::string& task_id, bool lock,
+                                                          std::int64_t facts_at) {
     if (lock && !lock_year(tx, user_id, year_id)) return std::nullopt;
-    auto rows = tx.query("SELECT " QV_YEAR_COLUMNS("y.") ", " QV_TASK_COLUMNS(
-                             "t.") " FROM interview_years y JOIN interview_tasks t ON t.year_id = y.id "
-                                   "WHERE y.id = ? AND y.user_id = ? AND t.task_id = ?",
-                         {year_id, user_id, task_id});
+    auto rows = tx.query(
+        "SELECT " QV_YEAR_COLUMNS("y.", "CASE WHEN y.revision = ? THEN NULL ELSE y.facts END") ", " QV_TASK_COLUMNS(
+            "t.") " FROM interview_years y JOIN interview_tasks t ON t.year_id = y.id "
+                  "WHERE y.id = ? AND y.user_id = ? AND t.task_id = ?",
+        {facts_at, year_id, user_id, task_id});
     if (rows.empty()) return std::nullopt;
     return std::pair{year_from(rows[0]), task_from(rows[0], year_column_count)};
 }

@@ -99,10 +99,12 @@ bool update_year(store::Transaction& tx, const YearRow& year);
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
 std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,
                                  const std::string& task_id);
-// find_year with one of the year's task rows, in one statement; none when either is missing.
+// find_year with one of the year's task rows, in one statement; none when either is missing. A year
+// still at revision `facts_at` comes without its facts (the caller has them).
 std::optional<std::pair<YearRow, TaskRow>> find_year_task(store::Transaction& tx, const std::string& user_id,
                                                           const std::string& year_id,
-                                                          const std::string& task_id, bool lock);
+                                                          const std::string& task_id, bool lock,
+                                                          std::int64_t facts_at = -1);
 void update_task(store::Transaction& tx, const std::string& year_id, const TaskRow& task);
 TaskState state_of(const TaskRow& task);
 
