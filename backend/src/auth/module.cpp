@@ -287,7 +287,11 @@ boost::asio::awaitable<Response> token(Request& req, const http::Offload& offloa
     if (auto scope = form.find("scope"); scope != form.end()) check_scope(req, scope->second);
     const auto& grant = field(req, form, "grant_type");
     if (grant == "refresh_token") co_return co_await refresh_grant(req, ctx, form);
-    if (grant == "password") co_return co_await offload([&] { return password_grant(req, ctx, form); });
+    if (grant == "password") {
+        Response res;
+        co_await offload([&] { res = password_grant(req, ctx, form); });
+        co_return res;
+    }
     throw http::bad_request(req.text("Diese Anmeldeart wird nicht unterstützt.", "Unsupported grant type."));
 }
 

@@ -12,6 +12,7 @@
 #include "chat/ids.hpp"
 #include "chat/tax_facts.hpp"
 #include "chat/years.hpp"
+#include "store/async_write.hpp"
 
 namespace qv::chat {
 
@@ -710,31 +711,39 @@ std::optional<json::object> Interview::messages(store::Transaction& tx, const st
     return out;
 }
 
-json::object Interview::reply(store::Database& db, const std::string& user_id, const std::string& year_id,
-                              const std::string& task_id, const std::string& message_id,
-                              const json::object& message, Lang lang, const Registrar& registrar) const {
-    // The answer is worked out from a plain read, so the write lock is held only to check that the
-    // year is unchanged and to write the new rows. A year that changed meanwhile is read again (a
-    // racing answer to the same question then finds it answered: 409); after a few lost races the
-    // answer is worked out under the lock. Answers to one year within this process wait for each
-    // other instead, so that they do not make each other start over.
-    std::lock_guard one_at_a_time(year_stripes_[std::hash<std::string>{}(year_id) % year_stripes_.size()]);
+boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const std::string& user_id,
+                                                      const std::string& year_id, const std::string& task_id,
+                                                      const std::string& message_id,
+                                                      const json::object& message, Lang lang,
+                                                      const Registrar& registrar,
+                                                      const RunBlocking& run_blocking) const {
+    // The answer is worked out from a plain read, so the writer is held only to check that the year is
+    // unchanged and to write the new rows. A year that changed meanwhile is read again (a racing answer
+    // to the same question then finds it answered: 409); after a few lost races the answer is worked
+    // out inside the write.
     constexpr int optimistic_attempts = 3;
     for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
         std::optional<Op> op;
+        json::object out;
         auto known = facts_cache_.find(year_id);
-        auto out = db.read([&](store::Transaction& tx) {
-            op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id,
-                       known ? &*known : nullptr);
-            op->registrar = &registrar;
-            return answer_open_question(*op, task_id, message_id, message);
-        });
-        if (db.write([&](store::Transaction& tx) { return op->commit(tx); })) {
+        const auto work_out = [&] {
+            out = db.read([&](store::Transaction& tx) {
+                op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id,
+                           known ? &*known : nullptr);
+                op->registrar = &registrar;
+                return answer_open_question(*op, task_id, message_id, message);
+            });
+        };
+        if (db.engine() == store::Engine::sqlite)
+            work_out();  // local and short, like the reads the connection's thread serves itself
+        else
+            co_await run_blocking(work_out);
+        if (co_await store::write_async(db, [&](store::Transaction& tx) { return op->commit(tx); })) {
             facts_cache_.put(year_id, op->year.revision + 1, std::move(*op->year.facts));
-            return out;
+            co_return out;
         }
     }
-    return db.write([&](store::Transaction& tx) {
+    co_return co_await store::write_async(db, [&](store::Transaction& tx) {
         Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
         op.registrar = &registrar;
         return answer_open_question(op, task_id, message_id, message);

@@ -4,12 +4,11 @@
 // the exception: it is worked out from a read and written only if the year did not change meanwhile.
 #pragma once
 
-#include <array>
+#include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,11 +58,15 @@ public:
 
     // POST reply: `message` is the client's answer message ({"response": {"value": ...}, "message": ...}).
     // Runs its own transactions: of two answers to one question exactly one is written, the other
-    // gets a conflict.
-    boost::json::object reply(store::Database& db, const std::string& user_id, const std::string& year_id,
-                              const std::string& task_id, const std::string& message_id,
-                              const boost::json::object& message, Lang lang,
-                              const Registrar& registrar = {}) const;
+    // gets a conflict. A coroutine for the thread serving the connection: it waits for the commit
+    // without blocking it, and reads through `run_blocking` unless the database is local.
+    using RunBlocking = std::function<boost::asio::awaitable<void>(std::function<void()>)>;
+    boost::asio::awaitable<boost::json::object> reply(store::Database& db, const std::string& user_id,
+                                                      const std::string& year_id, const std::string& task_id,
+                                                      const std::string& message_id,
+                                                      const boost::json::object& message, Lang lang,
+                                                      const Registrar& registrar,
+                                                      const RunBlocking& run_blocking) const;
     // PATCH: replaces an earlier answer and replays the rest of the task.
     boost::json::object edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              const std::string& task_id, const std::string& message_id,
@@ -86,8 +89,7 @@ public:
 private:
     std::shared_ptr<const Catalog> catalog_;
     std::function<std::chrono::sys_days()> today_;
-    mutable std::array<std::mutex, 64> year_stripes_;  // answers to one year queue on its stripe
-    mutable FactsCache facts_cache_;                   // the facts of the years answered last
+    mutable FactsCache facts_cache_;  // the facts of the years answered last
 };
 
 }  // namespace qv::chat

@@ -50,6 +50,18 @@ Response answer(const Request& req, F&& f) {
     }
 }
 
+// `answer` for an operation that is a coroutine.
+template <class F>
+boost::asio::awaitable<Response> answer_async(const Request& req, F&& f) {
+    std::exception_ptr failure;
+    try {
+        co_return Response::json(co_await f());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return answer(req, [&]() -> json::object { std::rethrow_exception(failure); });
+}
+
 // The answer message of a reply or an edit: {"message": {...}}.
 json::object answer_message(const Request& req) {
     auto body = http::json_object_body(req);
@@ -112,6 +124,8 @@ public:
             }
         };
     }
+
+    bool has_mail() const { return mail_.has_value(); }
 
     // The account is registered either way; the user can have the confirmation mail sent again.
     void deliver() const {
@@ -186,18 +200,20 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                        return std::move(*out);
                    });
                });
-    router.add(Method::post, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}/reply", Access::user,
-               [&db, &ctx, iv, mail_out](Request& req) {
-                   auto message = answer_message(req);
-                   ChatRegistration registration(ctx, *mail_out, req);
-                   auto out = answer(req, [&] {
-                       return iv->reply(db, req.authenticated_user(), req.param("yearId"),
-                                        req.param("taskId"), req.param("messageId"), message, lang_of(req),
-                                        registration.registrar());
-                   });
-                   registration.deliver();
-                   return out;
-               });
+    router.add_async(
+        Method::post, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}/reply", Access::user,
+        [&db, &ctx, iv, mail_out](Request& req,
+                                  const http::Offload& offload) -> boost::asio::awaitable<Response> {
+            const auto message = answer_message(req);
+            ChatRegistration registration(ctx, *mail_out, req);
+            const auto registrar = registration.registrar();
+            auto out = co_await answer_async(req, [&] {
+                return iv->reply(db, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
+                                 req.param("messageId"), message, lang_of(req), registrar, offload);
+            });
+            if (registration.has_mail()) co_await offload([&] { registration.deliver(); });
+            co_return out;
+        });
     router.add(Method::patch, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
                [&db, &ctx, iv, mail_out](Request& req) {
                    auto message = answer_message(req);

@@ -241,8 +241,9 @@ Response Pipeline::run_here(Request& req, const Route& route) {
     // Callers without an event loop (tests, the fuzz target): the handler runs to its end on one of
     // its own, and blocking work runs in place.
     boost::asio::io_context io;
-    const Offload in_place = [](std::function<Response()> work) -> boost::asio::awaitable<Response> {
-        co_return work();
+    const Offload in_place = [](std::function<void()> work) -> boost::asio::awaitable<void> {
+        work();
+        co_return;
     };
     auto answer = boost::asio::co_spawn(io, route.async_handler(req, in_place), boost::asio::use_future);
     io.run();

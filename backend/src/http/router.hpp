@@ -27,8 +27,8 @@ enum class Cost { may_wait, quick };
 using Handler = std::function<Response(Request&)>;
 
 // Runs blocking work (password hashing, a read across the network) where it holds up no other
-// connection, and resumes with its answer.
-using Offload = std::function<boost::asio::awaitable<Response>(std::function<Response()>)>;
+// connection, and resumes once it is done.
+using Offload = std::function<boost::asio::awaitable<void>(std::function<void()>)>;
 // A handler that runs on the connection's thread and suspends instead of blocking it, e.g. while its
 // write waits for the commit (store/async_write.hpp).
 using AsyncHandler = std::function<boost::asio::awaitable<Response>(Request&, const Offload&)>;

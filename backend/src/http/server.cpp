@@ -68,10 +68,18 @@ public:
     ServerImpl(const ServerOptions& options, const Pipeline& pipeline)
         : options_(options), pipeline_(pipeline) {
         if (options.handler_threads > 0) handlers_.emplace(options.handler_threads);
-        offload_ = [this](std::function<Response()> work) -> asio::awaitable<Response> {
-            if (!handlers_) co_return work();
-            co_return co_await asio::co_spawn(
-                *handlers_, [&]() -> asio::awaitable<Response> { co_return work(); }, asio::use_awaitable);
+        offload_ = [this](std::function<void()> work) -> asio::awaitable<void> {
+            if (!handlers_) {
+                work();
+                co_return;
+            }
+            co_await asio::co_spawn(
+                *handlers_,
+                [&]() -> asio::awaitable<void> {
+                    work();
+                    co_return;
+                },
+                asio::use_awaitable);
         };
         const auto threads = std::max(1u, options.threads);
         tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
