@@ -412,6 +412,31 @@ TEST_P(InterviewHttp, AnswersToTwoTasksOfOneYearAtOnceBothCount) {
     }
 }
 
+// Two processes on one database: an answer in one sees what the other changed in the year since
+// the first last wrote it.
+TEST_P(InterviewHttp, AnswersSeeWhatAnotherProcessChangedInTheYear) {
+    auto url = test::fresh_database_url(GetParam());
+    ServedInterview one(url, fixture_catalog()), other(url, fixture_catalog());
+    Api first{one.port(), one.sign_in()};
+    Api second{other.port(), first.token};
+    auto y = first.year_id(2024);
+    auto answer_in = [&](const Api& api, const std::string& task, const json::value& value) {
+        auto list = api.messages(y, task).at("messages").as_array();
+        const auto* q = open_question(list);
+        ASSERT_NE(q, nullptr) << task;
+        ASSERT_EQ(api.reply(y, task, std::string(q->at("id").as_string()), value).status, 200);
+    };
+    answer_in(first, "base", "single");
+    ASSERT_EQ(second.call("DELETE", "v2/years/" + y + "/tasks/base").status, 200);
+    answer_in(second, "base", "married");
+    answer_in(first, "extra", true);
+    // The partner task asks for a name only for a married couple.
+    auto partner = first.messages(y, "partner").at("messages").as_array();
+    const auto* q = open_question(partner);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->at("nodeId"), "name");
+}
+
 TEST_P(InterviewHttp, FirstRequestsAtOnceGiveANewAccountEachYearOnce) {
     Api fresh{served->port(), served->sign_in()};
     std::barrier start(6);
