@@ -352,7 +352,8 @@ Response get_user(Request& req, ServiceContext& ctx, UserAnswers& answers) {
 Module auth_module() {
     return {"auth", migrations(), [](http::Router& router, ServiceContext& ctx) {
                 // Kept for a while at most, should an announcement ever be lost unnoticed.
-                auto answers = std::make_shared<UserAnswers>(ctx.db, std::chrono::seconds(10), 4096);
+                auto answers = std::make_shared<UserAnswers>(ctx.db, std::vector<std::string>{"users"},
+                                                             std::chrono::seconds(10), 4096);
                 ctx.db.on_announcement(std::string(users_changed_channel),
                                        [answers](auto id) { answers->forget(id); });
                 using http::Access;

@@ -46,7 +46,7 @@ public:
 
     // The user an access token belongs to; empty when unknown, expired or revoked.
     // Valid tokens are remembered for at most `cache_lifetime` and forgotten whenever this process
-    // ends a write transaction, so a revocation here takes effect at once; a revocation by another
+    // ends a write to the token or user tables, so a revocation here takes effect at once; one by another
     // process sharing the database takes effect within `cache_lifetime`.
     std::optional<std::string> authenticate(std::string_view access_token) const;
 
@@ -77,7 +77,8 @@ private:
         std::string user_id;
         std::int64_t expires_ms;
     };
-    mutable store::ReadCache<CachedToken> cache_{db_, cache_lifetime, 4096};  // by token hash
+    mutable store::ReadCache<CachedToken> cache_{
+        db_, {"token_families", "legacy_token_hashes", "users"}, cache_lifetime, 4096};  // by token hash
 };
 
 }  // namespace qv::auth

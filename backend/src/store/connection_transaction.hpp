@@ -12,17 +12,24 @@ public:
     explicit ConnectionTransaction(Connection& c) : c_(c) {}
     Engine engine() const override { return kEngine; }
     Rows query(std::string_view sql, const Params& params) override {
+        written_.note(sql);
         Rows rows;
         c_.run(sql, params, &rows);
         return rows;
     }
     std::int64_t exec(std::string_view sql, const Params& params) override {
+        written_.note(sql);
         return c_.run(sql, params, nullptr);
     }
-    void exec_script(std::string_view sql) override { c_.script(sql); }
+    void exec_script(std::string_view sql) override {
+        written_.note_everything();
+        c_.script(sql);
+    }
+    const WrittenTables& written() const { return written_; }
 
 private:
     Connection& c_;
+    WrittenTables written_;
 };
 
 }  // namespace qv::store

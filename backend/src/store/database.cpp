@@ -1,5 +1,7 @@
 #include "store/database.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace qv::store {
@@ -12,6 +14,54 @@ std::unique_ptr<Database> open_database(const std::string& url, const OpenOption
     if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
         return open_postgresql(url, options);
     throw Error("unknown database URL scheme (use sqlite:PATH or postgresql://...)");
+}
+
+namespace {
+bool starts_with_word(std::string_view& sql, std::string_view word) {
+    if (sql.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(sql[i])) != word[i]) return false;
+    if (sql.size() > word.size() && !std::isspace(static_cast<unsigned char>(sql[word.size()]))) return false;
+    sql.remove_prefix(word.size());
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+    return true;
+}
+}  // namespace
+
+void WrittenTables::note(std::string_view sql) {
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+    const bool writes = (starts_with_word(sql, "INSERT") && starts_with_word(sql, "INTO")) ||
+                        starts_with_word(sql, "UPDATE") ||
+                        (starts_with_word(sql, "DELETE") && starts_with_word(sql, "FROM"));
+    if (!writes) {
+        // Anything else that could write (a WITH before the write, another form of INSERT) counts for all.
+        if (!starts_with_word(sql, "SELECT")) everything_ = true;
+        return;
+    }
+    std::size_t end = 0;
+    while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
+    const auto table = sql.substr(0, end);
+    if (std::find(tables_.begin(), tables_.end(), table) == tables_.end()) tables_.emplace_back(table);
+}
+
+bool WrittenTables::touches(const std::vector<std::string>& tables) const {
+    if (everything_) return true;
+    for (const auto& t : tables)
+        if (std::find(tables_.begin(), tables_.end(), t) != tables_.end()) return true;
+    return false;
+}
+
+const std::atomic<std::uint64_t>& Database::writes_to(std::vector<std::string> tables) {
+    std::lock_guard lock(watches_mutex_);
+    watches_.push_back(std::make_unique<Watch>());
+    watches_.back()->tables = std::move(tables);
+    return watches_.back()->writes;
+}
+
+void Database::count_writes(const WrittenTables& written) {
+    std::lock_guard lock(watches_mutex_);
+    for (auto& watch : watches_)
+        if (written.touches(watch->tables)) watch->writes.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Row::is_null(std::size_t i) const {

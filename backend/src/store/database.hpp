@@ -28,6 +28,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,18 @@ public:
     using Error::Error;
 };
 
+// The tables a transaction's statements wrote to.
+class WrittenTables {
+public:
+    void note(std::string_view sql);  // a statement that may write
+    void note_everything() { everything_ = true; }
+    bool touches(const std::vector<std::string>& tables) const;
+
+private:
+    std::vector<std::string> tables_;
+    bool everything_ = false;
+};
+
 class Transaction {
 public:
     virtual ~Transaction() = default;
@@ -131,10 +144,6 @@ public:
     auto write(F&& f) {
         if (detail::running_write_body)
             throw std::logic_error("Database::write called inside the body of another write");
-        struct Count {
-            std::atomic<std::uint64_t>& n;
-            ~Count() { n.fetch_add(1, std::memory_order_acq_rel); }
-        } count{writes_};  // counted after the commit, or the rollback, that ends the write
         return run_typed(Mode::write, std::forward<F>(f));
     }
 
@@ -145,31 +154,38 @@ public:
                         std::function<void(std::exception_ptr)> done) {
         if (detail::running_write_body)
             throw std::logic_error("Database::write_detached called inside the body of a write");
-        run_detached(std::move(body), [this, done = std::move(done)](std::exception_ptr error) {
-            writes_.fetch_add(1, std::memory_order_acq_rel);
-            done(error);
-        });
+        run_detached(std::move(body), std::move(done));
     }
 
     // Changes committed by processes sharing the database, as announced on `channel` (PostgreSQL
     // NOTIFY, e.g. from a trigger; this process's own are announced too). `changed` runs on a
     // background thread with the announcement's payload, or with std::nullopt when announcements may
     // have been missed (the listening connection was lost), so whoever caches must drop everything.
-    // SQLite serves a single process, whose writes end with `writes_ended`: nothing is announced.
+    // SQLite serves a single process, whose writes are counted by `writes_to`: nothing is announced.
     using Announcement = std::function<void(std::optional<std::string_view> payload)>;
     virtual void on_announcement(const std::string& /*channel*/, Announcement /*changed*/) {}
 
-    // Write transactions this process has ended so far. Whoever caches what it read may keep it
-    // only while this number has not changed since the read began.
-    std::uint64_t writes_ended() const { return writes_.load(std::memory_order_acquire); }
+    // Counts the write transactions this process ends that wrote to any of `tables` (as named by their
+    // statements: INSERT INTO, UPDATE, DELETE FROM; a script counts for every table). Whoever caches
+    // what it read from these tables may keep it only while the count has not changed since the read
+    // began. Name also the tables whose deletions cascade into them. Called while setting up.
+    const std::atomic<std::uint64_t>& writes_to(std::vector<std::string> tables);
 
 protected:
     virtual void run(Mode mode, const std::function<void(Transaction&)>& body) = 0;
     virtual void run_detached(std::function<void(Transaction&)> body,
                               std::function<void(std::exception_ptr)> done) = 0;
+    // For the drivers: a write transaction ended (committed or rolled back) after writing `written`;
+    // called before its writers return.
+    void count_writes(const WrittenTables& written);
 
 private:
-    std::atomic<std::uint64_t> writes_{0};
+    struct Watch {
+        std::vector<std::string> tables;
+        std::atomic<std::uint64_t> writes{0};
+    };
+    std::mutex watches_mutex_;
+    std::vector<std::unique_ptr<Watch>> watches_;
 
     template <class F>
     auto run_typed(Mode mode, F&& f) {

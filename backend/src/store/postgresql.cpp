@@ -383,9 +383,9 @@ private:
                 conn.reset();
             }
         };
+        PgTransaction tx(*conn);
         try {
             exec("BEGIN");
-            PgTransaction tx(*conn);
             GroupCommit::run_in_savepoints(batch, tx, exec);
             conn->commit();
         } catch (const GroupCommit::Rollback&) {
@@ -399,6 +399,7 @@ private:
             rollback();
             GroupCommit::fail_all(batch, error, false);
         }
+        count_writes(tx.written());
         release(std::move(conn));
     }
 

@@ -1,15 +1,17 @@
 // A process-local cache of values read from the database, for hot reads:
 //
-//   store::ReadCache<std::string> bodies(db, std::chrono::seconds(10), 4096);
+//   store::ReadCache<std::string> bodies(db, {"users"}, std::chrono::seconds(10), 4096);
 //   db.on_announcement("users_changed", [&](auto key) { bodies.forget(key); });
 //   auto body = bodies.get(id, [&]() -> std::optional<std::string> { ...read... });
 //
-// An entry is dropped when this process ends a write (it may have changed what was read), when
-// another process announces a change of its key (or of anything: `forget(std::nullopt)`), and after
-// `max_age`. A value read while any of that happened is returned but not kept, so the cache never
-// holds something older than the last write or announcement it saw. Empty results are not kept.
+// An entry is dropped when this process ends a write to one of the tables read (it may have changed
+// what was read; see Database::writes_to), when another process announces a change of its key (or of
+// anything: `forget(std::nullopt)`), and after `max_age`. A value read while any of that happened is returned
+// but not kept, so the cache never holds something older than the last write or announcement it saw. Empty
+// results are not kept.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "store/database.hpp"
 
@@ -25,8 +28,9 @@ namespace qv::store {
 template <class V>
 class ReadCache {
 public:
-    ReadCache(const Database& db, std::chrono::milliseconds max_age, std::size_t capacity)
-        : db_(db), max_age_(max_age), capacity_(capacity) {}
+    ReadCache(Database& db, std::vector<std::string> tables, std::chrono::milliseconds max_age,
+              std::size_t capacity)
+        : writes_to_tables_(db.writes_to(std::move(tables))), max_age_(max_age), capacity_(capacity) {}
 
     // The cached value of `key`, or what `read()` returns (std::optional<V>).
     template <class Read>
@@ -75,7 +79,7 @@ private:
 
     // Caller holds `mutex_`.
     std::uint64_t current_writes() {
-        const auto writes = db_.writes_ended();
+        const auto writes = writes_to_tables_.load(std::memory_order_acquire);
         if (writes != writes_) {
             entries_.clear();
             writes_ = writes;
@@ -83,11 +87,11 @@ private:
         return writes;
     }
 
-    const Database& db_;
+    const std::atomic<std::uint64_t>& writes_to_tables_;
     const std::chrono::milliseconds max_age_;
     const std::size_t capacity_;
     std::mutex mutex_;
-    std::uint64_t writes_ = 0;  // `db_.writes_ended()` the entries were read under
+    std::uint64_t writes_ = 0;  // `writes_to_tables_` the entries were read under
     std::uint64_t epoch_ = 0;   // counts `forget` calls
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
 };

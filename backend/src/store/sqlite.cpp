@@ -224,9 +224,9 @@ private:
             }
             checkpoint_at_ = log_pages_ + checkpoint_pages;
         }
+        SqliteTransaction tx(*conn);
         try {
             exec("BEGIN IMMEDIATE");
-            SqliteTransaction tx(*conn);
             GroupCommit::run_in_savepoints(batch, tx, exec);
             exec("COMMIT");
         } catch (const GroupCommit::Rollback&) {
@@ -236,6 +236,7 @@ private:
             rollback(conn);
             GroupCommit::fail_all(batch, error, false);
         }
+        count_writes(tx.written());
     }
 
     static void rollback(std::unique_ptr<Connection>& conn) {

@@ -10,6 +10,7 @@
 #include "store/async_write.hpp"
 #include "store/database.hpp"
 #include "store/migrations.hpp"
+#include "store/read_cache.hpp"
 #include "test_support.hpp"
 
 namespace qv::store {
@@ -289,6 +290,40 @@ TEST_P(StoreTest, AsyncWritesResumeTheirCoroutineWithTheirOwnOutcome) {
         EXPECT_EQ(tx.query("SELECT id FROM items").size(), static_cast<std::size_t>(stored));
         EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), stored + 1);
     });
+}
+
+// A cache keeps what it read across writes to other tables and reads again after a write to its own,
+// whatever the statement's spelling; a statement it cannot attribute counts for every table.
+TEST_P(StoreTest, ReadCacheIsDroppedByWritesToItsTablesOnly) {
+    ReadCache<std::string> cache(*db_, {"items"}, std::chrono::hours(1), 16);
+    db_->write([&](Transaction& tx) { tx.exec("INSERT INTO items (id, note) VALUES ('a', 'one')"); });
+    int reads = 0;
+    const auto get = [&] {
+        cache.get("a", [&]() -> std::optional<std::string> {
+            ++reads;
+            return db_->read(
+                [&](Transaction& tx) { return tx.query("SELECT note FROM items").at(0).text(0); });
+        });
+    };
+    const struct {
+        const char* sql;
+        bool drops;
+    } cases[] = {
+        {"UPDATE counter SET value = value + 1 WHERE id = 1", false},
+        {"INSERT INTO counter (id, value) VALUES (2, 0)", false},
+        {"update items set note = 'two'", true},
+        {"  INSERT INTO items (id) VALUES ('b')", true},
+        {"DELETE FROM items WHERE id = 'b'", true},
+        {"SELECT value FROM counter", false},
+        {"WITH changed AS (SELECT 1) UPDATE counter SET value = 0", true},
+    };
+    for (const auto& c : cases) {
+        get();
+        const int before = reads;
+        db_->write([&](Transaction& tx) { tx.query(c.sql); });
+        get();
+        EXPECT_EQ(reads > before, c.drops) << c.sql;
+    }
 }
 
 TEST_P(StoreTest, ACommittedWriteIsSeenByAnotherConnection) {
