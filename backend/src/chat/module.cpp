@@ -14,6 +14,7 @@
 #include "http/body.hpp"
 #include "http/errors.hpp"
 #include "outbox/outbox.hpp"
+#include "store/async_write.hpp"
 
 namespace qv::chat {
 
@@ -145,6 +146,20 @@ private:
     std::optional<outbox::Mail> mail_;
 };
 
+// An operation that does all its work inside its write: the request waits for the commit without
+// holding a thread.
+template <class Operation>
+void add_write(http::Router& router, store::Database& db, Method method, std::string_view pattern,
+               Operation operation) {
+    router.add_async(
+        method, pattern, Access::user,
+        [&db, operation](Request& req, const http::Offload&) -> boost::asio::awaitable<Response> {
+            co_return co_await answer_async(req, [&] {
+                return store::write_async(db, [&](store::Transaction& tx) { return operation(tx, req); });
+            });
+        });
+}
+
 void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<const Interview> iv) {
     auto& db = ctx.db;
     std::shared_ptr<outbox::Outbox> mail_out = outbox::make_outbox(ctx.config);
@@ -173,20 +188,13 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
             });
         });
     });
-    router.add(Method::del, "v2/years/{yearId}", Access::user, [&db, iv](Request& req) {
-        return answer(req, [&] {
-            return db.write([&](store::Transaction& tx) {
-                return iv->restart_year(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
-            });
-        });
+    add_write(router, db, Method::del, "v2/years/{yearId}", [iv](store::Transaction& tx, const Request& req) {
+        return iv->restart_year(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
     });
-    router.add(Method::post, "v2/years/{yearId}/abort", Access::user, [&db, iv](Request& req) {
-        return answer(req, [&] {
-            return db.write([&](store::Transaction& tx) {
-                return iv->abort_edit(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
-            });
-        });
-    });
+    add_write(router, db, Method::post, "v2/years/{yearId}/abort",
+              [iv](store::Transaction& tx, const Request& req) {
+                  return iv->abort_edit(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
+              });
     router.add(Method::get, "v2/years/{yearId}/tasks/{taskId}/messages", Access::user,
                [&db, iv](Request& req) {
                    return answer(req, [&] {
@@ -228,24 +236,16 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                    registration.deliver();
                    return out;
                });
-    router.add(Method::del, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
-               [&db, iv](Request& req) {
-                   return answer(req, [&] {
-                       return db.write([&](store::Transaction& tx) {
-                           return iv->delete_answer(tx, req.authenticated_user(), req.param("yearId"),
-                                                    req.param("taskId"), req.param("messageId"),
-                                                    lang_of(req));
-                       });
-                   });
-               });
-    router.add(Method::del, "v2/years/{yearId}/tasks/{taskId}", Access::user, [&db, iv](Request& req) {
-        return answer(req, [&] {
-            return db.write([&](store::Transaction& tx) {
-                return iv->restart_task(tx, req.authenticated_user(), req.param("yearId"),
-                                        req.param("taskId"), lang_of(req));
-            });
-        });
-    });
+    add_write(router, db, Method::del, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}",
+              [iv](store::Transaction& tx, const Request& req) {
+                  return iv->delete_answer(tx, req.authenticated_user(), req.param("yearId"),
+                                           req.param("taskId"), req.param("messageId"), lang_of(req));
+              });
+    add_write(router, db, Method::del, "v2/years/{yearId}/tasks/{taskId}",
+              [iv](store::Transaction& tx, const Request& req) {
+                  return iv->restart_task(tx, req.authenticated_user(), req.param("yearId"),
+                                          req.param("taskId"), lang_of(req));
+              });
     auto check = [&db, iv](Request& req) {
         auto body = http::json_object_body(req);
         return answer(req, [&] {
