@@ -720,7 +720,9 @@ boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const
     // The answer is worked out from a plain read, so the writer is held only to check that the year is
     // unchanged and to write the new rows. A year that changed meanwhile is read again (a racing answer
     // to the same question then finds it answered: 409); after a few lost races the answer is worked
-    // out inside the write.
+    // out inside the write. Answers to one year within this process take turns, so that only other
+    // processes and other requests can make an answer start over.
+    auto turn = co_await year_turns_.wait(year_id);
     constexpr int optimistic_attempts = 3;
     for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
         std::optional<Op> op;

@@ -16,6 +16,7 @@
 #include "chat/content.hpp"
 #include "chat/facts_cache.hpp"
 #include "chat/records.hpp"
+#include "chat/year_turns.hpp"
 #include "store/database.hpp"
 
 namespace qv::chat {
@@ -90,6 +91,7 @@ private:
     std::shared_ptr<const Catalog> catalog_;
     std::function<std::chrono::sys_days()> today_;
     mutable FactsCache facts_cache_;  // the facts of the years answered last
+    mutable YearTurns year_turns_;    // answers to one year take turns
 };
 
 }  // namespace qv::chat
