@@ -85,16 +85,20 @@ struct Op {
     std::int64_t now = now_ms();
     const Registrar* registrar = nullptr;  // registers the anonymous account with its address
     std::string registering_email;         // the address given, registered when the answer is written
+    Facts saved_facts;                     // every fact of the year, as save() wrote them
 
-    // With `task_id`, that task's row is read in the same statement (see task()). `known`: the year's
-    // facts as this process wrote them last, used while the year is still at that revision.
+    // With `task_id`, that task's row is read in the same statement (see task()). `facts_cache`: the
+    // facts of years as this process wrote them last, used while the year is still at that revision.
     Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
-       Writes w, Lang l, const std::string* task_id = nullptr, const FactsCache::Entry* known = nullptr)
+       Writes w, Lang l, const std::string* task_id = nullptr, const FactsCache* facts_cache = nullptr)
         : tx(tx_), interview(iv), lang(l), writes(w) {
+        std::optional<FactsCache::Entry> known;
+        if (facts_cache) known = facts_cache->find(year_id);
+        // A locked read has moved the revision on by one.
+        std::int64_t known_revision = known ? known->revision + (w == Writes::now ? 1 : 0) : -1;
         std::optional<TaskRow> task_row;
         if (task_id) {
-            auto rows = find_year_task(tx, user_id, year_id, *task_id, w == Writes::now,
-                                       known ? known->revision : -1);
+            auto rows = find_year_task(tx, user_id, year_id, *task_id, w == Writes::now, known_revision);
             if (!rows) throw not_found(lang);
             year = std::move(rows->first);
             task_row = std::move(rows->second);
@@ -105,16 +109,8 @@ struct Op {
         }
         content = interview.catalog().year(year.year);
         if (content == nullptr) throw not_found(lang);
-        bool derived = true;
-        if (known && year.revision == known->revision) {
-            unread = *known->facts;
-        } else if (year.facts) {
-            unread = std::move(*year.facts);
-        } else {
-            unread = year.context_facts;
-            derived = false;
-        }
-        year.facts.reset();  // save() writes them anew
+        if (known && year.revision == known_revision) cached_facts = known->facts;
+        bool derived = cached_facts || year.facts;
         if (task_row && content->task(task_row->task_id)) remember(std::move(*task_row));
         if (!derived || !year.task_states || year.version != content->version) {
             // A row of an older build, or content changed since: derive what the year row keeps.
@@ -158,14 +154,14 @@ struct Op {
 
     // ---- facts ----
 
-    Facts facts_without(const std::string& task_id) const {
-        Facts f = unread;
+    Facts facts_without(const std::string& task_id) {
+        Facts f = unread();
         for (const auto& t : tasks)
             if (t.task_id != task_id)
                 for (const auto& [k, v] : t.facts) f[k] = v;
         return f;
     }
-    Facts all_facts() const { return facts_without(""); }
+    Facts all_facts() { return facts_without(""); }
 
     bool session_running() const { return !year.edit_task_id.empty(); }
 
@@ -174,7 +170,7 @@ struct Op {
         if (registrar == nullptr || !*registrar) return;
         registering_email = email;
         year.context_facts.erase("account.anonymous");
-        unread.erase("account.anonymous");
+        unread().erase("account.anonymous");
     }
 
     // Tasks whose conditions read a changed fact must be re-run.
@@ -284,7 +280,8 @@ struct Op {
         if (summary_moved) derive_summary();
         auto facts = all_facts();
         if (summary_stale || tax_case_moved()) year.refund_cents = refund_cents(year.year, facts);
-        year.facts = std::move(facts);
+        year.facts = text_of(facts);
+        saved_facts = std::move(facts);
         year.version = content->version;  // the summary now fits this content
         year.changed_ms = now;
         for (auto& t : tasks)
@@ -401,7 +398,24 @@ struct Op {
     }
 
 private:
-    Facts unread;  // the year's facts without those of the task rows read (each fact belongs to one task)
+    std::shared_ptr<const Facts> cached_facts;  // the year's facts from the cache, if they are current
+    std::optional<Facts> unread_facts;          // see unread()
+
+    // The year's facts without those of the task rows read (each fact belongs to one task); taken
+    // from the year row only when first needed.
+    Facts& unread() {
+        if (!unread_facts) {
+            if (cached_facts)
+                unread_facts = *cached_facts;
+            else if (year.facts)
+                unread_facts = parse_facts(*year.facts);
+            else
+                unread_facts = year.context_facts;
+            for (const auto& t : tasks)
+                for (const auto& [k, v] : read_as.at(t.task_id).facts) unread_facts->erase(k);
+        }
+        return *unread_facts;
+    }
     struct ReadAs {
         TaskState state;
         Facts facts;
@@ -411,7 +425,8 @@ private:
     std::vector<std::function<void(store::Transaction&)>> pending;
 
     TaskRow& remember(TaskRow row) {
-        for (const auto& [k, v] : row.facts) unread.erase(k);
+        if (unread_facts)
+            for (const auto& [k, v] : row.facts) unread_facts->erase(k);
         read_as.emplace(row.task_id, ReadAs{state_of(row), row.facts});
         tasks.push_back(std::move(row));
         return tasks.back();
@@ -689,7 +704,8 @@ json::object Interview::year(store::Transaction& tx, const std::string& user_id,
 std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
                                                 const std::string& year_id, const std::string& task_id,
                                                 Lang lang, bool may_write) const {
-    Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang, &task_id);
+    Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang, &task_id,
+          &facts_cache_);
     TaskRow& t = op.task(task_id);
     const Task& task = op.content_task(t);
     bool started = !t.open_node_id.empty();  // every walk leaves the node it stopped at
@@ -727,11 +743,9 @@ boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const
     for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
         std::optional<Op> op;
         json::object out;
-        auto known = facts_cache_.find(year_id);
         const auto work_out = [&] {
             out = db.read([&](store::Transaction& tx) {
-                op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id,
-                           known ? &*known : nullptr);
+                op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id, &facts_cache_);
                 op->registrar = &registrar;
                 return answer_open_question(*op, task_id, message_id, message);
             });
@@ -741,12 +755,12 @@ boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const
         else
             co_await run_blocking(work_out);
         if (co_await store::write_async(db, [&](store::Transaction& tx) { return op->commit(tx); })) {
-            facts_cache_.put(year_id, op->year.revision + 1, std::move(*op->year.facts));
+            facts_cache_.put(year_id, op->year.revision + 1, std::move(op->saved_facts));
             co_return out;
         }
     }
     co_return co_await store::write_async(db, [&](store::Transaction& tx) {
-        Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
+        Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
         op.registrar = &registrar;
         return answer_open_question(op, task_id, message_id, message);
     });
@@ -755,7 +769,7 @@ boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const
 json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              const std::string& task_id, const std::string& message_id,
                              const json::object& message, Lang lang, const Registrar& registrar) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
     op.registrar = &registrar;
     TaskRow& t = op.task(task_id);
     auto old = find_shown_message(tx, op.year.id, task_id, message_id);
@@ -797,7 +811,7 @@ json::object Interview::edit(store::Transaction& tx, const std::string& user_id,
 json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
     TaskRow& t = op.task(task_id);
     auto answer = find_shown_message(tx, op.year.id, task_id, message_id);
     if (answer) {
@@ -828,7 +842,7 @@ json::object Interview::delete_answer(store::Transaction& tx, const std::string&
 json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id,
                                      const std::string& year_id, const std::string& task_id,
                                      Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id);
+    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
     TaskRow& t = op.task(task_id);
     if (t.snapshot)
         cut_messages(tx, op.year.id, task_id, 0, true);

@@ -8,12 +8,7 @@ namespace qv::chat {
 namespace json = boost::json;
 using store::Row;
 
-namespace {
-
-// Column `state` of a message: 0 shown in the chat, 1 replaced by a running edit (kept for reuse
-// and abort). The statements below write the numbers out.
-
-Facts parse_facts(const std::string& text) {
+Facts parse_facts(std::string_view text) {
     if (text.empty()) return {};
     auto v = json::parse(text);
     return v.is_object() ? v.as_object() : Facts{};
@@ -22,6 +17,11 @@ Facts parse_facts(const std::string& text) {
 std::string text_of(const Facts& facts) {
     return json::serialize(facts);
 }
+
+namespace {
+
+// Column `state` of a message: 0 shown in the chat, 1 replaced by a running edit (kept for reuse
+// and abort). The statements below write the numbers out.
 
 // Column `task_states` of a year: a line per task, "TASK STATUS FLAGS ORIGIN", FLAGS being three
 // digits 0/1 (started, needs revalidation, replaying). Task ids and statuses hold no blanks.
@@ -74,7 +74,7 @@ YearRow year_from(const Row& r) {
     y.context_facts = parse_facts(r.text(10));
     y.created_ms = r.integer(11);
     y.changed_ms = r.integer(12);
-    if (auto facts = r.optional_text(13)) y.facts = parse_facts(*facts);
+    y.facts = r.optional_text(13);
     y.next_task_id = r.text(14);
     y.revalidation_origin = r.text(15);
     y.revision = r.integer(16);
@@ -391,8 +391,7 @@ std::optional<std::pair<YearRow, TaskRow>> find_year_task(store::Transaction& tx
 }
 
 bool update_year(store::Transaction& tx, const YearRow& y) {
-    std::optional<std::string> facts, states;
-    if (y.facts) facts = text_of(*y.facts);
+    std::optional<std::string> states;
     if (y.task_states) states = text_of(*y.task_states);
     return tx.exec(
                "UPDATE interview_years SET version = ?, status = ?, refund_cents = ?, active_task_id = ?, "
@@ -400,8 +399,8 @@ bool update_year(store::Transaction& tx, const YearRow& y) {
                "next_task_id = ?, "
                "revalidation_origin = ?, revision = revision + 1 WHERE id = ? AND revision = ?",
                {y.version, y.status, y.refund_cents, y.active_task_id, y.edit_task_id,
-                text_of(y.context_facts), y.changed_ms, facts, states, y.next_task_id, y.revalidation_origin,
-                y.id, y.revision}) == 1;
+                text_of(y.context_facts), y.changed_ms, y.facts, states, y.next_task_id,
+                y.revalidation_origin, y.id, y.revision}) == 1;
 }
 
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id) {

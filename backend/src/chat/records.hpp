@@ -15,6 +15,10 @@ namespace qv::chat {
 
 std::vector<store::Migration> interview_migrations();
 
+// Facts as stored: a JSON object (empty text reads as no facts).
+Facts parse_facts(std::string_view text);
+std::string text_of(const Facts& facts);
+
 // What of a task row the year's summary (status, next task, revalidation) depends on.
 struct TaskState {
     std::string task_id;
@@ -41,8 +45,9 @@ struct YearRow {
     // What the year knows from its tasks, kept so that a change to one task needs only that task's
     // row: every fact (the context's and each task's; a fact belongs to one task), the states of the
     // tasks in the year's order, the task to do next and the task whose change asks for revalidation.
-    // No facts or no states: not yet derived (rows of older builds).
-    std::optional<Facts> facts;
+    // No facts or no states: not yet derived (rows of older builds). The facts stay JSON text here:
+    // many requests do not need them.
+    std::optional<std::string> facts;
     std::optional<std::vector<TaskState>> task_states;
     std::string next_task_id;
     std::string revalidation_origin;
