@@ -20,8 +20,9 @@ struct ServerOptions {
     // When not 0, requests are handled on a separate pool of this many threads, so that handlers
     // waiting on a database across the network do not hold up the connections of their I/O thread.
     unsigned handler_threads = 0;
-    // Requests for which this answers true are handled on the I/O thread all the same (cheap ones
-    // that touch no database; the hop to the pool would cost more than the work).
+    // Requests for which this answers true are handled on the I/O thread all the same: cheap ones
+    // (the hop to the pool would cost more than the work) and those whose handlers suspend instead of
+    // blocking (Router::add_async).
     std::function<bool(const Request&)> handle_inline;
     std::size_t body_limit = 1024 * 1024;
     std::chrono::seconds request_timeout{30};  // for reading one request and writing its answer
