@@ -155,7 +155,8 @@ struct Op {
     // ---- facts ----
 
     Facts facts_without(const std::string& task_id) {
-        Facts f = unread();
+        // Facts cached for all requests are copied once, here, not kept as this operation's own.
+        Facts f = unread_facts || !cached_facts ? unread() : without_rows_read(*cached_facts);
         for (const auto& t : tasks)
             if (t.task_id != task_id)
                 for (const auto& [k, v] : t.facts) f[k] = v;
@@ -404,17 +405,16 @@ private:
     // The year's facts without those of the task rows read (each fact belongs to one task); taken
     // from the year row only when first needed.
     Facts& unread() {
-        if (!unread_facts) {
-            if (cached_facts)
-                unread_facts = *cached_facts;
-            else if (year.facts)
-                unread_facts = parse_facts(*year.facts);
-            else
-                unread_facts = year.context_facts;
-            for (const auto& t : tasks)
-                for (const auto& [k, v] : read_as.at(t.task_id).facts) unread_facts->erase(k);
-        }
+        if (!unread_facts)
+            unread_facts = without_rows_read(cached_facts ? *cached_facts
+                                             : year.facts ? parse_facts(*year.facts)
+                                                          : year.context_facts);
         return *unread_facts;
+    }
+    Facts without_rows_read(Facts facts) const {
+        for (const auto& t : tasks)
+            for (const auto& [k, v] : read_as.at(t.task_id).facts) facts.erase(k);
+        return facts;
     }
     struct ReadAs {
         TaskState state;
