@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
                      config.database_url.starts_with("sqlite:") ? config.database_url : "postgresql");
         std::cout << "outbox: " << config.outbox_dir << std::endl;
         server->run();
+        service.db().finish_writes();  // requests cut off at the end of the grace period may still wait
         spdlog::info("stopped");
     } catch (const std::exception& e) {
         spdlog::critical("cannot start: {}", e.what());

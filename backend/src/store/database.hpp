@@ -157,6 +157,10 @@ public:
         run_detached(std::move(body), std::move(done));
     }
 
+    // Runs the detached writes queued so far and ends their writer threads: at shutdown, before the
+    // coroutines waiting for them are destroyed with their event loops.
+    virtual void finish_writes() = 0;
+
     // Changes committed by processes sharing the database, as announced on `channel` (PostgreSQL
     // NOTIFY, e.g. from a trigger; this process's own are announced too). `changed` runs on a
     // background thread with the announcement's payload, or with std::nullopt when announcements may

@@ -173,6 +173,7 @@ public:
     }
 
     Engine engine() const override { return Engine::sqlite; }
+    void finish_writes() override { commits_.stop(); }
 
 protected:
     void run_detached(std::function<void(Transaction&)> body,
