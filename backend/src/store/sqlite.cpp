@@ -266,9 +266,10 @@ private:
         return c;
     }
 
-    // 16 MB of log. A checkpoint syncs the log and the database (a few milliseconds, more on a busy
-    // disk) and holds up the writes arriving meanwhile; under full load a few times a second.
-    static constexpr int checkpoint_pages = 4000;
+    // 4 MB of log. A checkpoint syncs the log and the database and holds up the writes arriving
+    // meanwhile, the longer the more pages it copies: at 16 MB the refresh benchmark's p99 was about
+    // 20 ms, at 160 MB 100 ms, at 4 MB 7 ms, for the same throughput (checkpoints many times a second).
+    static constexpr int checkpoint_pages = 1000;
 
     void release(std::unique_ptr<Connection> c) {
         if (!c) return;
