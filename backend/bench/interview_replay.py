@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Instructions per interview request kind, from a fixed replay under callgrind.
 
-  interview_replay.py [--build DIR] [--users N] [--rounds N]
+  interview_replay.py [--build DIR] [--users N] [--rounds N] [--accounts N]
 
 Starts the back end on SQLite under valgrind's callgrind, makes USERS accounts, starts each of the
 benchmark's tasks in each of their years, then ROUNDS times: answers every task to its end, restarts
 every task and loads it again (the mix of the reply benchmark's connections). Prints the instructions the
-server ran per request of each kind. Unlike throughput, the counts do not depend on the load of the
+server ran per request of each kind. With --accounts, the database holds that many more accounts, each
+with a started task, made beforehand without callgrind. Unlike throughput, the counts do not depend on the load of the
 machine, so two builds can be compared on a busy one.
 """
 import argparse
@@ -18,7 +19,7 @@ import tempfile
 import time
 import urllib.request
 
-from interview_bench import TASKS, Client
+from interview_bench import TASKS, Client, populate
 
 # One valid answer per question node of the benchmark's tasks (the wrk script's answers, as JSON).
 ANSWERS = {
@@ -38,19 +39,20 @@ ANSWERS = {
 
 
 class Server:
-    """The back end under callgrind; `measure(name)` counts what runs until the block ends."""
+    """The back end on the work folder's database, under callgrind when `profiled`."""
 
-    def __init__(self, binary, work):
+    def __init__(self, binary, work, profiled=True):
         self.out = os.path.join(work, "callgrind.out")
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
         self.base = f"http://127.0.0.1:{port}"
-        self.log = open(os.path.join(work, "server.log"), "w")
+        self.log = open(os.path.join(work, "server.log"), "a")
+        valgrind = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={self.out}"] if profiled else []
         self.process = subprocess.Popen(
-            ["valgrind", "--tool=callgrind", f"--callgrind-out-file={self.out}", binary, "--listen",
-             f"127.0.0.1:{port}", "--database", f"sqlite:{work}/replay.sqlite", "--outbox", f"{work}/outbox",
-             "--log-level", "warn", "--threads", "2"], stdout=self.log, stderr=subprocess.STDOUT)
+            [*valgrind, binary, "--listen", f"127.0.0.1:{port}", "--database", f"sqlite:{work}/replay.sqlite",
+             "--outbox", f"{work}/outbox", "--log-level", "warn", "--threads", "2"],
+            stdout=self.log, stderr=subprocess.STDOUT)
         for _ in range(600):
             try:
                 urllib.request.urlopen(self.base + "/health", timeout=1)
@@ -84,9 +86,14 @@ def main():
     parser.add_argument("--build", default=os.environ.get("BUILD_DIR", "build"))
     parser.add_argument("--users", type=int, default=3)
     parser.add_argument("--rounds", type=int, default=2)
+    parser.add_argument("--accounts", type=int, default=0)
     args = parser.parse_args()
     binary = os.path.join(here, "..", "..", args.build, "backend", "quorvanta-backend")
     with tempfile.TemporaryDirectory(prefix="qv-replay.") as work:
+        if args.accounts:
+            server = Server(binary, work, profiled=False)
+            populate(server.base, args.accounts)
+            server.stop()
         server = Server(binary, work)
         try:
             replay(server, args.users, args.rounds)
