@@ -273,13 +273,14 @@ struct Op {
             pending.push_back(std::move(change));
     }
 
-    void save() {
+    // `merged`: every fact of the year as it stands, when the caller has them at hand.
+    void save(std::optional<Facts> merged = std::nullopt) {
         settle_session();
         bool summary_moved = summary_stale;
         for (const auto& t : tasks)
             if (read_as.at(t.task_id).state != state_of(t)) summary_moved = true;
         if (summary_moved) derive_summary();
-        auto facts = all_facts();
+        auto facts = merged ? std::move(*merged) : all_facts();
         if (summary_stale || tax_case_moved()) year.refund_cents = refund_cents(year.year, facts);
         year.facts = text_of(facts);
         saved_facts = std::move(facts);
@@ -663,7 +664,7 @@ json::object answer_open_question(Op& op, const std::string& task_id, const std:
     runner.answer(*question, accepted, message);
     runner.settle(runner.run(follow(runner.task, *question, runner.facts()), !t.edit_start_id.empty()));
     op.year.active_task_id = t.task_id;
-    op.save();
+    op.save(std::move(runner.merged));  // the walk's view of the facts is the whole year's by now
     auto out = op.messages_response(t);
     out["messages"] = std::move(runner.out);
     return out;
