@@ -167,6 +167,28 @@ std::size_t YearContent::task_position(std::string_view id) const {
     return tasks.size();
 }
 
+namespace {
+
+// The state fields come with their defaults, so that they keep their place when the interview sets them.
+json::object listing(const Task& task, Lang lang) {
+    json::object o{{"id", task.id},
+                   {"title", task.title.in(lang)},
+                   {"description", task.description.in(lang)},
+                   {"status", "open"},
+                   {"priority", task.priority},
+                   {"intro", task.intro},
+                   {"needsRevalidation", false},
+                   {"inEditMode", false},
+                   {"stickerConfig", task.sticker}};
+    if (!task.details.empty()) o["details"] = task.details.in(lang);
+    json::array languages;
+    for (const auto& l : task.languages) languages.push_back(json::string(l));
+    o["languages"] = std::move(languages);
+    return o;
+}
+
+}  // namespace
+
 YearContent parse_year(const json::value& json) {
     if (!json.is_object()) fail("year", "must be an object");
     const auto& o = json.as_object();
@@ -256,6 +278,7 @@ YearContent parse_year(const json::value& json) {
         std::vector<int> state(task.nodes.size(), 0);
         for (std::size_t i = 0; i < task.nodes.size(); ++i) count_remaining(task, i, state);
         for (auto& node : task.nodes) render_parts(node);
+        for (Lang lang : {Lang::de, Lang::en}) task.listed[lang == Lang::en] = listing(task, lang);
         year.tasks.push_back(std::move(task));
     }
     return year;

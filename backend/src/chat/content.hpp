@@ -80,6 +80,8 @@ struct Task {
     std::set<std::string> writes;  // facts its answers set (form facts as "prefix.line")
 
     std::unordered_map<std::string, std::size_t> node_index;
+    // The task's entry in task lists, in German and in English, for the interview to fill in its state.
+    boost::json::object listed[2];
 
     const Node* node(std::string_view id) const;
 };

@@ -337,20 +337,10 @@ struct Op {
     }
 
     json::object task_json(const TaskState& t) const {
-        const Task& ct = *content->task(t.task_id);
-        json::object o{{"id", ct.id},
-                       {"title", ct.title.in(lang)},
-                       {"description", ct.description.in(lang)},
-                       {"status", t.status},
-                       {"priority", ct.priority},
-                       {"intro", ct.intro},
-                       {"needsRevalidation", t.needs_revalidation},
-                       {"inEditMode", t.replaying && !t.needs_revalidation},
-                       {"stickerConfig", ct.sticker}};
-        if (!ct.details.empty()) o["details"] = ct.details.in(lang);
-        json::array languages;
-        for (const auto& l : ct.languages) languages.push_back(json::string(l));
-        o["languages"] = std::move(languages);
+        json::object o = content->task(t.task_id)->listed[lang == Lang::en];
+        o["status"] = t.status;
+        o["needsRevalidation"] = t.needs_revalidation;
+        o["inEditMode"] = t.replaying && !t.needs_revalidation;
         return o;
     }
 
