@@ -553,6 +553,52 @@ TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
     EXPECT_EQ(migrated.interview_rows(kept_year), (std::array<std::int64_t, 3>{0, 0, 0}));
 }
 
+// A year of the build before the year row kept its tasks' states: it has its facts, and its states are
+// derived from the task rows when it is first read.
+TEST_P(InterviewHttp, YearsWithoutStoredTaskStatesAnswerAsBefore) {
+    auto url = test::fresh_database_url(GetParam());
+    std::string user_id, old_year = "year-old";
+    {
+        auto db = store::open_database(url);
+        auto migrations = auth::auth_module().migrations;
+        auto interview = interview_migrations();
+        migrations.insert(migrations.end(), interview.begin(), interview.begin() + 4);
+        store::apply_migrations(*db, migrations);
+        db->write([&](store::Transaction& tx) {
+            auth::User user;
+            user.state = "active";
+            user.email = "old@example.de";
+            user_id = auth::create_user(tx, user).id;
+            YearRow y;
+            y.id = old_year;
+            y.user_id = user_id;
+            y.year = 2024;
+            y.version = "fixture.1";
+            insert_year(tx, y, {"base", "partner", "extra"});
+            std::string facts = R"({"status":"married"})";
+            tx.exec(
+                "UPDATE interview_tasks SET status = 'done', answered = 1, open_node_id = 'done', facts = ?, "
+                "settled_facts = ? WHERE year_id = ? AND task_id = 'base'",
+                {facts, facts, old_year});
+            tx.exec("UPDATE interview_years SET status = 'editing', facts = ? WHERE id = ?",
+                    {facts, old_year});
+        });
+    }
+    ServedInterview migrated(url, fixture_catalog());
+    Api old{migrated.port(), migrated.service().db().write(
+                                 [&](store::Transaction& tx) { return migrated.token_of(tx, user_id); })};
+    auto y = old.year(old_year);
+    EXPECT_EQ(y.at("tasks").at(0).at("status"), "done");
+    EXPECT_EQ(y.at("metadata").at("nextTaskId"), "partner");
+    auto partner = old.messages(old_year, "partner").at("messages").as_array();
+    const auto* q = open_question(partner);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->at("nodeId"), "name");
+    auto reply = old.reply(old_year, "partner", std::string(q->at("id").as_string()), "Kim");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(old.year(old_year).at("status"), "ready");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InterviewHttp,
                          ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
                          [](const auto& info) { return test::engine_name(info.param); });
