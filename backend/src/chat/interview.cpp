@@ -660,6 +660,74 @@ json::object answer_open_question(Op& op, const std::string& task_id, const std:
     return out;
 }
 
+// Starts `task_id` of `op` over: its messages go, its facts and answers with them.
+json::object restart_in(Op& op, const std::string& task_id) {
+    TaskRow& t = op.task(task_id);
+    op.write([year_id = op.year.id, task_id, keep = t.snapshot.has_value()](store::Transaction& w) {
+        if (keep)
+            cut_messages(w, year_id, task_id, 0, true);
+        else
+            delete_task_messages(w, year_id, task_id);
+    });
+    auto changed = changed_facts(t.settled_facts, Facts{});
+    for (const auto& [k, v] : t.facts) changed.insert(std::string(k));
+    t.facts = {};
+    t.settled_facts = {};
+    t.answered = 0;
+    t.needs_revalidation = false;
+    t.revalidation_origin.clear();
+    t.edit_start_id.clear();
+    t.edit_end_node.clear();
+    Runner runner(op, t);
+    runner.settle(runner.run(runner.task.node(runner.task.start), false));
+    op.flag_dependents(t.task_id, changed);
+    op.save();
+    auto out = op.messages_response(t);
+    out["messages"] = std::move(runner.out);
+    out["year"] = op.year_json();
+    return out;
+}
+
+// Runs `work` (json::object(Op&)) on one task of a year. The work is done on a plain read, so the writer
+// is held only to check that the year is unchanged and to write the new rows. A year that changed
+// meanwhile is read again (a racing answer to the same question then finds it answered: 409); after a
+// few lost races the work is done inside the write. Operations on one year within this process take
+// turns, so that only other processes and other requests can make one start over.
+template <class Work>
+boost::asio::awaitable<json::object> optimistically(const Interview& iv, FactsCache& facts_cache,
+                                                    YearTurns& turns, store::Database& db,
+                                                    const std::string& user_id, const std::string& year_id,
+                                                    const std::string& task_id, Lang lang,
+                                                    const Registrar* registrar,
+                                                    const Interview::RunBlocking& run_blocking, Work work) {
+    auto turn = co_await turns.wait(year_id);
+    constexpr int optimistic_attempts = 3;
+    for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
+        std::optional<Op> op;
+        json::object out;
+        const auto work_out = [&] {
+            out = db.read([&](store::Transaction& tx) {
+                op.emplace(tx, iv, user_id, year_id, Op::Writes::at_commit, lang, &task_id, &facts_cache);
+                op->registrar = registrar;
+                return work(*op);
+            });
+        };
+        if (db.engine() == store::Engine::sqlite)
+            work_out();  // local and short, like the reads the connection's thread serves itself
+        else
+            co_await run_blocking(work_out);
+        if (co_await store::write_async(db, [&](store::Transaction& tx) { return op->commit(tx); })) {
+            facts_cache.put(year_id, op->year.revision + 1, std::move(op->saved_facts));
+            co_return out;
+        }
+    }
+    co_return co_await store::write_async(db, [&](store::Transaction& tx) {
+        Op op(tx, iv, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache);
+        op.registrar = registrar;
+        return work(op);
+    });
+}
+
 }  // namespace
 
 Interview::Interview(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today)
@@ -724,37 +792,9 @@ boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const
                                                       const json::object& message, Lang lang,
                                                       const Registrar& registrar,
                                                       const RunBlocking& run_blocking) const {
-    // The answer is worked out from a plain read, so the writer is held only to check that the year is
-    // unchanged and to write the new rows. A year that changed meanwhile is read again (a racing answer
-    // to the same question then finds it answered: 409); after a few lost races the answer is worked
-    // out inside the write. Answers to one year within this process take turns, so that only other
-    // processes and other requests can make an answer start over.
-    auto turn = co_await year_turns_.wait(year_id);
-    constexpr int optimistic_attempts = 3;
-    for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
-        std::optional<Op> op;
-        json::object out;
-        const auto work_out = [&] {
-            out = db.read([&](store::Transaction& tx) {
-                op.emplace(tx, *this, user_id, year_id, Op::Writes::at_commit, lang, &task_id, &facts_cache_);
-                op->registrar = &registrar;
-                return answer_open_question(*op, task_id, message_id, message);
-            });
-        };
-        if (db.engine() == store::Engine::sqlite)
-            work_out();  // local and short, like the reads the connection's thread serves itself
-        else
-            co_await run_blocking(work_out);
-        if (co_await store::write_async(db, [&](store::Transaction& tx) { return op->commit(tx); })) {
-            facts_cache_.put(year_id, op->year.revision + 1, std::move(op->saved_facts));
-            co_return out;
-        }
-    }
-    co_return co_await store::write_async(db, [&](store::Transaction& tx) {
-        Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
-        op.registrar = &registrar;
-        return answer_open_question(op, task_id, message_id, message);
-    });
+    co_return co_await optimistically(
+        *this, facts_cache_, year_turns_, db, user_id, year_id, task_id, lang, &registrar, run_blocking,
+        [&](Op& op) { return answer_open_question(op, task_id, message_id, message); });
 }
 
 json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
@@ -830,32 +870,12 @@ json::object Interview::delete_answer(store::Transaction& tx, const std::string&
     return op.messages_response(t);
 }
 
-json::object Interview::restart_task(store::Transaction& tx, const std::string& user_id,
-                                     const std::string& year_id, const std::string& task_id,
-                                     Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
-    TaskRow& t = op.task(task_id);
-    if (t.snapshot)
-        cut_messages(tx, op.year.id, task_id, 0, true);
-    else
-        delete_task_messages(tx, op.year.id, task_id);
-    auto changed = changed_facts(t.settled_facts, Facts{});
-    for (const auto& [k, v] : t.facts) changed.insert(std::string(k));
-    t.facts = {};
-    t.settled_facts = {};
-    t.answered = 0;
-    t.needs_revalidation = false;
-    t.revalidation_origin.clear();
-    t.edit_start_id.clear();
-    t.edit_end_node.clear();
-    Runner runner(op, t);
-    runner.settle(runner.run(runner.task.node(runner.task.start), false));
-    op.flag_dependents(t.task_id, changed);
-    op.save();
-    auto out = op.messages_response(t);
-    out["messages"] = std::move(runner.out);
-    out["year"] = op.year_json();
-    return out;
+boost::asio::awaitable<json::object> Interview::restart_task(store::Database& db, const std::string& user_id,
+                                                             const std::string& year_id,
+                                                             const std::string& task_id, Lang lang,
+                                                             const RunBlocking& run_blocking) const {
+    co_return co_await optimistically(*this, facts_cache_, year_turns_, db, user_id, year_id, task_id, lang,
+                                      nullptr, run_blocking, [&](Op& op) { return restart_in(op, task_id); });
 }
 
 json::object Interview::restart_year(store::Transaction& tx, const std::string& user_id,

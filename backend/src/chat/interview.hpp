@@ -76,8 +76,11 @@ public:
     boost::json::object delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const;
-    boost::json::object restart_task(store::Transaction& tx, const std::string& user_id,
-                                     const std::string& year_id, const std::string& task_id, Lang lang) const;
+    // DELETE task: starts the task over. A coroutine like reply, and for the same reason.
+    boost::asio::awaitable<boost::json::object> restart_task(store::Database& db, const std::string& user_id,
+                                                             const std::string& year_id,
+                                                             const std::string& task_id, Lang lang,
+                                                             const RunBlocking& run_blocking) const;
     boost::json::object restart_year(store::Transaction& tx, const std::string& user_id,
                                      const std::string& year_id, Lang lang) const;
     boost::json::object abort_edit(store::Transaction& tx, const std::string& user_id,

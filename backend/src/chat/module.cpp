@@ -241,11 +241,14 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                   return iv->delete_answer(tx, req.authenticated_user(), req.param("yearId"),
                                            req.param("taskId"), req.param("messageId"), lang_of(req));
               });
-    add_write(router, db, Method::del, "v2/years/{yearId}/tasks/{taskId}",
-              [iv](store::Transaction& tx, const Request& req) {
-                  return iv->restart_task(tx, req.authenticated_user(), req.param("yearId"),
-                                          req.param("taskId"), lang_of(req));
-              });
+    router.add_async(
+        Method::del, "v2/years/{yearId}/tasks/{taskId}", Access::user,
+        [&db, iv](Request& req, const http::Offload& offload) -> boost::asio::awaitable<Response> {
+            co_return co_await answer_async(req, [&] {
+                return iv->restart_task(db, req.authenticated_user(), req.param("yearId"),
+                                        req.param("taskId"), lang_of(req), offload);
+            });
+        });
     auto check = [&db, iv](Request& req) {
         auto body = http::json_object_body(req);
         return answer(req, [&] {
