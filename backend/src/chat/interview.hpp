@@ -1,7 +1,8 @@
 // The interview of task-based years: what each version-2 request does to the stored interview and
 // what it answers. Operations run inside the caller's transaction; write operations first take the
-// year's lock (see find_year), so two requests for one year never interleave. An answer (reply) is
-// the exception: it is worked out from a read and written only if the year did not change meanwhile.
+// year's lock (see find_year), so two requests for one year never interleave. An answer (reply) and a
+// task restart are the exceptions: they are worked out from a read and written only if the year did
+// not change meanwhile.
 #pragma once
 
 #include <boost/asio/awaitable.hpp>
