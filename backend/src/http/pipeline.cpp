@@ -124,7 +124,7 @@ void Pipeline::add_cors(const Request& req, Response& res) const {
     res.headers.set("Access-Control-Expose-Headers", "X-Request-ID, Retry-After");
 }
 
-std::optional<Response> Pipeline::admit(Request& req, const Route*& route) const {
+std::optional<Response> Pipeline::answer_in_place(Request& req, const Route*& route) const {
     auto match = router_.match(req.method, req.path);
     if (match.allowed.empty())
         throw not_found(req.text("Diese Adresse gibt es nicht.", "There is no such path."));
@@ -163,6 +163,7 @@ std::optional<Response> Pipeline::admit(Request& req, const Route*& route) const
         if (route->access == Access::owner && req.param("uid") != *req.user_id)
             throw forbidden(req.text("Kein Zugriff auf dieses Konto.", "No access to this account."));
     }
+    if (route->handler) return route->handler(req);
     return std::nullopt;
 }
 
@@ -206,12 +207,8 @@ Response Pipeline::handle(Request& req) const {
     const Route* route = nullptr;
     Response res;
     try {
-        if (auto early = admit(req, route))
-            res = std::move(*early);
-        else if (route->handler)
-            res = route->handler(req);
-        else
-            res = run_here(req, *route);
+        auto answer = answer_in_place(req, route);
+        res = answer ? std::move(*answer) : run_here(req, *route);
     } catch (...) {
         res = failure(req, route, std::current_exception());
     }
@@ -224,10 +221,9 @@ boost::asio::awaitable<Response> Pipeline::handle_async(Request& req, const Offl
     Response res;
     std::exception_ptr error;
     try {
-        if (auto early = admit(req, route))
-            res = std::move(*early);
-        else if (route->handler)
-            res = route->handler(req);
+        auto answer = answer_in_place(req, route);
+        if (answer)
+            res = std::move(*answer);
         else
             res = co_await route->async_handler(req, offload);
     } catch (...) {

@@ -34,8 +34,9 @@ public:
 
 private:
     std::chrono::steady_clock::time_point begin(Request& req) const;
-    // Matches the route and checks access; an answer when the request ends here (a CORS preflight).
-    std::optional<Response> admit(Request& req, const Route*& route) const;
+    // Matches the route, checks access and runs a synchronous handler: the answer, or empty when the
+    // route's handler is asynchronous.
+    std::optional<Response> answer_in_place(Request& req, const Route*& route) const;
     Response failure(const Request& req, const Route* route, std::exception_ptr error) const;
     Response finish(const Request& req, const Route* route, Response res,
                     std::chrono::steady_clock::time_point started) const;
