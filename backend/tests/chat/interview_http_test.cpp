@@ -505,17 +505,25 @@ TEST_P(InterviewHttp, DeletedAccountTakesItsInterviewWithIt) {
     EXPECT_GT(kept[2], 0);
 }
 
+// A database with the account tables and the first `interview_versions` interview migrations only.
+std::unique_ptr<store::Database> database_of_an_older_build(const std::string& url,
+                                                            std::size_t interview_versions) {
+    auto db = store::open_database(url);
+    auto migrations = auth::auth_module().migrations;
+    const auto interview = interview_migrations();
+    migrations.insert(migrations.end(), interview.begin(),
+                      interview.begin() + static_cast<std::ptrdiff_t>(interview_versions));
+    store::apply_migrations(*db, migrations);
+    return db;
+}
+
 // A database of an older build: its interview rows gain the link to their account (rows an earlier
 // deletion left behind go) and its years, which lack the derived summary, answer as before.
 TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
     auto url = test::fresh_database_url(GetParam());
     std::string kept_user, kept_year = "year-kept", orphan_year = "year-orphan";
     {
-        auto db = store::open_database(url);
-        auto migrations = auth::auth_module().migrations;
-        auto interview = interview_migrations();
-        migrations.insert(migrations.end(), interview.begin(), interview.begin() + 2);
-        store::apply_migrations(*db, migrations);
+        auto db = database_of_an_older_build(url, 2);
         db->write([&](store::Transaction& tx) {
             auth::User user;
             user.state = "active";
@@ -559,11 +567,7 @@ TEST_P(InterviewHttp, YearsWithoutStoredTaskStatesAnswerAsBefore) {
     auto url = test::fresh_database_url(GetParam());
     std::string user_id, old_year = "year-old";
     {
-        auto db = store::open_database(url);
-        auto migrations = auth::auth_module().migrations;
-        auto interview = interview_migrations();
-        migrations.insert(migrations.end(), interview.begin(), interview.begin() + 4);
-        store::apply_migrations(*db, migrations);
+        auto db = database_of_an_older_build(url, 4);
         db->write([&](store::Transaction& tx) {
             auth::User user;
             user.state = "active";

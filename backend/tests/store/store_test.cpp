@@ -28,6 +28,21 @@ protected:
                     "INSERT INTO counter (id, value) VALUES (1, 0);",
                     ""}});
     }
+    // Starts a write of the row 'first' that holds the writer for a while and returns once it runs:
+    // the writes started meanwhile queue behind it and share the next batch. Join the thread.
+    static std::thread hold_the_writer(Database& db) {
+        std::atomic<bool> started{false};
+        std::thread first([&db, &started] {
+            db.write([&](Transaction& tx) {
+                tx.exec("INSERT INTO items (id) VALUES ('first')");
+                started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            });
+        });
+        while (!started) std::this_thread::yield();
+        return first;
+    }
+
     std::string url_;
     std::unique_ptr<Database> db_;
 };
@@ -140,15 +155,7 @@ TEST_P(StoreTest, ConcurrentWritersLoseNoUpdate) {
 // the connection has never seen: it must run, not be refused because the transaction was still failed.
 TEST_P(StoreTest, AWriteAfterAFailedOneInTheSameBatchRunsItsNewStatements) {
     auto db = open_database(url_, {.pool_size = 1});  // one connection: the queued writes share a batch
-    std::atomic<bool> started{false};
-    std::thread first([&] {
-        db->write([&](Transaction& tx) {
-            tx.exec("INSERT INTO items (id) VALUES ('first')");
-            started = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the others queue meanwhile
-        });
-    });
-    while (!started) std::this_thread::yield();
+    std::thread first = hold_the_writer(*db);
     std::exception_ptr duplicate_error, next_error;
     std::thread duplicate([&] {
         try {
@@ -202,15 +209,7 @@ TEST_P(StoreTest, ConcurrentWritesToFewRowsNeverDeadlock) {
 
 // Writes queued behind a running one share the next transaction; each still succeeds or fails alone.
 TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
-    std::atomic<bool> started{false};
-    std::thread first([&] {
-        db_->write([&](Transaction& tx) {
-            tx.exec("INSERT INTO items (id) VALUES ('first')");
-            started = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the others queue meanwhile
-        });
-    });
-    while (!started) std::this_thread::yield();
+    std::thread first = hold_the_writer(*db_);
     struct Writer {
         std::string id;
         enum { fine, throws, duplicate, nested } kind;
