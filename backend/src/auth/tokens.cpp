@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "auth/crypto.hpp"
-#include "store/async_write.hpp"
 
 namespace qv::auth {
 
@@ -42,8 +41,14 @@ std::string new_token(const std::string& family) {
     return family + "." + random_token();
 }
 
+bool same_hash(const std::optional<std::string>& stored, const std::string& hash) {
+    return stored && constant_time_equal(*stored, hash);
+}
+
+}  // namespace
+
 // A new access and refresh token of a family, with the forms stored of them.
-struct TokenPair {
+struct TokenService::TokenPair {
     explicit TokenPair(const std::string& family)
         : access(new_token(family)),
           refresh(new_token(family)),
@@ -51,12 +56,6 @@ struct TokenPair {
           refresh_hash(token_hash(refresh)) {}
     std::string access, refresh, access_hash, refresh_hash;
 };
-
-bool same_hash(const std::optional<std::string>& stored, const std::string& hash) {
-    return stored && constant_time_equal(*stored, hash);
-}
-
-}  // namespace
 
 void TokenService::record_device(store::Transaction& tx, const std::string& user_id,
                                  const DeviceRecord& device, std::int64_t now) {
@@ -111,60 +110,116 @@ void TokenService::revoke_family(store::Transaction& tx, const std::string& fami
     tx.exec("UPDATE token_families SET revoked_ms = ? WHERE id = ? AND revoked_ms IS NULL", {now, family_id});
 }
 
+// A refresh token presented, with the pair that is to replace it.
+struct TokenService::Rotation {
+    Presented token;
+    // Drawn before the write when the token names its family, so the writer only runs statements.
+    std::optional<TokenPair> pair;
+    std::optional<DeviceRecord> device;
+};
+
 boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
     std::string refresh_token, std::optional<DeviceRecord> device) {
-    const auto token = presented(refresh_token);
+    auto token = presented(refresh_token);
     if (!token) co_return std::nullopt;
-    // A token that names its family gets its successors drawn here, so the writer only runs statements.
-    std::optional<TokenPair> drawn;
-    if (!token->family.empty()) drawn = TokenPair(token->family);
-    co_return co_await store::write_async(db_, [&](store::Transaction& tx) -> std::optional<IssuedTokens> {
-        const auto family = family_of(tx, *token);
-        if (!family) return std::nullopt;
-        const auto now = now_ms();
-        const TokenPair pair = drawn ? *drawn : TokenPair(*family);
-        const auto issued = [&](std::string user_id) {
-            if (device) record_device(tx, user_id, *device, now);
-            return IssuedTokens{pair.access, pair.refresh, config_.access_token_ttl, std::move(user_id)};
-        };
+    Rotation rotation{std::move(*token), std::nullopt, std::move(device)};
+    if (!rotation.token.family.empty()) rotation.pair.emplace(rotation.token.family);
+    co_return co_await rotations_.run(std::move(rotation));
+}
 
-        // The usual case, one statement: the current token, unexpired, becomes the previous one. The
-        // condition on the hash also decides between two concurrent uses: only one finds it current.
-        auto rotated = tx.query(
-            "UPDATE token_families SET previous_refresh_hash = refresh_hash, rotated_ms = ?, refresh_hash = "
-            "?, "
-            "refresh_expires_ms = ?, previous_access_hash = access_hash, previous_access_expires_ms = "
-            "access_expires_ms, access_hash = ?, access_expires_ms = ? "
-            "WHERE id = ? AND refresh_hash = ? AND refresh_expires_ms > ? AND revoked_ms IS NULL "
-            "RETURNING user_id",
-            {now, pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
-             now + ms(config_.access_token_ttl), *family, token->hash, now});
-        if (!rotated.empty()) return issued(rotated[0].text(0));
+void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group) {
+    const auto now = now_ms();
+    const auto refresh_expires = now + ms(config_.refresh_token_ttl);
+    const auto access_expires = now + ms(config_.access_token_ttl);
+    const auto issued = [&](Rotations::Member& member, const TokenPair& pair, std::string user_id) {
+        if (member.request.device) record_device(tx, user_id, *member.request.device, now);
+        member.result = IssuedTokens{pair.access, pair.refresh, config_.access_token_ttl, std::move(user_id)};
+    };
 
-        auto rows = tx.query(
-            "SELECT refresh_hash, previous_refresh_hash, rotated_ms, revoked_ms FROM token_families "
-            "WHERE id = ?",
-            {*family});
-        if (rows.empty() || !rows[0].is_null(3)) return std::nullopt;
-        const auto& row = rows[0];
-        if (same_hash(row.optional_text(0), token->hash)) return std::nullopt;  // current, but expired
-        // Presented again. Within the grace period the token replaced last may be used once more: the
-        // pair issued for it is withdrawn and a new pair takes its place. Anything else is a replay.
-        const bool grace =
-            same_hash(row.optional_text(1), token->hash) && now - row.integer(2) <= ms(config_.refresh_grace);
-        if (!grace) {
-            revoke_family(tx, *family, now);
-            return std::nullopt;
+    // The usual case, one statement for many tokens: each current, unexpired token becomes the previous
+    // one of its family. The condition on the hash also decides between two uses of one token: only one
+    // finds it current. The rows of VALUES are (family, presented hash, new refresh hash, new access hash).
+    std::vector<Rotations::Member*> named;
+    for (auto* member : group)
+        if (member->request.pair) named.push_back(member);
+    constexpr std::size_t per_statement = 64;
+    for (std::size_t first = 0; first < named.size(); first += per_statement) {
+        const auto last = std::min(named.size(), first + per_statement);
+        std::string sql =
+            "UPDATE token_families AS f SET previous_refresh_hash = refresh_hash, rotated_ms = ?, "
+            "refresh_hash = v.column3, refresh_expires_ms = ?, previous_access_hash = access_hash, "
+            "previous_access_expires_ms = access_expires_ms, access_hash = v.column4, access_expires_ms = ? "
+            "FROM (VALUES ";
+        store::Params params{now, refresh_expires, access_expires};
+        for (auto i = first; i < last; ++i) {
+            sql += i == first ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+            const auto& rotation = named[i]->request;
+            params.insert(params.end(), {rotation.token.family, rotation.token.hash,
+                                         rotation.pair->refresh_hash, rotation.pair->access_hash});
         }
-        auto replaced = tx.query(
-            "UPDATE token_families SET refresh_hash = ?, refresh_expires_ms = ?, access_hash = ?, "
-            "access_expires_ms = ?, previous_access_hash = NULL, previous_access_expires_ms = NULL "
-            "WHERE id = ? AND previous_refresh_hash = ? AND revoked_ms IS NULL RETURNING user_id",
-            {pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
-             now + ms(config_.access_token_ttl), *family, token->hash});
-        if (replaced.empty()) return std::nullopt;
-        return issued(replaced[0].text(0));
-    });
+        sql +=
+            ") AS v WHERE f.id = v.column1 AND f.refresh_hash = v.column2 AND f.refresh_expires_ms > ? AND "
+            "f.revoked_ms IS NULL RETURNING refresh_hash, user_id";
+        params.emplace_back(now);
+        for (const auto& row : tx.query(sql, params)) {
+            const auto winner = std::find_if(named.begin() + first, named.begin() + last, [&](auto* member) {
+                return member->request.pair->refresh_hash == row.text(0);
+            });
+            if (winner != named.begin() + last) issued(**winner, *(*winner)->request.pair, row.text(1));
+        }
+    }
+
+    for (auto* member : group)
+        if (!member->result) {
+            const auto& token = member->request.token;
+            const auto family = family_of(tx, token);
+            if (!family) {
+                member->result.emplace(std::nullopt);
+                continue;
+            }
+            const TokenPair pair = member->request.pair ? *member->request.pair : TokenPair(*family);
+            if (auto user_id = rotate_one(tx, *family, token.hash, pair, now))
+                issued(*member, pair, std::move(*user_id));
+            else
+                member->result.emplace(std::nullopt);
+        }
+}
+
+std::optional<std::string> TokenService::rotate_one(store::Transaction& tx, const std::string& family,
+                                                    const std::string& presented_hash, const TokenPair& pair,
+                                                    std::int64_t now) {
+    auto rotated = tx.query(
+        "UPDATE token_families SET previous_refresh_hash = refresh_hash, rotated_ms = ?, refresh_hash = ?, "
+        "refresh_expires_ms = ?, previous_access_hash = access_hash, previous_access_expires_ms = "
+        "access_expires_ms, access_hash = ?, access_expires_ms = ? "
+        "WHERE id = ? AND refresh_hash = ? AND refresh_expires_ms > ? AND revoked_ms IS NULL "
+        "RETURNING user_id",
+        {now, pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
+         now + ms(config_.access_token_ttl), family, presented_hash, now});
+    if (!rotated.empty()) return rotated[0].text(0);
+
+    auto rows = tx.query(
+        "SELECT refresh_hash, previous_refresh_hash, rotated_ms, revoked_ms FROM token_families WHERE id = ?",
+        {family});
+    if (rows.empty() || !rows[0].is_null(3)) return std::nullopt;
+    const auto& row = rows[0];
+    if (same_hash(row.optional_text(0), presented_hash)) return std::nullopt;  // current, but expired
+    // Presented again. Within the grace period the token replaced last may be used once more: the
+    // pair issued for it is withdrawn and a new pair takes its place. Anything else is a replay.
+    const bool grace =
+        same_hash(row.optional_text(1), presented_hash) && now - row.integer(2) <= ms(config_.refresh_grace);
+    if (!grace) {
+        revoke_family(tx, family, now);
+        return std::nullopt;
+    }
+    auto replaced = tx.query(
+        "UPDATE token_families SET refresh_hash = ?, refresh_expires_ms = ?, access_hash = ?, "
+        "access_expires_ms = ?, previous_access_hash = NULL, previous_access_expires_ms = NULL "
+        "WHERE id = ? AND previous_refresh_hash = ? AND revoked_ms IS NULL RETURNING user_id",
+        {pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
+         now + ms(config_.access_token_ttl), family, presented_hash});
+    if (replaced.empty()) return std::nullopt;
+    return replaced[0].text(0);
 }
 
 void TokenService::revoke(std::string_view token_text) {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "config/config.hpp"
+#include "store/coalesced_writes.hpp"
 #include "store/database.hpp"
 #include "store/read_cache.hpp"
 
@@ -70,6 +71,17 @@ private:
     static void record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
                               std::int64_t now);
 
+    // Refreshes waiting for the writer at the same time are rotated together (see rotate_group).
+    struct TokenPair;
+    struct Rotation;
+    using Rotations = store::CoalescedWrites<Rotation, std::optional<IssuedTokens>>;
+    void rotate_group(store::Transaction& tx, Rotations::Group& group);
+    // Rotates one token of `family` on its own: a token of the older form, or one the group's statement
+    // left alone (expired, replayed, presented twice at once). The user id when it was rotated.
+    std::optional<std::string> rotate_one(store::Transaction& tx, const std::string& family,
+                                          const std::string& presented_hash, const TokenPair& pair,
+                                          std::int64_t now);
+
     store::Database& db_;
     const Config& config_;
 
@@ -79,6 +91,8 @@ private:
     };
     mutable store::ReadCache<CachedToken> cache_{
         db_, {"token_families", "legacy_token_hashes", "users"}, cache_lifetime, 4096};  // by token hash
+    Rotations rotations_{
+        db_, [this](store::Transaction& tx, Rotations::Group& group) { rotate_group(tx, group); }};
 };
 
 }  // namespace qv::auth

@@ -449,6 +449,40 @@ TEST_P(OAuthTest, ConcurrentUsesOfOneRefreshTokenNeverYieldTwoLiveSessions) {
     EXPECT_EQ(refresh(live[0]).status, 200);
 }
 
+// Refreshes arriving together are rotated together: each answer still belongs to its own session, and
+// a replay among them revokes only its own family.
+TEST_P(OAuthTest, RefreshesArrivingTogetherEachRotateTheirOwnSession) {
+    struct Session {
+        std::string uid, refresh_token;
+        HttpReply reply;
+    };
+    std::vector<Session> sessions;
+    for (int i = 0; i < 8; ++i) {
+        const auto email = "user" + std::to_string(i) + "@example.de";
+        const auto uid = add_user(email, "richtig-geheim");
+        sessions.push_back({uid, field(sign_in(email, "richtig-geheim"), "refresh_token"), {}});
+    }
+    // The last session presents a token two rotations old: a replay.
+    const auto replayed = sessions.back().refresh_token;
+    const auto r2 = field(refresh(replayed), "refresh_token");
+    const auto r3 = field(refresh(r2), "refresh_token");
+    ASSERT_FALSE(r3.empty());
+
+    std::vector<std::thread> clients;
+    for (auto& session : sessions)
+        clients.emplace_back([&] { session.reply = refresh(session.refresh_token); });
+    for (auto& c : clients) c.join();
+
+    for (std::size_t i = 0; i + 1 < sessions.size(); ++i) {
+        const auto& [uid, old_token, reply] = sessions[i];
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        EXPECT_EQ(get_user(uid, field(reply, "access_token")).status, 200) << i;
+        EXPECT_EQ(refresh(field(reply, "refresh_token")).status, 200) << i;
+    }
+    EXPECT_EQ(sessions.back().reply.status, 401);
+    EXPECT_EQ(refresh(r3).status, 401);
+}
+
 // Sessions stored by the first schema (one row per token) keep working after the upgrade: the newest
 // two access tokens, the current refresh token and, within the grace period, the one it replaced.
 class TokenUpgradeTest : public ::testing::TestWithParam<store::Engine> {};

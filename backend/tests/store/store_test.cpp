@@ -5,9 +5,11 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
+#include <mutex>
 #include <thread>
 
 #include "store/async_write.hpp"
+#include "store/coalesced_writes.hpp"
 #include "store/database.hpp"
 #include "store/migrations.hpp"
 #include "store/read_cache.hpp"
@@ -289,6 +291,56 @@ TEST_P(StoreTest, AsyncWritesResumeTheirCoroutineWithTheirOwnOutcome) {
         EXPECT_EQ(tx.query("SELECT id FROM items").size(), static_cast<std::size_t>(stored));
         EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), stored + 1);
     });
+}
+
+// Requests that arrive while a group is being written form the next group, one job for all of them;
+// each caller still gets its own result, and a group that fails fails each of its members.
+TEST_P(StoreTest, CoalescedWritesRunTogetherButAnswerEachCallerAlone) {
+    std::atomic<int> asked{0};
+    std::mutex mutex;
+    std::vector<std::size_t> group_sizes;
+    CoalescedWrites<int, std::string> writes(*db_, [&](Transaction& tx, auto& group) {
+        {
+            std::lock_guard lock(mutex);
+            group_sizes.push_back(group.size());
+        }
+        while (asked < 16) std::this_thread::yield();  // the others queue meanwhile
+        for (auto* member : group) {
+            if (member->request < 0) throw std::runtime_error("refused");
+            tx.exec("INSERT INTO items (id, n) VALUES (?, ?)",
+                    {"c" + std::to_string(member->request), member->request});
+            member->result = "item " + std::to_string(member->request);
+        }
+    });
+    boost::asio::io_context io;
+    std::vector<std::string> outcomes(20);
+    int answered = 0;
+    for (int i = 0; i < 20; ++i)
+        boost::asio::co_spawn(
+            io,
+            [&, i]() -> boost::asio::awaitable<void> {
+                // The last four ask once the others have their answers, and are refused.
+                while (i >= 16 && answered < 16) co_await boost::asio::post(io, boost::asio::use_awaitable);
+                ++asked;
+                try {
+                    outcomes[i] = co_await writes.run(i < 16 ? i : -i);
+                } catch (const std::runtime_error& e) {
+                    outcomes[i] = e.what();
+                }
+                ++answered;
+            },
+            boost::asio::detached);
+    io.run();
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(outcomes[i], i < 16 ? "item " + std::to_string(i) : "refused") << i;
+    // The first group holds the writer until all sixteen have asked: at most one more runs beside it
+    // (a second writer), whatever remains waits as one group.
+    std::size_t groups_of_sixteen = 0;
+    for (std::size_t first16 = 0; groups_of_sixteen < group_sizes.size() && first16 < 16; ++groups_of_sixteen)
+        first16 += group_sizes[groups_of_sixteen];
+    EXPECT_LE(groups_of_sixteen, 3u);
+    db_->read([&](Transaction& tx) { EXPECT_EQ(tx.query("SELECT id FROM items").size(), 16u); });
 }
 
 // A cache keeps what it read across writes to other tables and reads again after a write to its own,
