@@ -1,7 +1,8 @@
 // Writes of one kind that many coroutines ask for at once, run as a group: the requests arriving while
-// an earlier group waits for the writer form the next group, which is one job of the group commit and
-// can send one statement for all of its members instead of one each. Every caller resumes on its own
-// executor with its own result after the commit; when the job fails, each member fails with its error.
+// a group is being written form the next group, which is one job of the group commit and can send one
+// statement for all of its members instead of one each. Groups of one kind run one after the other, so
+// under load they grow instead of splitting between writers. Every caller resumes on its own executor
+// with its own result after the commit; when the job fails, each member fails with its error.
 //
 //   CoalescedWrites<Rotation, Rotated> rotations{db, [](Transaction& tx, auto& members) { ... }};
 //   Rotated r = co_await rotations.run(rotation);
@@ -56,8 +57,8 @@ public:
                 {
                     std::lock_guard lock(mutex_);
                     pending_.push_back(&member);
-                    start = !scheduled_;
-                    scheduled_ = true;
+                    start = !writing_;
+                    writing_ = true;
                 }
                 if (start) schedule();
             },
@@ -66,7 +67,8 @@ public:
     }
 
 private:
-    // Queues the job that takes every request pending when it starts to run.
+    // Queues the job that takes every request pending when it starts to run; once it has ended, the
+    // requests that arrived meanwhile get the next one.
     void schedule() {
         auto group = std::make_shared<Group>();
         db_.write_detached(
@@ -81,20 +83,26 @@ private:
                 if (group->empty()) take_pending(*group);
                 // The member is gone as soon as its coroutine resumes: its callback must not be.
                 for (auto* member : *group) std::exchange(member->resume, {})(error);
+                bool more = false;
+                {
+                    std::lock_guard lock(mutex_);
+                    more = !pending_.empty();
+                    writing_ = more;
+                }
+                if (more) schedule();
             });
     }
 
     void take_pending(Group& group) {
         std::lock_guard lock(mutex_);
         group.swap(pending_);
-        scheduled_ = false;
     }
 
     Database& db_;
     const RunGroup run_group_;
     std::mutex mutex_;
     Group pending_;
-    bool scheduled_ = false;  // a job that will take `pending_` is queued
+    bool writing_ = false;  // a job of this kind is queued or running
 };
 
 }  // namespace qv::store

@@ -334,12 +334,10 @@ TEST_P(StoreTest, CoalescedWritesRunTogetherButAnswerEachCallerAlone) {
 
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(outcomes[i], i < 16 ? "item " + std::to_string(i) : "refused") << i;
-    // The first group holds the writer until all sixteen have asked: at most one more runs beside it
-    // (a second writer), whatever remains waits as one group.
-    std::size_t groups_of_sixteen = 0;
-    for (std::size_t first16 = 0; groups_of_sixteen < group_sizes.size() && first16 < 16; ++groups_of_sixteen)
-        first16 += group_sizes[groups_of_sixteen];
-    EXPECT_LE(groups_of_sixteen, 3u);
+    // Whenever the writer took the first, the sixteen that asked together were written in at most two
+    // groups: the first holds the writer until all have asked.
+    ASSERT_GE(group_sizes.size(), 2u);
+    EXPECT_TRUE(group_sizes[0] == 16 || group_sizes[0] + group_sizes[1] == 16);
     db_->read([&](Transaction& tx) { EXPECT_EQ(tx.query("SELECT id FROM items").size(), 16u); });
 }
 
