@@ -10,7 +10,7 @@ status=0
 
 rss_kb() { awk "/^$2:/ {print \$2}" "/proc/$1/status"; }
 
-# wrk NAME URL [wrk args...] -> "rps p50 p99 errors"
+# wrk URL [wrk args...] -> "rps p50 p99 errors"
 measure() {
   local out
   out=$(wrk -t2 -c64 -d"${duration}s" --latency "$@")
@@ -40,16 +40,25 @@ bench_engine() { # NAME DATABASE-URL
     --data 'grant_type=password&username=bench%40quorvanta.local&password=bench-passwort&scope=offline%20owner')
   uid=$(sed -E 's/.*"user_id":"([^"]+)".*/\1/' <<<"$signin")
   access=$(sed -E 's/.*"access_token":"([^"]+)".*/\1/' <<<"$signin")
-  : >"$work/refresh-tokens"
-  for _ in $(seq 128); do
-    curl -sf -X POST "$base/user" -H 'Content-Type: application/json' \
-      -d '{"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}}' |
-      sed -E 's/.*"refresh_token":"([^"]+)".*/\1\n/' >>"$work/refresh-tokens"
+  # Sessions to refresh: one set to warm up with, one to measure (a rotated token cannot be used again).
+  for set in warm-up measured; do
+    : >"$work/refresh-tokens-$set"
+    for _ in $(seq 128); do
+      curl -sf -X POST "$base/user" -H 'Content-Type: application/json' \
+        -d '{"oauth":{"clientId":"vxwfpvqxs-gsrszsk-dumkoj","scope":"offline owner"}}' |
+        sed -E 's/.*"refresh_token":"([^"]+)".*/\1\n/' >>"$work/refresh-tokens-$set"
+    done
   done
 
+  # Each load runs two seconds unmeasured first: the steady state is measured, not the start-up
+  # (connections, prepared statements and caches of server and database filling up).
+  warm_up() { wrk -t2 -c64 -d2s "$@" >/dev/null; }
+  warm_up "$base/health"
   read -r h_rps h_p50 h_p99 h_err < <(measure "$base/health")
+  warm_up -H "Authorization: Bearer $access" "$base/users/$uid"
   read -r u_rps u_p50 u_p99 u_err < <(measure -H "Authorization: Bearer $access" "$base/users/$uid")
-  read -r r_rps r_p50 r_p99 r_err < <(measure -s backend/bench/refresh.lua "$base/token" -- "$work/refresh-tokens" 2)
+  warm_up -s backend/bench/refresh.lua "$base/token" -- "$work/refresh-tokens-warm-up" 2
+  read -r r_rps r_p50 r_p99 r_err < <(measure -s backend/bench/refresh.lua "$base/token" -- "$work/refresh-tokens-measured" 2)
   local peak_kb; peak_kb=$(rss_kb "$server_pid" VmHWM)
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
 
