@@ -2,6 +2,8 @@
 -- keeps a queue of token families; a request takes one, its answer puts the new token back.
 local tokens = {}
 local client = "Basic dnh3ZnB2cXhzLWdzcnN6c2stZHVta29qOg=="
+-- The client sends its device record with every refresh.
+local device = "%7B%22id%22%3A%22bench-1%22%2C%22name%22%3A%22Firefox%20on%20Linux%22%2C%22type%22%3A%22desktop%22%2C%22appVersion%22%3A%223.2.2%22%7D"
 local thread_index = 0
 local counter = 0
 
@@ -27,7 +29,7 @@ function request()
   return wrk.format("POST", "/token", {
     ["Authorization"] = client,
     ["Content-Type"] = "application/x-www-form-urlencoded; charset=UTF-8",
-  }, "grant_type=refresh_token&scope=offline%20owner&refresh_token=" .. token)
+  }, "device=" .. device .. "&grant_type=refresh_token&scope=offline%20owner&refresh_token=" .. token)
 end
 
 function response(status, headers, body)

@@ -57,21 +57,41 @@ struct TokenService::TokenPair {
     std::string access, refresh, access_hash, refresh_hash;
 };
 
-void TokenService::record_device(store::Transaction& tx, const std::string& user_id,
-                                 const DeviceRecord& device, std::int64_t now) {
-    tx.exec(
-        "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES (?, ?, ?, ?, "
-        "?, ?, ?) "
-        "ON CONFLICT (user_id, id) DO UPDATE SET name = excluded.name, type = excluded.type, "
-        "record = excluded.record, last_seen_ms = excluded.last_seen_ms",
-        {user_id, device.id, device.name, device.type, device.json, now, now});
+void TokenService::record_devices(store::Transaction& tx, const std::vector<DeviceOf>& devices,
+                                  std::int64_t now) {
+    // One statement may not change a row twice: a device named twice counts once, as sent last.
+    std::vector<const DeviceOf*> distinct;
+    for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const DeviceOf* seen) {
+                return seen->user_id == it->user_id && seen->device->id == it->device->id;
+            }))
+            distinct.push_back(&*it);
+    constexpr std::size_t per_statement = 64;
+    for (std::size_t first = 0; first < distinct.size(); first += per_statement) {
+        const auto last = std::min(distinct.size(), first + per_statement);
+        std::string sql =
+            "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES ";
+        store::Params params;
+        for (auto i = first; i < last; ++i) {
+            sql += i == first ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
+            const auto& [user_id, device] = *distinct[i];
+            params.insert(params.end(),
+                          {user_id, device->id, device->name, device->type, device->json, now, now});
+        }
+        // A device seen again within the minute, unchanged, is left as it is: no row to rewrite.
+        sql +=
+            " ON CONFLICT (user_id, id) DO UPDATE SET name = excluded.name, type = excluded.type, "
+            "record = excluded.record, last_seen_ms = excluded.last_seen_ms WHERE devices.record <> "
+            "excluded.record OR devices.last_seen_ms < excluded.last_seen_ms - 60000";
+        tx.exec(sql, params);
+    }
 }
 
 IssuedTokens TokenService::issue(store::Transaction& tx, const std::string& user_id,
                                  const std::optional<DeviceRecord>& device) {
     const auto now = now_ms();
     const auto family = random_id();
-    if (device) record_device(tx, user_id, *device, now);
+    if (device) record_devices(tx, {{user_id, &*device}}, now);
     auto access = new_token(family);
     auto refresh = new_token(family);
     tx.exec(
@@ -131,8 +151,9 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
     const auto now = now_ms();
     const auto refresh_expires = now + ms(config_.refresh_token_ttl);
     const auto access_expires = now + ms(config_.access_token_ttl);
+    std::vector<DeviceOf> devices;  // recorded together at the end
     const auto issued = [&](Rotations::Member& member, const TokenPair& pair, std::string user_id) {
-        if (member.request.device) record_device(tx, user_id, *member.request.device, now);
+        if (member.request.device) devices.push_back({user_id, &*member.request.device});
         member.result = IssuedTokens{pair.access, pair.refresh, config_.access_token_ttl, std::move(user_id)};
     };
 
@@ -183,6 +204,7 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
             else
                 member->result.emplace(std::nullopt);
         }
+    record_devices(tx, devices, now);
 }
 
 std::optional<std::string> TokenService::rotate_one(store::Transaction& tx, const std::string& family,

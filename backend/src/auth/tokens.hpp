@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config.hpp"
 #include "store/coalesced_writes.hpp"
@@ -68,8 +69,13 @@ public:
 
 private:
     static void revoke_family(store::Transaction& tx, const std::string& family_id, std::int64_t now);
-    static void record_device(store::Transaction& tx, const std::string& user_id, const DeviceRecord& device,
-                              std::int64_t now);
+    struct DeviceOf {
+        std::string user_id;
+        const DeviceRecord* device;
+    };
+    // Records (or refreshes) the devices the users signed in or refreshed from, in one statement.
+    static void record_devices(store::Transaction& tx, const std::vector<DeviceOf>& devices,
+                               std::int64_t now);
 
     // Refreshes waiting for the writer at the same time are rotated together (see rotate_group).
     struct TokenPair;

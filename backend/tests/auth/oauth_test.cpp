@@ -59,8 +59,8 @@ protected:
                           {{"X-Auth-Method", method}});
     }
 
-    HttpReply refresh(const std::string& token) {
-        return post_token({{"device", device_json},
+    HttpReply refresh(const std::string& token, const char* device = device_json) {
+        return post_token({{"device", device},
                            {"grant_type", "refresh_token"},
                            {"refresh_token", token},
                            {"scope", "offline owner"}});
@@ -450,7 +450,7 @@ TEST_P(OAuthTest, ConcurrentUsesOfOneRefreshTokenNeverYieldTwoLiveSessions) {
 }
 
 // Refreshes arriving together are rotated together: each answer still belongs to its own session, and
-// a replay among them revokes only its own family.
+// a replay among them revokes only its own family. The first two sessions are one user's on one device.
 TEST_P(OAuthTest, RefreshesArrivingTogetherEachRotateTheirOwnSession) {
     struct Session {
         std::string uid, refresh_token;
@@ -458,8 +458,8 @@ TEST_P(OAuthTest, RefreshesArrivingTogetherEachRotateTheirOwnSession) {
     };
     std::vector<Session> sessions;
     for (int i = 0; i < 8; ++i) {
-        const auto email = "user" + std::to_string(i) + "@example.de";
-        const auto uid = add_user(email, "richtig-geheim");
+        const auto email = "user" + std::to_string(i == 1 ? 0 : i) + "@example.de";
+        const auto uid = i == 1 ? sessions[0].uid : add_user(email, "richtig-geheim");
         sessions.push_back({uid, field(sign_in(email, "richtig-geheim"), "refresh_token"), {}});
     }
     // The last session presents a token two rotations old: a replay.
@@ -468,10 +468,18 @@ TEST_P(OAuthTest, RefreshesArrivingTogetherEachRotateTheirOwnSession) {
     const auto r3 = field(refresh(r2), "refresh_token");
     ASSERT_FALSE(r3.empty());
 
+    // The app was updated meanwhile: the device record changes with these refreshes.
+    const char* updated_device =
+        R"({"id":"dev-1","name":"Firefox on Linux","type":"desktop","appVersion":"3.3.0"})";
     std::vector<std::thread> clients;
     for (auto& session : sessions)
-        clients.emplace_back([&] { session.reply = refresh(session.refresh_token); });
+        clients.emplace_back([&] { session.reply = refresh(session.refresh_token, updated_device); });
     for (auto& c : clients) c.join();
+    db().read([&](store::Transaction& tx) {
+        const auto rows = tx.query("SELECT record FROM devices WHERE user_id = ?", {sessions[2].uid});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].text(0), updated_device);
+    });
 
     for (std::size_t i = 0; i + 1 < sessions.size(); ++i) {
         const auto& [uid, old_token, reply] = sessions[i];
