@@ -517,6 +517,23 @@ std::unique_ptr<store::Database> database_of_an_older_build(const std::string& u
     return db;
 }
 
+// What an older build stored for one account: the account, and a year of the fixture content with its tasks.
+std::string add_old_account(store::Transaction& tx) {
+    auth::User user;
+    user.state = "active";
+    user.email = "old@example.de";
+    return auth::create_user(tx, user).id;
+}
+
+void insert_old_year(store::Transaction& tx, const std::string& id, const std::string& owner) {
+    YearRow y;
+    y.id = id;
+    y.user_id = owner;
+    y.year = 2024;
+    y.version = "fixture.1";
+    insert_year(tx, y, {"base", "partner", "extra"});
+}
+
 // A database of an older build: its interview rows gain the link to their account (rows an earlier
 // deletion left behind go) and its years, which lack the derived summary, answer as before.
 TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
@@ -525,18 +542,10 @@ TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
     {
         auto db = database_of_an_older_build(url, 2);
         db->write([&](store::Transaction& tx) {
-            auth::User user;
-            user.state = "active";
-            user.email = "old@example.de";
-            kept_user = auth::create_user(tx, user).id;
+            kept_user = add_old_account(tx);
             for (const auto& [id, owner] :
                  {std::pair{kept_year, kept_user}, std::pair{orphan_year, std::string("gone")}}) {
-                YearRow y;
-                y.id = id;
-                y.user_id = owner;
-                y.year = 2024;
-                y.version = "fixture.1";
-                insert_year(tx, y, {"base", "partner", "extra"});
+                insert_old_year(tx, id, owner);
                 MessageRow m;
                 m.id = id + "-hello";
                 m.role = "bot";
@@ -569,16 +578,8 @@ TEST_P(InterviewHttp, YearsWithoutStoredTaskStatesAnswerAsBefore) {
     {
         auto db = database_of_an_older_build(url, 4);
         db->write([&](store::Transaction& tx) {
-            auth::User user;
-            user.state = "active";
-            user.email = "old@example.de";
-            user_id = auth::create_user(tx, user).id;
-            YearRow y;
-            y.id = old_year;
-            y.user_id = user_id;
-            y.year = 2024;
-            y.version = "fixture.1";
-            insert_year(tx, y, {"base", "partner", "extra"});
+            user_id = add_old_account(tx);
+            insert_old_year(tx, old_year, user_id);
             std::string facts = R"({"status":"married"})";
             tx.exec(
                 "UPDATE interview_tasks SET status = 'done', answered = 1, open_node_id = 'done', facts = ?, "
