@@ -45,6 +45,15 @@ bool same_hash(const std::optional<std::string>& stored, const std::string& hash
     return stored && constant_time_equal(*stored, hash);
 }
 
+// Statements that write many rows at once take at most this many, each row a "(?, ...)" of `columns`.
+constexpr std::size_t rows_per_statement = 64;
+
+std::string placeholder_row(std::size_t columns, bool first) {
+    std::string row = first ? "(?" : ", (?";
+    for (std::size_t c = 1; c < columns; ++c) row += ", ?";
+    return row + ")";
+}
+
 }  // namespace
 
 // A new access and refresh token of a family, with the forms stored of them.
@@ -66,14 +75,13 @@ void TokenService::record_devices(store::Transaction& tx, const std::vector<Devi
                 return seen->user_id == it->user_id && seen->device->id == it->device->id;
             }))
             distinct.push_back(&*it);
-    constexpr std::size_t per_statement = 64;
-    for (std::size_t first = 0; first < distinct.size(); first += per_statement) {
-        const auto last = std::min(distinct.size(), first + per_statement);
+    for (std::size_t first = 0; first < distinct.size(); first += rows_per_statement) {
+        const auto last = std::min(distinct.size(), first + rows_per_statement);
         std::string sql =
             "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES ";
         store::Params params;
         for (auto i = first; i < last; ++i) {
-            sql += i == first ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
+            sql += placeholder_row(7, i == first);
             const auto& [user_id, device] = *distinct[i];
             params.insert(params.end(),
                           {user_id, device->id, device->name, device->type, device->json, now, now});
@@ -163,9 +171,8 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
     std::vector<Rotations::Member*> named;
     for (auto* member : group)
         if (member->request.pair) named.push_back(member);
-    constexpr std::size_t per_statement = 64;
-    for (std::size_t first = 0; first < named.size(); first += per_statement) {
-        const auto last = std::min(named.size(), first + per_statement);
+    for (std::size_t first = 0; first < named.size(); first += rows_per_statement) {
+        const auto last = std::min(named.size(), first + rows_per_statement);
         std::string sql =
             "UPDATE token_families AS f SET previous_refresh_hash = refresh_hash, rotated_ms = ?, "
             "refresh_hash = v.column3, refresh_expires_ms = ?, previous_access_hash = access_hash, "
@@ -173,7 +180,7 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
             "FROM (VALUES ";
         store::Params params{now, refresh_expires, access_expires};
         for (auto i = first; i < last; ++i) {
-            sql += i == first ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+            sql += placeholder_row(4, i == first);
             const auto& rotation = named[i]->request;
             params.insert(params.end(), {rotation.token.family, rotation.token.hash,
                                          rotation.pair->refresh_hash, rotation.pair->access_hash});
