@@ -1,6 +1,8 @@
 #include "auth/tokens.hpp"
 
 #include <algorithm>
+#include <boost/json/array.hpp>
+#include <boost/json/serialize.hpp>
 
 #include "auth/crypto.hpp"
 
@@ -54,6 +56,23 @@ std::string placeholder_row(std::size_t columns, bool first) {
     return row + ")";
 }
 
+// Ends an INSERT into devices. A device seen again within the minute, unchanged, is left as it is: no
+// row to rewrite.
+constexpr std::string_view device_seen_again =
+    " ON CONFLICT (user_id, id) DO UPDATE SET name = excluded.name, type = excluded.type, "
+    "record = excluded.record, last_seen_ms = excluded.last_seen_ms WHERE devices.record <> "
+    "excluded.record OR devices.last_seen_ms < excluded.last_seen_ms - 60000";
+
+// Rotates the token of each row of `rotations`, a WITH query's table of (family, presented,
+// new_refresh_hash, new_access_hash): each current, unexpired token becomes the previous one of its family. The condition on
+// the hash also decides between two uses of one token: only one finds it current.
+constexpr std::string_view rotate_current =
+    "UPDATE token_families AS f SET previous_refresh_hash = refresh_hash, rotated_ms = ?, "
+    "refresh_hash = v.new_refresh_hash, refresh_expires_ms = ?, previous_access_hash = access_hash, "
+    "previous_access_expires_ms = access_expires_ms, access_hash = v.new_access_hash, access_expires_ms = ? "
+    "FROM rotations AS v WHERE f.id = v.family AND f.refresh_hash = v.presented AND "
+    "f.refresh_expires_ms > ? AND f.revoked_ms IS NULL RETURNING refresh_hash, user_id";
+
 }  // namespace
 
 // A new access and refresh token of a family, with the forms stored of them.
@@ -86,11 +105,7 @@ void TokenService::record_devices(store::Transaction& tx, const std::vector<Devi
             params.insert(params.end(),
                           {user_id, device->id, device->name, device->type, device->json, now, now});
         }
-        // A device seen again within the minute, unchanged, is left as it is: no row to rewrite.
-        sql +=
-            " ON CONFLICT (user_id, id) DO UPDATE SET name = excluded.name, type = excluded.type, "
-            "record = excluded.record, last_seen_ms = excluded.last_seen_ms WHERE devices.record <> "
-            "excluded.record OR devices.last_seen_ms < excluded.last_seen_ms - 60000";
+        sql += device_seen_again;
         tx.exec(sql, params);
     }
 }
@@ -155,45 +170,88 @@ boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
     co_return co_await rotations_.run(std::move(rotation));
 }
 
+// SQLite: the rotations as VALUES rows; the devices are recorded by a statement of their own.
+std::pair<std::string, store::Params> TokenService::rotate_statement(const std::vector<Rotations::Member*>& named,
+                                                                     std::size_t first, std::size_t last,
+                                                                     const RotationTimes& times) {
+    std::string sql = "WITH rotations (family, presented, new_refresh_hash, new_access_hash) AS (VALUES ";
+    store::Params params;
+    for (auto i = first; i < last; ++i) {
+        sql += placeholder_row(4, i == first);
+        const auto& rotation = named[i]->request;
+        params.insert(params.end(), {rotation.token.family, rotation.token.hash, rotation.pair->refresh_hash,
+                                     rotation.pair->access_hash});
+    }
+    sql += ") ";
+    sql += rotate_current;
+    params.insert(params.end(), {times.now, times.refresh_expires, times.access_expires, times.now});
+    return {std::move(sql), std::move(params)};
+}
+
+// PostgreSQL: the rotations as one JSON parameter, so that the statement is the same for every size of
+// group and PostgreSQL does not set up an expression per value; the devices of the rotated tokens are
+// recorded in the same statement, which saves the group a round trip.
+std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
+    const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
+    const RotationTimes& times) {
+    boost::json::array rows;
+    for (auto i = first; i < last; ++i) {
+        const auto& rotation = named[i]->request;
+        boost::json::object row{{"family", rotation.token.family},
+                         {"presented", rotation.token.hash},
+                         {"new_refresh_hash", rotation.pair->refresh_hash},
+                         {"new_access_hash", rotation.pair->access_hash},
+                         {"sent", i}};
+        if (const auto& device = rotation.device) {
+            row["device_id"] = device->id;
+            row["device_name"] = device->name;
+            row["device_type"] = device->type;
+            row["device_record"] = device->json;
+        }
+        rows.push_back(std::move(row));
+    }
+    // A device named twice counts once, as sent last (one statement may not change a row twice).
+    std::string sql =
+        "WITH rotations AS (SELECT * FROM json_to_recordset(CAST(? AS json)) AS r(family text, presented text, "
+        "new_refresh_hash text, new_access_hash text, device_id text, device_name text, device_type text, "
+        "device_record text, sent integer)), rotated AS (";
+    sql += rotate_current;
+    sql +=
+        ", v.device_id, v.device_name, v.device_type, v.device_record, v.sent), seen AS (INSERT INTO devices "
+        "(user_id, id, name, type, record, added_ms, last_seen_ms) SELECT DISTINCT ON (user_id, device_id) "
+        "user_id, device_id, device_name, device_type, device_record, CAST(? AS BIGINT), CAST(? AS BIGINT) FROM "
+        "rotated WHERE device_id IS NOT NULL ORDER BY user_id, device_id, sent DESC";
+    sql += device_seen_again;
+    sql += ") SELECT refresh_hash, user_id FROM rotated";
+    return {std::move(sql), store::Params{boost::json::serialize(rows), times.now, times.refresh_expires,
+                                          times.access_expires, times.now, times.now, times.now}};
+}
+
 void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group) {
     const auto now = now_ms();
-    const auto refresh_expires = now + ms(config_.refresh_token_ttl);
-    const auto access_expires = now + ms(config_.access_token_ttl);
+    const RotationTimes times{now, now + ms(config_.refresh_token_ttl), now + ms(config_.access_token_ttl)};
     std::vector<DeviceOf> devices;  // recorded together at the end
-    const auto issued = [&](Rotations::Member& member, const TokenPair& pair, std::string user_id) {
-        if (member.request.device) devices.push_back({user_id, &*member.request.device});
+    const auto issued = [&](Rotations::Member& member, const TokenPair& pair, std::string user_id,
+                            bool record_device) {
+        if (record_device && member.request.device) devices.push_back({user_id, &*member.request.device});
         member.result = IssuedTokens{pair.access, pair.refresh, config_.access_token_ttl, std::move(user_id)};
     };
 
-    // The usual case, one statement for many tokens: each current, unexpired token becomes the previous
-    // one of its family. The condition on the hash also decides between two uses of one token: only one
-    // finds it current. The rows of VALUES are (family, presented hash, new refresh hash, new access hash).
+    // The usual case, one statement for many tokens.
     std::vector<Rotations::Member*> named;
     for (auto* member : group)
         if (member->request.pair) named.push_back(member);
+    const bool devices_along = db_.engine() == store::Engine::postgresql;
     for (std::size_t first = 0; first < named.size(); first += rows_per_statement) {
         const auto last = std::min(named.size(), first + rows_per_statement);
-        std::string sql =
-            "UPDATE token_families AS f SET previous_refresh_hash = refresh_hash, rotated_ms = ?, "
-            "refresh_hash = v.column3, refresh_expires_ms = ?, previous_access_hash = access_hash, "
-            "previous_access_expires_ms = access_expires_ms, access_hash = v.column4, access_expires_ms = ? "
-            "FROM (VALUES ";
-        store::Params params{now, refresh_expires, access_expires};
-        for (auto i = first; i < last; ++i) {
-            sql += placeholder_row(4, i == first);
-            const auto& rotation = named[i]->request;
-            params.insert(params.end(), {rotation.token.family, rotation.token.hash,
-                                         rotation.pair->refresh_hash, rotation.pair->access_hash});
-        }
-        sql +=
-            ") AS v WHERE f.id = v.column1 AND f.refresh_hash = v.column2 AND f.refresh_expires_ms > ? AND "
-            "f.revoked_ms IS NULL RETURNING refresh_hash, user_id";
-        params.emplace_back(now);
+        auto [sql, params] = devices_along ? rotate_and_record_statement(named, first, last, times)
+                                           : rotate_statement(named, first, last, times);
         for (const auto& row : tx.query(sql, params)) {
             const auto winner = std::find_if(named.begin() + first, named.begin() + last, [&](auto* member) {
                 return member->request.pair->refresh_hash == row.text(0);
             });
-            if (winner != named.begin() + last) issued(**winner, *(*winner)->request.pair, row.text(1));
+            if (winner != named.begin() + last)
+                issued(**winner, *(*winner)->request.pair, row.text(1), !devices_along);
         }
     }
 
@@ -207,7 +265,7 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
             }
             const TokenPair pair = member->request.pair ? *member->request.pair : TokenPair(*family);
             if (auto user_id = rotate_one(tx, *family, token.hash, pair, now))
-                issued(*member, pair, std::move(*user_id));
+                issued(*member, pair, std::move(*user_id), true);
             else
                 member->result.emplace(std::nullopt);
         }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/config.hpp"
@@ -82,6 +83,17 @@ private:
     struct Rotation;
     using Rotations = store::CoalescedWrites<Rotation, std::optional<IssuedTokens>>;
     void rotate_group(store::Transaction& tx, Rotations::Group& group);
+    struct RotationTimes {
+        std::int64_t now, refresh_expires, access_expires;
+    };
+    // The statement rotating members [first, last) of `named` whose tokens are current, answering the new
+    // refresh hash and user of each rotated token.
+    static std::pair<std::string, store::Params> rotate_statement(const std::vector<Rotations::Member*>& named,
+                                                                  std::size_t first, std::size_t last,
+                                                                  const RotationTimes& times);
+    static std::pair<std::string, store::Params> rotate_and_record_statement(
+        const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
+        const RotationTimes& times);
     // Rotates one token of `family` on its own: a token of the older form, or one the group's statement
     // left alone (expired, replayed, presented twice at once). The user id when it was rotated.
     std::optional<std::string> rotate_one(store::Transaction& tx, const std::string& family,
