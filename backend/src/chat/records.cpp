@@ -293,7 +293,54 @@ ALTER TABLE interview_years ADD COLUMN revalidation_origin TEXT NOT NULL DEFAULT
 )",
              ""},
             // The states of the year's tasks, so that a change of one task's state needs no other row.
-            {"interview", 5, "ALTER TABLE interview_years ADD COLUMN task_states TEXT", ""}};
+            {"interview", 5, "ALTER TABLE interview_years ADD COLUMN task_states TEXT", ""},
+            // SQLite: tasks and messages are found by their key only, so they are kept in the key's own
+            // tree: a message written is one tree less to change, and a task's messages lie together.
+            // PostgreSQL keeps every table in a heap of its own; nothing changes there.
+            {"interview", 6, R"(
+CREATE TABLE interview_tasks_new (
+  year_id TEXT NOT NULL REFERENCES interview_years(id) ON DELETE CASCADE,
+  task_id TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  status TEXT NOT NULL,
+  open_message_id TEXT NOT NULL,
+  open_node_id TEXT NOT NULL,
+  answered INTEGER NOT NULL,
+  progress DOUBLE PRECISION NOT NULL,
+  facts TEXT NOT NULL,
+  settled_facts TEXT NOT NULL,
+  needs_revalidation INTEGER NOT NULL,
+  revalidation_origin TEXT NOT NULL,
+  edit_start_id TEXT NOT NULL,
+  edit_end_node TEXT NOT NULL,
+  snapshot TEXT,
+  next_seq BIGINT NOT NULL,
+  PRIMARY KEY (year_id, task_id)
+) WITHOUT ROWID;
+INSERT INTO interview_tasks_new SELECT * FROM interview_tasks;
+DROP TABLE interview_tasks;
+ALTER TABLE interview_tasks_new RENAME TO interview_tasks;
+CREATE TABLE interview_messages_new (
+  year_id TEXT NOT NULL REFERENCES interview_years(id) ON DELETE CASCADE,
+  task_id TEXT NOT NULL,
+  seq BIGINT NOT NULL,
+  id TEXT NOT NULL,
+  role TEXT NOT NULL,
+  node_id TEXT NOT NULL,
+  part INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  facts TEXT NOT NULL,
+  created_ms BIGINT NOT NULL,
+  state INTEGER NOT NULL,
+  in_edit INTEGER NOT NULL,
+  PRIMARY KEY (year_id, task_id, seq)
+) WITHOUT ROWID;
+INSERT INTO interview_messages_new SELECT * FROM interview_messages;
+DROP TABLE interview_messages;
+ALTER TABLE interview_messages_new RENAME TO interview_messages;
+CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_id, id);
+)",
+             "SELECT 1"}};
 }
 
 std::string TaskRow::to_snapshot() const {
