@@ -172,7 +172,10 @@ std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::
     auto text = [&](std::string_view key, std::size_t max) -> std::string {
         auto it = obj.find(key);
         if (it == obj.end() || it->value().is_null()) return {};
-        if (!it->value().is_string() || it->value().as_string().size() > max) throw bad();
+        // No NUL: PostgreSQL's text cannot hold one, and a group of refreshes would fail with it.
+        if (!it->value().is_string() || it->value().as_string().size() > max ||
+            it->value().as_string().find('\0') != boost::json::string::npos)
+            throw bad();
         return std::string(it->value().as_string());
     };
     DeviceRecord device{text("id", 128), text("name", 512), text("type", 32), boost::json::serialize(value)};

@@ -333,6 +333,10 @@ TEST_P(OAuthTest, MalformedTokenRequestsAnswer400) {
          {"password", "richtig-geheim"},
          {"username", "anna@example.de"},
          {"device", "[1]"}},
+        {{"grant_type", "password"},
+         {"password", "richtig-geheim"},
+         {"username", "anna@example.de"},
+         {"device", R"({"id":"pc","name":"Anna\u0000s PC"})"}},
     };
     for (const auto& body : bodies) EXPECT_EQ(post_token(body).status, 400) << test::form(body);
 }
