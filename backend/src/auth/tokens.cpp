@@ -210,21 +210,26 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
         }
         rows.push_back(std::move(row));
     }
-    // A device named twice counts once, as sent last (one statement may not change a row twice).
+    // A device named twice counts once, as sent last (one statement may not change a row twice). One
+    // seen again unchanged within the minute is left out before the insert: PostgreSQL would lock its
+    // row (a write) even where ON CONFLICT then leaves it alone.
     std::string sql =
         "WITH rotations AS (SELECT * FROM json_to_recordset(CAST(? AS json)) AS r(family text, presented text, "
         "new_refresh_hash text, new_access_hash text, device_id text, device_name text, device_type text, "
         "device_record text, sent integer)), rotated AS (";
     sql += rotate_current;
     sql +=
-        ", v.device_id, v.device_name, v.device_type, v.device_record, v.sent), seen AS (INSERT INTO devices "
-        "(user_id, id, name, type, record, added_ms, last_seen_ms) SELECT DISTINCT ON (user_id, device_id) "
-        "user_id, device_id, device_name, device_type, device_record, CAST(? AS BIGINT), CAST(? AS BIGINT) FROM "
-        "rotated WHERE device_id IS NOT NULL ORDER BY user_id, device_id, sent DESC";
+        ", v.device_id, v.device_name, v.device_type, v.device_record, v.sent), latest AS (SELECT DISTINCT ON "
+        "(user_id, device_id) user_id, device_id, device_name, device_type, device_record FROM rotated WHERE "
+        "device_id IS NOT NULL ORDER BY user_id, device_id, sent DESC), seen AS (INSERT INTO devices (user_id, id, "
+        "name, type, record, added_ms, last_seen_ms) SELECT user_id, device_id, device_name, device_type, "
+        "device_record, CAST(? AS BIGINT), CAST(? AS BIGINT) FROM latest AS l WHERE NOT EXISTS (SELECT 1 FROM "
+        "devices AS d WHERE d.user_id = l.user_id AND d.id = l.device_id AND d.record = l.device_record AND "
+        "d.last_seen_ms >= CAST(? AS BIGINT) - 60000)";
     sql += device_seen_again;
     sql += ") SELECT refresh_hash, user_id FROM rotated";
     return {std::move(sql), store::Params{boost::json::serialize(rows), times.now, times.refresh_expires,
-                                          times.access_expires, times.now, times.now, times.now}};
+                                          times.access_expires, times.now, times.now, times.now, times.now}};
 }
 
 void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group) {
