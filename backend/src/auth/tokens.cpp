@@ -64,8 +64,8 @@ constexpr std::string_view device_seen_again =
     "excluded.record OR devices.last_seen_ms < excluded.last_seen_ms - 60000";
 
 // Rotates the token of each row of `rotations`, a WITH query's table of (family, presented,
-// new_refresh_hash, new_access_hash): each current, unexpired token becomes the previous one of its family. The condition on
-// the hash also decides between two uses of one token: only one finds it current.
+// new_refresh_hash, new_access_hash): each current, unexpired token becomes the previous one of its family.
+// The condition on the hash also decides between two uses of one token: only one finds it current.
 constexpr std::string_view rotate_current =
     "UPDATE token_families AS f SET previous_refresh_hash = refresh_hash, rotated_ms = ?, "
     "refresh_hash = v.new_refresh_hash, refresh_expires_ms = ?, previous_access_hash = access_hash, "
@@ -171,9 +171,9 @@ boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
 }
 
 // SQLite: the rotations as VALUES rows; the devices are recorded by a statement of their own.
-std::pair<std::string, store::Params> TokenService::rotate_statement(const std::vector<Rotations::Member*>& named,
-                                                                     std::size_t first, std::size_t last,
-                                                                     const RotationTimes& times) {
+std::pair<std::string, store::Params> TokenService::rotate_statement(
+    const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
+    const RotationTimes& times) {
     std::string sql = "WITH rotations (family, presented, new_refresh_hash, new_access_hash) AS (VALUES ";
     store::Params params;
     for (auto i = first; i < last; ++i) {
@@ -198,10 +198,10 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
     for (auto i = first; i < last; ++i) {
         const auto& rotation = named[i]->request;
         boost::json::object row{{"family", rotation.token.family},
-                         {"presented", rotation.token.hash},
-                         {"new_refresh_hash", rotation.pair->refresh_hash},
-                         {"new_access_hash", rotation.pair->access_hash},
-                         {"sent", i}};
+                                {"presented", rotation.token.hash},
+                                {"new_refresh_hash", rotation.pair->refresh_hash},
+                                {"new_access_hash", rotation.pair->access_hash},
+                                {"sent", i}};
         if (const auto& device = rotation.device) {
             row["device_id"] = device->id;
             row["device_name"] = device->name;
@@ -214,17 +214,19 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
     // seen again unchanged within the minute is left out before the insert: PostgreSQL would lock its
     // row (a write) even where ON CONFLICT then leaves it alone.
     std::string sql =
-        "WITH rotations AS (SELECT * FROM json_to_recordset(CAST(? AS json)) AS r(family text, presented text, "
-        "new_refresh_hash text, new_access_hash text, device_id text, device_name text, device_type text, "
-        "device_record text, sent integer)), rotated AS (";
+        "WITH rotations AS (SELECT * FROM json_to_recordset(CAST(? AS json)) AS r(family text, "
+        "presented text, new_refresh_hash text, new_access_hash text, device_id text, device_name text, "
+        "device_type text, device_record text, sent integer)), "
+        "rotated AS (";
     sql += rotate_current;
     sql +=
-        ", v.device_id, v.device_name, v.device_type, v.device_record, v.sent), latest AS (SELECT DISTINCT ON "
-        "(user_id, device_id) user_id, device_id, device_name, device_type, device_record FROM rotated WHERE "
-        "device_id IS NOT NULL ORDER BY user_id, device_id, sent DESC), seen AS (INSERT INTO devices (user_id, id, "
-        "name, type, record, added_ms, last_seen_ms) SELECT user_id, device_id, device_name, device_type, "
-        "device_record, CAST(? AS BIGINT), CAST(? AS BIGINT) FROM latest AS l WHERE NOT EXISTS (SELECT 1 FROM "
-        "devices AS d WHERE d.user_id = l.user_id AND d.id = l.device_id AND d.record = l.device_record AND "
+        ", v.device_id, v.device_name, v.device_type, v.device_record, v.sent), "
+        "latest AS (SELECT DISTINCT ON (user_id, device_id) user_id, device_id, device_name, device_type, "
+        "device_record FROM rotated WHERE device_id IS NOT NULL ORDER BY user_id, device_id, sent DESC), "
+        "seen AS (INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) "
+        "SELECT user_id, device_id, device_name, device_type, device_record, CAST(? AS BIGINT), "
+        "CAST(? AS BIGINT) FROM latest AS l WHERE NOT EXISTS (SELECT 1 FROM devices AS d WHERE "
+        "d.user_id = l.user_id AND d.id = l.device_id AND d.record = l.device_record AND "
         "d.last_seen_ms >= CAST(? AS BIGINT) - 60000)";
     sql += device_seen_again;
     sql += ") SELECT refresh_hash, user_id FROM rotated";

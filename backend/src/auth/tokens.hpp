@@ -88,9 +88,9 @@ private:
     };
     // The statement rotating members [first, last) of `named` whose tokens are current, answering the new
     // refresh hash and user of each rotated token.
-    static std::pair<std::string, store::Params> rotate_statement(const std::vector<Rotations::Member*>& named,
-                                                                  std::size_t first, std::size_t last,
-                                                                  const RotationTimes& times);
+    static std::pair<std::string, store::Params> rotate_statement(
+        const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
+        const RotationTimes& times);
     static std::pair<std::string, store::Params> rotate_and_record_statement(
         const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
         const RotationTimes& times);
