@@ -39,10 +39,10 @@ public:
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 5000);
-        // Reads map the database file instead of copying pages with read().
-        script(
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA "
-            "mmap_size=268435456;");
+        // Pages are read with read(), not through a memory map: a connection drops its whole map when it
+        // begins a read after another one committed, and under writes every page it then touches faults
+        // in again (across threads, with a TLB shootdown), which costs more than the copies saved.
+        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     }
     ~Connection() {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
