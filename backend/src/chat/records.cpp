@@ -340,7 +340,11 @@ DROP TABLE interview_messages;
 ALTER TABLE interview_messages_new RENAME TO interview_messages;
 CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_id, id);
 )",
-             "SELECT 1"}};
+             "SELECT 1"},
+            // Messages are looked up by id only within their task, whose messages the key keeps
+            // together, and only when an answer is edited or deleted; an index of their own cost every
+            // message written and deleted a second tree to change.
+            {"interview", 7, "DROP INDEX interview_messages_id", ""}};
 }
 
 std::string TaskRow::to_snapshot() const {
