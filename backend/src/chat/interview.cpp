@@ -452,7 +452,8 @@ struct Runner {
     std::map<std::string, MessageRow> pool;  // earlier answers an edit may reuse, by node
     std::string first_id;
     std::string last_bot_id;
-    std::optional<Facts> merged;  // see facts()
+    std::optional<Facts> merged;        // see facts()
+    std::vector<MessageRow> unwritten;  // shown, not yet handed to the store (see write_messages)
 
     Runner(Op& o, TaskRow& row) : op(o), t(row), task(o.content_task(row)) {}
 
@@ -484,12 +485,18 @@ struct Runner {
         m.seq = t.next_seq++;
         m.created_ms = op.now;
         m.in_edit = t.snapshot.has_value();
-        op.write([year_id = op.year.id, task_id = t.task_id, m](store::Transaction& w) {
-            insert_message(w, year_id, task_id, m);
-        });
         if (first_id.empty()) first_id = m.id;
         out.push_back(message_json(m, task, op.lang, body));
+        unwritten.push_back(std::move(m));
         t.dirty = true;
+    }
+
+    // The messages of a walk go to the store together, in one statement, before anything after them.
+    void write_messages() {
+        if (unwritten.empty()) return;
+        op.write([year_id = op.year.id, task_id = t.task_id, rows = std::move(unwritten)](
+                     store::Transaction& w) { insert_messages(w, year_id, task_id, rows); });
+        unwritten.clear();
     }
 
     void bot(const BotPart& part) {
@@ -586,6 +593,7 @@ struct Runner {
 
     // Where the task stands after a run that stopped at `stop`.
     void settle(const Node* stop) {
+        write_messages();
         t.open_node_id = stop->id;
         if (is_end(*stop)) {
             t.open_message_id.clear();

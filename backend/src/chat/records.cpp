@@ -1,5 +1,6 @@
 #include "chat/records.hpp"
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -533,14 +534,24 @@ std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::stri
     return out;
 }
 
-void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
-                    const MessageRow& m) {
-    tx.exec(
-        "INSERT INTO interview_messages (year_id, task_id, seq, id, role, node_id, part, body, facts, "
-        "created_ms, state, "
-        "in_edit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
-        {year_id, task_id, m.seq, m.id, m.role, m.node_id, m.part, m.body, text_of(m.facts), m.created_ms,
-         m.in_edit});
+void insert_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                     const std::vector<MessageRow>& messages) {
+    constexpr std::size_t rows_per_statement = 32;
+    for (std::size_t first = 0; first < messages.size(); first += rows_per_statement) {
+        const auto last = std::min(messages.size(), first + rows_per_statement);
+        std::string sql =
+            "INSERT INTO interview_messages (year_id, task_id, seq, id, role, node_id, part, body, facts, "
+            "created_ms, state, in_edit) VALUES ";
+        store::Params params;
+        for (auto i = first; i < last; ++i) {
+            const auto& m = messages[i];
+            sql += i == first ? "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"
+                              : ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)";
+            params.insert(params.end(), {year_id, task_id, m.seq, m.id, m.role, m.node_id, m.part, m.body,
+                                         text_of(m.facts), m.created_ms, m.in_edit});
+        }
+        tx.exec(sql, params);
+    }
 }
 
 void cut_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id,

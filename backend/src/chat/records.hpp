@@ -128,8 +128,8 @@ std::optional<MessageRow> find_shown_message(store::Transaction& tx, const std::
 // The answers an edit replaced (kept for reuse and for abort), latest per node.
 std::vector<MessageRow> replaced_answers(store::Transaction& tx, const std::string& year_id,
                                          const std::string& task_id);
-void insert_message(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
-                    const MessageRow& m);
+void insert_messages(store::Transaction& tx, const std::string& year_id, const std::string& task_id,
+                     const std::vector<MessageRow>& messages);
 
 // Takes the shown messages from `from_seq` on out of the chat: kept as replaced while `keep` (an
 // edit session may bring them back), else removed. Messages written during the session go in any case.

@@ -550,7 +550,7 @@ TEST_P(InterviewHttp, MigrationLinksExistingRowsToTheirAccounts) {
                 m.id = id + "-hello";
                 m.role = "bot";
                 m.node_id = "hello";
-                insert_message(tx, id, "base", m);
+                insert_messages(tx, id, "base", {m});
             }
         });
     }
