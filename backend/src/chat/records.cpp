@@ -295,9 +295,10 @@ ALTER TABLE interview_years ADD COLUMN revalidation_origin TEXT NOT NULL DEFAULT
              ""},
             // The states of the year's tasks, so that a change of one task's state needs no other row.
             {"interview", 5, "ALTER TABLE interview_years ADD COLUMN task_states TEXT", ""},
-            // SQLite: tasks and messages are found by their key only, so they are kept in the key's own
-            // tree: a message written is one tree less to change, and a task's messages lie together.
-            // PostgreSQL keeps every table in a heap of its own; nothing changes there.
+            // Tasks and messages are found by their key; messages by id only within their task, and only
+            // when an answer is edited or deleted. SQLite keeps both tables in the key's own tree, so a
+            // task's messages lie together, and messages lose their index by id: each message written
+            // or deleted changes one tree instead of three. PostgreSQL keeps its heaps and drops the index.
             {"interview", 6, R"(
 CREATE TABLE interview_tasks_new (
   year_id TEXT NOT NULL REFERENCES interview_years(id) ON DELETE CASCADE,
@@ -339,13 +340,8 @@ CREATE TABLE interview_messages_new (
 INSERT INTO interview_messages_new SELECT * FROM interview_messages;
 DROP TABLE interview_messages;
 ALTER TABLE interview_messages_new RENAME TO interview_messages;
-CREATE UNIQUE INDEX interview_messages_id ON interview_messages (year_id, task_id, id);
 )",
-             "SELECT 1"},
-            // Messages are looked up by id only within their task, whose messages the key keeps
-            // together, and only when an answer is edited or deleted; an index of their own cost every
-            // message written and deleted a second tree to change.
-            {"interview", 7, "DROP INDEX interview_messages_id", ""}};
+             "DROP INDEX interview_messages_id"}};
 }
 
 std::string TaskRow::to_snapshot() const {
