@@ -81,14 +81,16 @@ private:
                 // A job that failed before its body ran (the transaction could not begin) still answers
                 // the requests that were waiting for it.
                 if (group->empty()) take_pending(*group);
-                // The member is gone as soon as its coroutine resumes: its callback must not be.
-                for (auto* member : *group) std::exchange(member->resume, {})(error);
                 bool more = false;
                 {
                     std::lock_guard lock(mutex_);
                     more = !pending_.empty();
                     writing_ = more;
                 }
+                // A resumed caller may end the life of this object (and the member is gone as soon as
+                // its coroutine resumes, so its callback is moved out first): after the members resume,
+                // `this` is used only while other requests still wait, which keeps it alive.
+                for (auto* member : *group) std::exchange(member->resume, {})(error);
                 if (more) schedule();
             });
     }
