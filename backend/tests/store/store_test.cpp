@@ -252,6 +252,8 @@ TEST_P(StoreTest, WritesCommittedTogetherStillFailAlone) {
 TEST_P(StoreTest, AsyncWritesResumeTheirCoroutineWithTheirOwnOutcome) {
     boost::asio::io_context io;
     const auto io_thread = std::this_thread::get_id();
+    // Taken before any of them runs: with PostgreSQL's two writers the jobs need not commit in order.
+    db_->write([](Transaction& tx) { tx.exec("INSERT INTO items (id) VALUES ('taken')"); });
     std::vector<std::string> outcomes(16);
     for (int i = 0; i < 16; ++i)
         boost::asio::co_spawn(
@@ -261,7 +263,7 @@ TEST_P(StoreTest, AsyncWritesResumeTheirCoroutineWithTheirOwnOutcome) {
                     const auto counted = co_await write_async(*db_, [&](Transaction& tx) {
                         tx.exec("INSERT INTO items (id) VALUES (?)", {"async" + std::to_string(i)});
                         if (i % 5 == 4) throw std::runtime_error("refused");
-                        if (i % 7 == 6) tx.exec("INSERT INTO items (id) VALUES ('async0')");
+                        if (i % 7 == 6) tx.exec("INSERT INTO items (id) VALUES ('taken')");
                         return tx.query("UPDATE counter SET value = value + 1 WHERE id = 1 RETURNING value")
                             .at(0)
                             .integer(0);
@@ -288,7 +290,7 @@ TEST_P(StoreTest, AsyncWritesResumeTheirCoroutineWithTheirOwnOutcome) {
         if (outcomes[i] == "stored") ++stored;
     }
     db_->read([&](Transaction& tx) {
-        EXPECT_EQ(tx.query("SELECT id FROM items").size(), static_cast<std::size_t>(stored));
+        EXPECT_EQ(tx.query("SELECT id FROM items").size(), static_cast<std::size_t>(stored) + 1);
         EXPECT_EQ(tx.query("SELECT value FROM counter WHERE id = 1").at(0).integer(0), stored + 1);
     });
 }
