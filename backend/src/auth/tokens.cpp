@@ -47,14 +47,8 @@ bool same_hash(const std::optional<std::string>& stored, const std::string& hash
     return stored && constant_time_equal(*stored, hash);
 }
 
-// Statements that write many rows at once take at most this many, each row a "(?, ...)" of `columns`.
+// Statements that write many rows at once take at most this many.
 constexpr std::size_t rows_per_statement = 64;
-
-std::string placeholder_row(std::size_t columns, bool first) {
-    std::string row = first ? "(?" : ", (?";
-    for (std::size_t c = 1; c < columns; ++c) row += ", ?";
-    return row + ")";
-}
 
 // Ends an INSERT into devices. A device seen again within the minute, unchanged, is left as it is: no
 // row to rewrite.
@@ -97,10 +91,10 @@ void TokenService::record_devices(store::Transaction& tx, const std::vector<Devi
     for (std::size_t first = 0; first < distinct.size(); first += rows_per_statement) {
         const auto last = std::min(distinct.size(), first + rows_per_statement);
         std::string sql =
-            "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES ";
+            "INSERT INTO devices (user_id, id, name, type, record, added_ms, last_seen_ms) VALUES " +
+            store::placeholder_rows(last - first, 7);
         store::Params params;
         for (auto i = first; i < last; ++i) {
-            sql += placeholder_row(7, i == first);
             const auto& [user_id, device] = *distinct[i];
             params.insert(params.end(),
                           {user_id, device->id, device->name, device->type, device->json, now, now});
@@ -174,10 +168,10 @@ boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
 std::pair<std::string, store::Params> TokenService::rotate_statement(
     const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
     const RotationTimes& times) {
-    std::string sql = "WITH rotations (family, presented, new_refresh_hash, new_access_hash) AS (VALUES ";
+    std::string sql = "WITH rotations (family, presented, new_refresh_hash, new_access_hash) AS (VALUES " +
+                      store::placeholder_rows(last - first, 4);
     store::Params params;
     for (auto i = first; i < last; ++i) {
-        sql += placeholder_row(4, i == first);
         const auto& rotation = named[i]->request;
         params.insert(params.end(), {rotation.token.family, rotation.token.hash, rotation.pair->refresh_hash,
                                      rotation.pair->access_hash});

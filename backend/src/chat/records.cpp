@@ -535,16 +535,15 @@ void insert_messages(store::Transaction& tx, const std::string& year_id, const s
     constexpr std::size_t rows_per_statement = 32;
     for (std::size_t first = 0; first < messages.size(); first += rows_per_statement) {
         const auto last = std::min(messages.size(), first + rows_per_statement);
-        std::string sql =
+        const std::string sql =
             "INSERT INTO interview_messages (year_id, task_id, seq, id, role, node_id, part, body, facts, "
-            "created_ms, state, in_edit) VALUES ";
+            "created_ms, state, in_edit) VALUES " +
+            store::placeholder_rows(last - first, 12);
         store::Params params;
         for (auto i = first; i < last; ++i) {
             const auto& m = messages[i];
-            sql += i == first ? "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"
-                              : ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)";
             params.insert(params.end(), {year_id, task_id, m.seq, m.id, m.role, m.node_id, m.part, m.body,
-                                         text_of(m.facts), m.created_ms, m.in_edit});
+                                         text_of(m.facts), m.created_ms, std::int64_t{0}, m.in_edit});
         }
         tx.exec(sql, params);
     }

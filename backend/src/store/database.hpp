@@ -87,6 +87,16 @@ private:
 using Rows = std::vector<Row>;
 using Params = std::vector<Value>;
 
+// The placeholders of a VALUES list of `rows` rows of `columns` values each: "(?, ?), (?, ?)".
+inline std::string placeholder_rows(std::size_t rows, std::size_t columns) {
+    std::string row = "(?";
+    for (std::size_t c = 1; c < columns; ++c) row += ", ?";
+    row += ")";
+    std::string all;
+    for (std::size_t r = 0; r < rows; ++r) all += (r == 0 ? "" : ", ") + row;
+    return all;
+}
+
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
