@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { createWebStorage, setLocale, setStorage, setStore } from '@quorvanta/util';
 import { createRootStore } from '@quorvanta/feature/store';
 import {
@@ -100,7 +100,8 @@ describe('start-up gate', () => {
     authenticated = true;
     renderGate();
     await screen.findByRole('heading', { name: 'Seite' });
-    expect(profile.loadAfterStart).toHaveBeenCalled();
+    // The page can show before its effects ran; they run together, the visibility listener with them.
+    await waitFor(() => expect(profile.loadAfterStart).toHaveBeenCalled());
     document.dispatchEvent(new Event('visibilitychange'));
     expect(profile.refetchUser).toHaveBeenCalledOnce();
   });
