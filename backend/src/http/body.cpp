@@ -1,7 +1,6 @@
 #include "http/body.hpp"
 
 #include <boost/json/parse.hpp>
-#include <boost/url/parse_query.hpp>
 
 #include "http/errors.hpp"
 
@@ -102,21 +101,52 @@ std::optional<std::int64_t> optional_int(const Request& req, const boost::json::
     throw wrong_type(req, key, "eine ganze Zahl", "an integer");
 }
 
+namespace {
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One key or value of a form: "+" is a space, "%XX" a byte. Nothing when an escape is malformed.
+std::optional<std::string> form_decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c != '%') {
+            out += c;
+        } else {
+            const int high = i + 2 < text.size() ? hex_digit(text[i + 1]) : -1;
+            const int low = high < 0 ? -1 : hex_digit(text[i + 2]);
+            if (low < 0) return std::nullopt;
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 std::map<std::string, std::string, std::less<>> form_body(const Request& req) {
     auto invalid = [&] {
         return bad_request(req.text("Das Formular ist ungültig.", "The form body is malformed."));
     };
-    auto parsed = boost::urls::parse_query(req.body);
-    if (!parsed) throw invalid();
     std::map<std::string, std::string, std::less<>> fields;
-    boost::urls::encoding_opts opts;
-    opts.space_as_plus = true;
-    for (auto param : *parsed) {
-        std::string key = param.key.decode(opts);
-        std::string value = param.has_value ? param.value.decode(opts) : std::string();
-        if (key.empty() && value.empty()) continue;
-        if (!is_valid_utf8(key) || !is_valid_utf8(value)) throw invalid();
-        if (!fields.emplace(std::move(key), std::move(value)).second)
+    std::string_view rest = req.body;
+    while (!rest.empty()) {
+        const auto end = rest.find('&');
+        const auto pair = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const auto equals = pair.find('=');
+        auto key = form_decode(pair.substr(0, equals));
+        auto value = form_decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
+        if (!key || !value || !is_valid_utf8(*key) || !is_valid_utf8(*value)) throw invalid();
+        if (key->empty() && value->empty()) continue;
+        if (!fields.emplace(std::move(*key), std::move(*value)).second)
             throw bad_request(req.text("Ein Formularfeld kommt mehrfach vor.", "A form field is repeated."));
     }
     return fields;

@@ -66,12 +66,15 @@ TEST(JsonBody, TypedFieldsCheckPresenceAndType) {
 }
 
 TEST(FormBody, DecodesFieldsAndRejectsMalformedOnes) {
-    auto fields = form_body(with_body("a=1&b=x+y%20z&c=&d=%C3%BC"));
+    auto fields = form_body(with_body("&a=1&b=x+y%20z&c=&d=%C3%BC&&e=f=g&h&"));
+    EXPECT_EQ(fields.size(), 6u);
     EXPECT_EQ(fields.at("a"), "1");
+    EXPECT_EQ(fields.at("e"), "f=g");
+    EXPECT_EQ(fields.at("h"), "");
     EXPECT_EQ(fields.at("b"), "x y z");
     EXPECT_EQ(fields.at("c"), "");
     EXPECT_EQ(fields.at("d"), "ü");
-    for (const char* bad : {"a=%ZZ", "a=%FF", "a=1&a=2"})
+    for (const char* bad : {"a=%ZZ", "a=%FF", "a=1&a=2", "a=%4", "a=%", "%=1", "a=%C3"})
         EXPECT_THROW(form_body(with_body(bad)), Error) << bad;
 }
 
