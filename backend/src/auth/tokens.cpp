@@ -1,8 +1,6 @@
 #include "auth/tokens.hpp"
 
 #include <algorithm>
-#include <boost/json/array.hpp>
-#include <boost/json/serialize.hpp>
 
 #include "auth/crypto.hpp"
 
@@ -45,6 +43,26 @@ std::string new_token(const std::string& family) {
 
 bool same_hash(const std::optional<std::string>& stored, const std::string& hash) {
     return stored && constant_time_equal(*stored, hash);
+}
+
+// `text` as a JSON string. It is valid UTF-8 (hashes, or fields of a parsed device record).
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
 // Statements that write many rows at once take at most this many.
@@ -188,22 +206,31 @@ std::pair<std::string, store::Params> TokenService::rotate_statement(
 std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
     const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
     const RotationTimes& times) {
-    boost::json::array rows;
+    // Written as text: building and serialising a document per row cost more than the statement's
+    // other work on the service's side.
+    std::string rows = "[";
+    const auto field = [&](std::string_view name, std::string_view value) {
+        rows += rows.back() == '{' ? "\"" : ",\"";
+        rows += name;
+        rows += "\":";
+        append_json_string(rows, value);
+    };
     for (auto i = first; i < last; ++i) {
         const auto& rotation = named[i]->request;
-        boost::json::object row{{"family", rotation.token.family},
-                                {"presented", rotation.token.hash},
-                                {"new_refresh_hash", rotation.pair->refresh_hash},
-                                {"new_access_hash", rotation.pair->access_hash},
-                                {"sent", i}};
+        rows += i == first ? "{" : ",{";
+        field("family", rotation.token.family);
+        field("presented", rotation.token.hash);
+        field("new_refresh_hash", rotation.pair->refresh_hash);
+        field("new_access_hash", rotation.pair->access_hash);
         if (const auto& device = rotation.device) {
-            row["device_id"] = device->id;
-            row["device_name"] = device->name;
-            row["device_type"] = device->type;
-            row["device_record"] = device->json;
+            field("device_id", device->id);
+            field("device_name", device->name);
+            field("device_type", device->type);
+            field("device_record", device->json);
         }
-        rows.push_back(std::move(row));
+        rows += ",\"sent\":" + std::to_string(i) + "}";
     }
+    rows += "]";
     // A device named twice counts once, as sent last (one statement may not change a row twice). One
     // seen again unchanged within the minute is left out before the insert: PostgreSQL would lock its
     // row (a write) even where ON CONFLICT then leaves it alone.
@@ -224,7 +251,7 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
         "d.last_seen_ms >= CAST(? AS BIGINT) - 60000)";
     sql += device_seen_again;
     sql += ") SELECT refresh_hash, user_id FROM rotated";
-    return {std::move(sql), store::Params{boost::json::serialize(rows), times.now, times.refresh_expires,
+    return {std::move(sql), store::Params{std::move(rows), times.now, times.refresh_expires,
                                           times.access_expires, times.now, times.now, times.now, times.now}};
 }
 

@@ -472,17 +472,19 @@ TEST_P(OAuthTest, RefreshesArrivingTogetherEachRotateTheirOwnSession) {
     const auto r3 = field(refresh(r2), "refresh_token");
     ASSERT_FALSE(r3.empty());
 
-    // The app was updated meanwhile: the device record changes with these refreshes.
+    // The app was updated meanwhile: the device record changes with these refreshes. Its name holds
+    // characters that need escaping on their way to the database.
     const char* updated_device =
-        R"({"id":"dev-1","name":"Firefox on Linux","type":"desktop","appVersion":"3.3.0"})";
+        R"({"id":"dev-1","name":"Firefox \"Nightly\" \\ on\tLinux – ü","type":"desktop","appVersion":"3.3.0"})";
     std::vector<std::thread> clients;
     for (auto& session : sessions)
         clients.emplace_back([&] { session.reply = refresh(session.refresh_token, updated_device); });
     for (auto& c : clients) c.join();
     db().read([&](store::Transaction& tx) {
-        const auto rows = tx.query("SELECT record FROM devices WHERE user_id = ?", {sessions[2].uid});
+        const auto rows = tx.query("SELECT record, name FROM devices WHERE user_id = ?", {sessions[2].uid});
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].text(0), updated_device);
+        EXPECT_EQ(rows[0].text(1), "Firefox \"Nightly\" \\ on\tLinux – ü");
     });
 
     for (std::size_t i = 0; i + 1 < sessions.size(); ++i) {
