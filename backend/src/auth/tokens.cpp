@@ -48,19 +48,24 @@ bool same_hash(const std::optional<std::string>& stored, const std::string& hash
 // `text` as a JSON string. It is valid UTF-8 (hashes, or fields of a parsed device record).
 void append_json_string(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
+    const auto needs_escape = [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    };
     out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
+    for (auto at = text.begin(); at != text.end();) {
+        const auto plain_end = std::find_if(at, text.end(), needs_escape);
+        out.append(at, plain_end);
+        if (plain_end == text.end()) break;
+        const auto byte = static_cast<unsigned char>(*plain_end);
+        if (byte < 0x20) {
             out += "\\u00";
             out += hex[byte >> 4];
             out += hex[byte & 15];
         } else {
-            out += c;
+            out += '\\';
+            out += *plain_end;
         }
+        at = plain_end + 1;
     }
     out += '"';
 }
@@ -209,6 +214,7 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
     // Written as text: building and serialising a document per row cost more than the statement's
     // other work on the service's side.
     std::string rows = "[";
+    rows.reserve(512 * (last - first));
     const auto field = [&](std::string_view name, std::string_view value) {
         rows += rows.back() == '{' ? "\"" : ",\"";
         rows += name;
@@ -228,7 +234,9 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
             field("device_type", device->type);
             field("device_record", device->json);
         }
-        rows += ",\"sent\":" + std::to_string(i) + "}";
+        rows += ",\"sent\":";
+        rows += std::to_string(i);
+        rows += '}';
     }
     rows += "]";
     // A device named twice counts once, as sent last (one statement may not change a row twice). One
@@ -275,8 +283,9 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
         auto [sql, params] = devices_along ? rotate_and_record_statement(named, first, last, times)
                                            : rotate_statement(named, first, last, times);
         for (const auto& row : tx.query(sql, params)) {
+            const auto refresh_hash = row.text(0);
             const auto winner = std::find_if(named.begin() + first, named.begin() + last, [&](auto* member) {
-                return member->request.pair->refresh_hash == row.text(0);
+                return member->request.pair->refresh_hash == refresh_hash;
             });
             if (winner != named.begin() + last)
                 issued(**winner, *(*winner)->request.pair, row.text(1), !devices_along);

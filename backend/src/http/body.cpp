@@ -1,5 +1,6 @@
 #include "http/body.hpp"
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 
 #include "http/errors.hpp"
@@ -113,19 +114,22 @@ int hex_digit(char c) {
 std::optional<std::string> form_decode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto special = static_cast<std::size_t>(
+            std::find_if(text.begin() + at, text.end(), [](char c) { return c == '+' || c == '%'; }) -
+            text.begin());
+        out.append(text.substr(at, special - at));
+        if (special == text.size()) break;
+        if (text[special] == '+') {
             out += ' ';
-        } else if (c != '%') {
-            out += c;
-        } else {
-            const int high = i + 2 < text.size() ? hex_digit(text[i + 1]) : -1;
-            const int low = high < 0 ? -1 : hex_digit(text[i + 2]);
-            if (low < 0) return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
+            at = special + 1;
+            continue;
         }
+        const int high = special + 2 < text.size() ? hex_digit(text[special + 1]) : -1;
+        const int low = high < 0 ? -1 : hex_digit(text[special + 2]);
+        if (low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        at = special + 3;
     }
     return out;
 }
@@ -143,7 +147,8 @@ std::map<std::string, std::string, std::less<>> form_body(const Request& req) {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         const auto equals = pair.find('=');
         auto key = form_decode(pair.substr(0, equals));
-        auto value = form_decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
+        auto value =
+            form_decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
         if (!key || !value || !is_valid_utf8(*key) || !is_valid_utf8(*value)) throw invalid();
         if (key->empty() && value->empty()) continue;
         if (!fields.emplace(std::move(*key), std::move(*value)).second)
