@@ -8,6 +8,8 @@
 //   Rotated r = co_await rotations.run(rotation);
 #pragma once
 
+#include <algorithm>
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/awaitable.hpp>
@@ -32,6 +34,8 @@ public:
     struct Member {
         const Request& request;
         std::optional<Result> result{};
+        boost::asio::any_io_executor executor{};
+        // Resumes the caller; to be called on `executor`.
         std::function<void(std::exception_ptr)> resume{};
     };
     using Group = std::vector<Member*>;
@@ -48,9 +52,9 @@ public:
             [&](auto handler) {
                 auto resume = std::make_shared<decltype(handler)>(std::move(handler));
                 auto work = asio::make_work_guard(asio::get_associated_executor(*resume));
+                member.executor = work.get_executor();
                 member.resume = [resume, work](std::exception_ptr error) mutable {
-                    asio::post(work.get_executor(),
-                               [resume, error]() mutable { std::move (*resume)(error); });
+                    std::move (*resume)(error);
                     work.reset();
                 };
                 bool start = false;
@@ -87,11 +91,28 @@ private:
                     more = !pending_.empty();
                     writing_ = more;
                 }
-                // A resumed caller may end the life of this object (and the member is gone as soon as
-                // its coroutine resumes, so its callback is moved out first): after the members resume,
-                // `this` is used only while other requests still wait, which keeps it alive.
-                for (auto* member : *group) std::exchange(member->resume, {})(error);
+                // The next group starts before this one's callers resume: they are not needed for it.
+                // A resumed caller may end the life of this object, so `this` is not used after that.
                 if (more) schedule();
+                resume_all(*group, error);
+            });
+    }
+
+    // One task per thread of callers instead of one per caller: each post may have to wake its thread.
+    // Each member's callback is moved out first: the member is gone as soon as its coroutine resumes.
+    static void resume_all(Group& group, std::exception_ptr error) {
+        using Resume = std::function<void(std::exception_ptr)>;
+        std::vector<std::pair<boost::asio::any_io_executor, std::vector<Resume>>> by_executor;
+        for (auto* member : group) {
+            auto same = std::find_if(by_executor.begin(), by_executor.end(),
+                                     [&](const auto& entry) { return entry.first == member->executor; });
+            if (same == by_executor.end())
+                same = by_executor.insert(by_executor.end(), {member->executor, {}});
+            same->second.push_back(std::exchange(member->resume, {}));
+        }
+        for (auto& [executor, resumes] : by_executor)
+            boost::asio::post(executor, [resumes = std::move(resumes), error]() mutable {
+                for (auto& resume : resumes) resume(error);
             });
     }
 
