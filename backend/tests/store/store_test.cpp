@@ -6,6 +6,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "store/async_write.hpp"
@@ -341,6 +342,44 @@ TEST_P(StoreTest, CoalescedWritesRunTogetherButAnswerEachCallerAlone) {
     ASSERT_GE(group_sizes.size(), 2u);
     EXPECT_TRUE(group_sizes[0] == 16 || group_sizes[0] + group_sizes[1] == 16);
     db_->read([&](Transaction& tx) { EXPECT_EQ(tx.query("SELECT id FROM items").size(), 16u); });
+}
+
+// Callers from several event loops share groups, and each resumes on its own loop's thread.
+TEST_P(StoreTest, CoalescedWritesResumeEachCallerOnItsOwnThread) {
+    CoalescedWrites<int, int> writes(*db_, [&](Transaction&, auto& group) {
+        for (auto* member : group) member->result = member->request * 2;
+    });
+    constexpr int loops = 3, callers = 8;
+    std::vector<std::unique_ptr<boost::asio::io_context>> ios;
+    std::vector<std::thread::id> loop_thread(loops);
+    std::vector<std::vector<std::pair<int, std::thread::id>>> answers(loops);
+    for (int l = 0; l < loops; ++l) {
+        ios.push_back(std::make_unique<boost::asio::io_context>());
+        for (int c = 0; c < callers; ++c)
+            boost::asio::co_spawn(
+                *ios[l],
+                [&, l, c]() -> boost::asio::awaitable<void> {
+                    const int doubled = co_await writes.run(l * callers + c);
+                    answers[l].emplace_back(doubled, std::this_thread::get_id());
+                },
+                boost::asio::detached);
+    }
+    std::vector<std::thread> threads;
+    for (int l = 0; l < loops; ++l)
+        threads.emplace_back([&, l] {
+            loop_thread[l] = std::this_thread::get_id();
+            ios[l]->run();
+        });
+    for (auto& t : threads) t.join();
+    for (int l = 0; l < loops; ++l) {
+        ASSERT_EQ(answers[l].size(), static_cast<std::size_t>(callers)) << l;
+        std::set<int> values;
+        for (const auto& [doubled, thread] : answers[l]) {
+            values.insert(doubled);
+            EXPECT_EQ(thread, loop_thread[l]) << l;
+        }
+        for (int c = 0; c < callers; ++c) EXPECT_TRUE(values.count(2 * (l * callers + c))) << l << " " << c;
+    }
 }
 
 // A cache keeps what it read across writes to other tables and reads again after a write to its own,
