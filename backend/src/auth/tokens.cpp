@@ -70,6 +70,33 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// A rotation as a row of the PostgreSQL group statement's JSON parameter. Written as text: a document
+// built and serialised per row cost about a tenth of a refresh.
+std::string rotation_row(std::string_view family, std::string_view presented,
+                         std::string_view new_refresh_hash, std::string_view new_access_hash,
+                         const std::optional<DeviceRecord>& device) {
+    std::string row;
+    row.reserve(512);
+    const auto field = [&](std::string_view name, std::string_view value) {
+        row += row.empty() ? "{\"" : ",\"";
+        row += name;
+        row += "\":";
+        append_json_string(row, value);
+    };
+    field("family", family);
+    field("presented", presented);
+    field("new_refresh_hash", new_refresh_hash);
+    field("new_access_hash", new_access_hash);
+    if (device) {
+        field("device_id", device->id);
+        field("device_name", device->name);
+        field("device_type", device->type);
+        field("device_record", device->json);
+    }
+    row += '}';
+    return row;
+}
+
 // Statements that write many rows at once take at most this many.
 constexpr std::size_t rows_per_statement = 64;
 
@@ -176,14 +203,20 @@ struct TokenService::Rotation {
     // Drawn before the write when the token names its family, so the writer only runs statements.
     std::optional<TokenPair> pair;
     std::optional<DeviceRecord> device;
+    std::string json_row;  // with the pair, for PostgreSQL: the row of the group statement
 };
 
 boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
     std::string refresh_token, std::optional<DeviceRecord> device) {
     auto token = presented(refresh_token);
     if (!token) co_return std::nullopt;
-    Rotation rotation{std::move(*token), std::nullopt, std::move(device)};
-    if (!rotation.token.family.empty()) rotation.pair.emplace(rotation.token.family);
+    Rotation rotation{std::move(*token), std::nullopt, std::move(device), {}};
+    if (!rotation.token.family.empty()) {
+        const auto& pair = rotation.pair.emplace(rotation.token.family);
+        if (db_.engine() == store::Engine::postgresql)
+            rotation.json_row = rotation_row(rotation.token.family, rotation.token.hash, pair.refresh_hash,
+                                             pair.access_hash, rotation.device);
+    }
     co_return co_await rotations_.run(std::move(rotation));
 }
 
@@ -205,46 +238,28 @@ std::pair<std::string, store::Params> TokenService::rotate_statement(
     return {std::move(sql), std::move(params)};
 }
 
-// PostgreSQL: the rotations as one JSON parameter, so that the statement is the same for every size of
-// group and PostgreSQL does not set up an expression per value; the devices of the rotated tokens are
-// recorded in the same statement, which saves the group a round trip.
+// PostgreSQL: the rotations as one JSON parameter (their rows made before the write), so that the
+// statement is the same for every size of group and PostgreSQL does not set up an expression per value;
+// the devices of the rotated tokens are recorded in the same statement, which saves the group a round
+// trip.
 std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
     const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
     const RotationTimes& times) {
-    // Written as text: a document built and serialised per row cost about a tenth of a refresh.
     std::string rows = "[";
     rows.reserve(512 * (last - first));
-    const auto field = [&](std::string_view name, std::string_view value) {
-        rows += rows.back() == '{' ? "\"" : ",\"";
-        rows += name;
-        rows += "\":";
-        append_json_string(rows, value);
-    };
     for (auto i = first; i < last; ++i) {
-        const auto& rotation = named[i]->request;
-        rows += i == first ? "{" : ",{";
-        field("family", rotation.token.family);
-        field("presented", rotation.token.hash);
-        field("new_refresh_hash", rotation.pair->refresh_hash);
-        field("new_access_hash", rotation.pair->access_hash);
-        if (const auto& device = rotation.device) {
-            field("device_id", device->id);
-            field("device_name", device->name);
-            field("device_type", device->type);
-            field("device_record", device->json);
-        }
-        rows += ",\"sent\":";
-        rows += std::to_string(i);
-        rows += '}';
+        if (i != first) rows += ',';
+        rows += named[i]->request.json_row;
     }
     rows += "]";
     // A device named twice counts once, as sent last (one statement may not change a row twice). One
     // seen again unchanged within the minute is left out before the insert: PostgreSQL would lock its
     // row (a write) even where ON CONFLICT then leaves it alone.
     std::string sql =
-        "WITH rotations AS (SELECT * FROM json_to_recordset(CAST(? AS json)) AS r(family text, "
+        "WITH rotations AS (SELECT * FROM ROWS FROM (json_to_recordset(CAST(? AS json)) AS (family text, "
         "presented text, new_refresh_hash text, new_access_hash text, device_id text, device_name text, "
-        "device_type text, device_record text, sent integer)), "
+        "device_type text, device_record text)) WITH ORDINALITY AS r(family, presented, new_refresh_hash, "
+        "new_access_hash, device_id, device_name, device_type, device_record, sent)), "
         "rotated AS (";
     sql += rotate_current;
     sql +=
