@@ -40,6 +40,7 @@ import { de } from 'date-fns/locale';
 import { createAppStore } from './store';
 import { isDesktopApp } from './buildValues';
 import { installStartupServices } from './startup';
+import { installChatEngine } from './chat';
 import { installErrorReporting } from './errorReporting';
 import { analytics } from './tracking';
 
@@ -96,6 +97,7 @@ export function installLibraries(): void {
   setApiProvider(createTaskUrlProvider(() => getLatestTaskContext()));
   setYearIdSelector(getActiveYearId);
   setPlacesProvider(createPlacesProvider());
+  installChatEngine(getStore());
 
   // The app counts as ready once the feature flags are read, whether that worked or not.
   void getStore<UiRoot>().dispatch(uiActions.loadFeatureFlags());

@@ -9,6 +9,14 @@ const email = 'anna@example.test';
 const basic = (secret: string) => `Basic ${btoa(`${email}:${secret}`)}`;
 const message = { id: 'm1', response: { id: 'r7' } };
 const bot = { botId: 'b1', version: 3 };
+const answer = {
+  id: 'a1',
+  botId: 'b1',
+  from: 'u1',
+  to: 'bot',
+  timestamp: '2024-01-01T00:00:00Z',
+  message: { type: 'text' as const, text: 'Ja' },
+};
 
 /** Operation, call, method, address after the base, JSON body (undefined: none), extra headers. */
 type Row = [string, () => Promise<unknown>, string, string, unknown?, Record<string, string>?];
@@ -53,7 +61,7 @@ const catalogue: Row[] = [
   ['fetchBots', () => Api.fetchBots(), 'GET', 'bots?scope=production&debug=false'],
   ['fetchBotStatus', () => Api.fetchBotStatus('b1'), 'GET', 'bots/b1?scope=production&debug=false'],
   ['fetchMessages', () => Api.fetchMessages({ botId: 'b1' }), 'GET', 'messages?bot_id=b1&count=20&user_id=u1&debug=false'],
-  ['sendMessage', () => Api.sendMessage({ text: 'Ja' }), 'POST', 'chat?autopilot=false&debug=false', { message: { text: 'Ja' } }],
+  ['sendMessage', () => Api.sendMessage(answer), 'POST', 'chat?autopilot=false&debug=false', { message: answer }],
   ['editMessage', () => Api.editMessage(message, bot), 'PATCH', 'messages/m1?autopilot=false&bot_id=b1&response_id=r7&version=3&debug=false'],
   ['deleteMessage', () => Api.deleteMessage(message, bot), 'DELETE', 'messages/m1?bot_id=b1&response_id=r7&version=3&debug=false'],
   ['deleteMessages', () => Api.deleteMessages('b1'), 'DELETE', 'messages?bot_id=b1&user_id=u1&debug=false'],

@@ -79,20 +79,6 @@ export interface AutocompleteItem {
   final?: boolean;
 }
 
-export interface Section {
-  messageIds: string[];
-  [field: string]: unknown;
-}
-
-export interface MessagesResponse<M = unknown> {
-  messages: M[];
-  sections?: Section[];
-  prepend?: boolean;
-  hasMoreBefore?: boolean;
-  hasMoreAfter?: boolean;
-  editModeActive?: boolean;
-}
-
 export interface PaymentRequiredResponse {
   reasons: unknown[];
   discounts: unknown[];

@@ -3,8 +3,7 @@
 import { combineReducers } from 'redux';
 import { createReducer } from '@quorvanta/util';
 import { profileReducers, userInitialState } from '../profile/state/userState';
-import { chatInitialState, chatReducers } from '../chat/state/chatState';
-import { tasksInitialState, tasksReducers } from '../chat/state/tasksState';
+import { chatInitialState, chatReducers, tasksInitialState, tasksReducers } from '@quorvanta/sdk';
 import { appInitialState, uiReducers } from '../ui/state/appState';
 import { featureFlagsInitialState, featureFlagsReducers } from '../ui/state/featureFlagsState';
 import { dealsReducers, shopInitialState } from '../payment/state/shopState';
@@ -15,6 +14,7 @@ import { surveyInitialState, surveyReducers } from '../survey/state/surveyState'
 import { calculationInitialState, calculationReducers } from '../taxcalculation/state/calculationState';
 import { supportInitialState, supportReducers } from '../support/state/supportState';
 import { yearsInitialState, yearsReducers } from '../years/state/yearsState';
+import { taskMessagesReducers } from '../years/state/taskMessagesState';
 
 export const sliceReducers = {
   user: createReducer({ ...profileReducers }, userInitialState),
@@ -28,7 +28,7 @@ export const sliceReducers = {
   survey: createReducer({ ...surveyReducers }, surveyInitialState),
   calculation: createReducer({ ...calculationReducers }, calculationInitialState),
   support: createReducer({ ...supportReducers }, supportInitialState),
-  years: createReducer({ ...yearsReducers }, yearsInitialState),
+  years: createReducer({ ...yearsReducers, ...taskMessagesReducers }, yearsInitialState),
   debug: createReducer({ ...featureFlagsReducers }, featureFlagsInitialState),
 };
 

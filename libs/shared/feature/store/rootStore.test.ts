@@ -58,14 +58,15 @@ describe('root store', () => {
     // The client-action and event-bus middlewares announce themselves through what they do.
     cleanups.push(registerClientActionHandlers({ 'client-record': () => void log.push('clientAction:handler') }));
     cleanups.push(events.on('executeAction:QV/MESSAGE_SHOW', () => void log.push('eventBus:emit')));
-    const reduced = (store.getState as () => unknown)();
-
     store.dispatch({
       type: 'QV/MESSAGE_SHOW',
-      payload: { messages: [{ request: { type: 'action', actions: [{ type: 'client-record' }] } }] },
+      payload: {
+        messages: [{ id: 'm1', botId: 'b1', request: { type: 'action', actions: [{ type: 'client-record' }] } }],
+        shownAt: 0,
+      },
     });
     await clientActionsSettled();
-    expect(store.getState()).toBe(reduced);
+    expect(store.getState().chat.messages.lists).toEqual([['m1']]);
     expect(log).toEqual([
       'authentication:before',
       'errorScreen:before',

@@ -3,23 +3,31 @@
 import { bindAllSelectors, bindAllToState, useSelector } from '@quorvanta/util';
 import * as actions from './main/actions';
 import * as selectors from './main/selectors';
+import * as taskChat from './main/taskChat';
+import * as taskMessages from './main/taskMessages';
+import { getTaskMessagesForList } from './main/taskChatList';
 import type { TaskOfYear, Year } from './types/year';
 import type { YearsRoot } from './main/yearsRoot';
 
 export * from './types/year';
 export * from './types/sticker';
 export * from './state/yearsState';
+export * from './state/taskMessagesState';
 export * from './main/sticker';
 export * from './main/endpoints';
 export * from './main/events';
 export * from './main/rules';
+export * from './main/services';
+export { revealChunks, MESSAGE_PACE_MS, type RevealChunk } from './main/taskChat';
+export { taskChatMessageList, taskMessagesForList, TOP_SPACER_HEIGHT } from './main/taskChatList';
+export { hasClientEdit, lastMessageWithRequest, areTaskMessagesFinal } from './main/taskMessages';
 export { isSignedIn } from './main/actions';
 export type { YearsRoot, YearsAsyncAction } from './main/yearsRoot';
 
 /** Action creators, for dispatching inside other asynchronous actions. */
-export const yearsActions = actions;
+export const yearsActions = { ...actions, ...taskChat };
 /** Selectors over the full state. */
-export const yearsSelectors = selectors;
+export const yearsSelectors = { ...selectors, ...taskMessages, getTaskMessagesForList };
 
 export const { fetchYears, fetchYearsWithFlags, fetchYear, restartYear, updateTaskContext, fetchMessageInfo } =
   bindAllToState({
@@ -30,6 +38,11 @@ export const { fetchYears, fetchYearsWithFlags, fetchYear, restartYear, updateTa
     updateTaskContext: actions.updateTaskContext,
     fetchMessageInfo: actions.fetchMessageInfo,
   });
+
+export const { fetchTaskMessages, sendTaskMessage } = bindAllToState({
+  fetchTaskMessages: taskChat.fetchTaskMessages,
+  sendTaskMessage: taskChat.sendTaskMessage,
+});
 
 /** Every selector over the current state of the global store, under the same names. */
 export const {
@@ -68,6 +81,13 @@ export const {
   getActiveYear,
   getFetchingYears,
 } = bindAllSelectors<YearsRoot, typeof selectors>(selectors);
+
+export const useTaskMessagesForList = (yearId?: string, taskId?: string) =>
+  useSelector((state: YearsRoot) => getTaskMessagesForList(state, yearId, taskId));
+export const useTaskRequest = (yearId?: string, taskId?: string) =>
+  useSelector((state: YearsRoot) => taskMessages.getTaskRequest(state, yearId, taskId));
+export const useTaskFetchingMessages = (yearId?: string, taskId?: string) =>
+  useSelector((state: YearsRoot) => taskMessages.getTaskFetchingMessages(state, yearId, taskId));
 
 export const useYears = (): Year[] => useSelector(selectors.getYears, shallowEqual);
 export const useYear = (yearId?: string): Year | undefined =>

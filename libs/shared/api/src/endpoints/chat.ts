@@ -2,23 +2,13 @@
 import { getApiUrl, getConfig } from '@quorvanta/util';
 import { MESSAGE_COUNT, fetchIt } from '../fetchIt';
 import { segment, withQuery } from '../qs';
-import type { AutocompleteItem, MessagesResponse } from '../records';
+import type { AutocompleteItem } from '../records';
+import type { BotStatus, BotsResponse, LegacyMessagesResponse, Message, MessageInfo } from '../chatRecords';
 import { addressSuggestions, sortAutocompleteOptions } from './autocomplete';
 import { isDebug, withJson } from './request';
 
 /** On a back end whose address contains "plivex" this bot counts as a production bot. */
 const STAGING_PRODUCTION_BOT = 'a5817b9d-5061-4cfc-809e-340ed966c4bd';
-
-export interface Bot {
-  id: string;
-  scope?: string;
-  [field: string]: unknown;
-}
-
-export interface BotsResponse {
-  bots: Bot[];
-  activeBotId?: string;
-}
 
 export interface FetchMessagesOptions {
   botId?: string;
@@ -69,7 +59,8 @@ function messagesQuery(o: FetchMessagesOptions) {
   };
 }
 
-function repairMessages<M>(answer: Partial<MessagesResponse<M>>): MessagesResponse<M> {
+/** Sections without `messageIds` and a missing `messages` arrive as empty lists. */
+function repairMessages(answer: Partial<LegacyMessagesResponse>): LegacyMessagesResponse {
   return {
     ...answer,
     messages: answer.messages ?? [],
@@ -89,15 +80,17 @@ export const chatEndpoints = {
     };
   },
 
-  fetchBotStatus: (botId: string) => fetchIt<Record<string, unknown>>(withQuery(`bots/${segment(botId)}`, botScope())),
+  fetchBotStatus: (botId: string) => fetchIt<BotStatus>(withQuery(`bots/${segment(botId)}`, botScope())),
 
-  fetchMessages: async <M = unknown>(options: FetchMessagesOptions): Promise<MessagesResponse<M>> =>
+  fetchMessages: async (options: FetchMessagesOptions): Promise<LegacyMessagesResponse> =>
     repairMessages(
-      await fetchIt<Partial<MessagesResponse<M>>>(`${withQuery('messages', messagesQuery(options))}&user_id=%USER_ID%`),
+      await fetchIt<Partial<LegacyMessagesResponse>>(
+        `${withQuery('messages', messagesQuery(options))}&user_id=%USER_ID%`,
+      ),
     ),
 
-  sendMessage: <M = unknown>(message: unknown, autopilot = false) =>
-    fetchIt<{ messages: M[]; editModeActive?: boolean }>(
+  sendMessage: (message: Message, autopilot = false) =>
+    fetchIt<{ messages: Message[]; editModeActive?: boolean }>(
       withQuery('chat', { autopilot }),
       withJson('POST', { message }),
     ),
@@ -120,8 +113,9 @@ export const chatEndpoints = {
     (await fetchIt<{ messageIds: string[] }>(`${withQuery('messages/search', { botId, query })}&user_id=%USER_ID%`))
       .messageIds,
 
-  fetchMessageInfo: async (messageId: string) =>
-    (await fetchIt<{ help: unknown }>(`${getApiUrl('help')}/${segment(messageId)}`)).help,
+  /** The help text of a content's `helpId`, at the open task's help path when a task is open. */
+  fetchMessageInfo: async (helpId: string): Promise<MessageInfo | undefined> =>
+    (await fetchIt<{ help?: MessageInfo }>(`${getApiUrl('help')}/${segment(helpId)}`)).help,
 
   asyncValidate: (type: string, value: unknown, options?: unknown) =>
     fetchIt(getApiUrl('check'), withJson('POST', { type, value, options })),

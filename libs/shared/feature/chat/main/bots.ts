@@ -1,5 +1,5 @@
 // Rules over the legacy bot list.
-import type { Bot, BotStatus } from '../types/bots';
+import type { Bot, BotStatus } from '@quorvanta/api';
 
 /** The onboarding bot never appears in lists. */
 export const HIDDEN_BOT_ID = 'speed-dating';

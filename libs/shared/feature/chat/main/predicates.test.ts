@@ -8,7 +8,7 @@ import {
   isVisibleMessage,
   noReactionFilter,
 } from './predicates';
-import type { Message, MessageOfTask, OnlyMessage } from '../types/messages';
+import type { Message, MessageOfTask, OnlyMessage } from '@quorvanta/api';
 
 const legacy = (from: string, fields: Partial<Message> = {}): Message => ({
   id: 'm',

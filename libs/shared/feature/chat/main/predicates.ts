@@ -1,5 +1,5 @@
 // What a message is, for both generations.
-import type { Address, AnyMessage, Message, MessageOfTask, OnlyMessage } from '../types/messages';
+import type { Address, AnyMessage, Message, MessageInfo, MessageOfTask, OnlyMessage } from '@quorvanta/api';
 
 export const isContentMessage = <M extends AnyMessage>(m: M): m is M & { message: OnlyMessage } =>
   m.message !== undefined && m.message !== null;
@@ -44,3 +44,7 @@ export function addressLine(a: Address): string {
 export function addressSuggestionText(a: Address): string {
   return a.countryLong ? `${addressLine(a)}, ${a.countryLong}` : addressLine(a);
 }
+
+/** A help answer counts as empty when it has none of its texts. */
+export const isEmptyInfo = (info: MessageInfo | undefined | null): boolean =>
+  !info || (!info.heading && !info.text && !info.url);

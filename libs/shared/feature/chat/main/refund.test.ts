@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { getLegacyRefund, parseGermanAmount } from './refund';
-import type { Message } from '../types/messages';
+import type { Message } from '@quorvanta/api';
 
 const message = (additionalData?: Message['additionalData']): Message => ({
   id: Math.random().toString(36),

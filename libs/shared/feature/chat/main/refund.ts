@@ -1,6 +1,6 @@
 // The refund estimate of a legacy chat, read from its newest messages.
-import type { BotStatus } from '../types/bots';
-import type { Message } from '../types/messages';
+import type { BotStatus } from '@quorvanta/api';
+import type { Message } from '@quorvanta/api';
 
 /** "1.234,56 €" → 1234.56; undefined when no number can be read. */
 export function parseGermanAmount(text: string): number | undefined {

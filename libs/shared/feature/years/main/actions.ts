@@ -1,6 +1,6 @@
 // Operations of the years slice: loading years, one year, restarting a year, the task context and
 // the help texts of task messages.
-import { Api, isAuthenticated } from '@quorvanta/api';
+import { isAuthenticated } from '@quorvanta/api';
 import { cached } from '@quorvanta/util';
 import type { MessageInfo } from '@quorvanta/feature/chat';
 import {
@@ -16,7 +16,7 @@ import {
   type FetchYearContext,
 } from '../state/yearsState';
 import type { TaskContext, YearResponse, YearsResponse } from '../types/year';
-import { yearsApi } from './endpoints';
+import { getYearsServices } from './services';
 import type { YearsAsyncAction, YearsRoot } from './yearsRoot';
 
 type Dispatch = Parameters<YearsAsyncAction>[0];
@@ -36,7 +36,7 @@ const yearsRun = cached(
     dispatch(fetchYearsRequested());
     let answer: YearsResponse;
     try {
-      answer = await yearsApi.fetchYears(includeVariants);
+      answer = await getYearsServices().api.fetchYears(includeVariants);
     } catch (error) {
       dispatch(fetchYearsFailed());
       throw error;
@@ -62,7 +62,7 @@ export const fetchYearsWithFlags = (): YearsAsyncAction<YearsResponse> => (dispa
 const yearRun = cached(
   async (yearId: string, context: FetchYearContext | undefined, dispatch: Dispatch): Promise<YearResponse> => {
     dispatch(fetchYearRequested({ yearId }));
-    const answer = await yearsApi.fetchYear(yearId);
+    const answer = await getYearsServices().api.fetchYear(yearId);
     dispatch(fetchYearSucceeded({ year: answer.year, context }));
     return answer;
   },
@@ -78,7 +78,7 @@ export const fetchYear =
 export const restartYear =
   (yearId: string): YearsAsyncAction =>
   async (dispatch) => {
-    const answer = await yearsApi.restartYear(yearId);
+    const answer = await getYearsServices().api.restartYear(yearId);
     dispatch(restartYearSucceeded({ ...answer, yearId }));
   };
 
@@ -92,7 +92,7 @@ export const fetchMessageInfo =
     const message = getState().years.yearIndex[yearId]?.taskIndex[taskId]?.messageIndex[messageId];
     const helpId = message?.message?.helpId;
     if (!message || !helpId) return undefined;
-    const info = (await Api.fetchMessageInfo(helpId)) as MessageInfo | undefined;
+    const info = await getYearsServices().fetchMessageInfo(helpId);
     if (info) dispatch(updateMessageInfoV2({ yearId, taskId, messageId, info }));
     return info;
   };

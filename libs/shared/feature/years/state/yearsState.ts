@@ -2,7 +2,7 @@
 // the task context the screens work in.
 import { actionCreatorsFor, type ActionsOf, type ReducerMap } from '@quorvanta/util';
 import type { Draft } from 'immer';
-import type { MessageInfo, MessageOfTask } from '@quorvanta/feature/chat';
+import type { ChatErrorType, MessageInfo, MessageOfTask } from '@quorvanta/feature/chat';
 import type { TaskContext, TaskMetadata, TaskOfYear, TasksResponse, Year } from '../types/year';
 
 export interface TaskEditing {
@@ -19,7 +19,9 @@ export interface TaskStateInfo {
   editing?: TaskEditing;
   metadata?: TaskMetadata;
   sendPending?: boolean;
-  sendError?: unknown;
+  sendError?: ChatErrorType;
+  /** State of the last load of the task's messages; "failed" offers to load again. */
+  fetchingMessages?: FetchingState;
 }
 
 export interface YearStateInfo {
@@ -97,7 +99,7 @@ export function ensureTask(draft: Draft<YearsState>, yearId: string, taskId: str
 }
 
 /** Empties a task's message list and send state; `forgetIndex` drops the earlier answers too. */
-function clearTaskMessages(entry: Draft<TaskStateInfo>, forgetIndex: boolean): void {
+export function clearTaskMessages(entry: Draft<TaskStateInfo>, forgetIndex: boolean): void {
   entry.messageIds = [];
   if (forgetIndex) entry.messageIndex = {};
   delete entry.sendError;

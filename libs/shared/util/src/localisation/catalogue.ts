@@ -22,6 +22,7 @@ import { NotificationCenter } from './sections/NotificationCenter';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
+import { sendMessageAction } from './sections/sendMessageAction';
 import { SplashAnimation } from './sections/SplashAnimation';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebSeo } from './sections/WebSeo';
@@ -45,6 +46,7 @@ export const sections = {
   NotificationsRenderer,
   PasswordlessInfo,
   requestStoreRatingModule,
+  sendMessageAction,
   SplashAnimation,
   WebAutologin,
   WebSeo,

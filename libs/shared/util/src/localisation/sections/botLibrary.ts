@@ -56,6 +56,10 @@ export const botLibrary = defineSection({
     D: 'T',
     M: 'M',
     Y: 'J',
+    noDocumentsUploaded: 'Keine Dokumente hochgeladen',
+    documentsUploaded: '{0} Dokument{{e}} hochgeladen',
+    from: 'vom',
+    till: 'bis',
   },
   en: {
     requiredField: 'Please fill in the field',
@@ -111,5 +115,9 @@ export const botLibrary = defineSection({
     D: 'D',
     M: 'M',
     Y: 'Y',
+    noDocumentsUploaded: 'No documents uploaded',
+    documentsUploaded: '{0} document{{s}} uploaded',
+    from: 'from',
+    till: 'till',
   },
 });

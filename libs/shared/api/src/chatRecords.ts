@@ -1,17 +1,6 @@
-// Messages of both generations: the content, request and response records they share, and what tells
-// a legacy message (bot chat, `from`/`to`) from a task message (`role`).
-import type { Address, BotRequest } from '@quorvanta/api';
-
-// The request records are declared once, beside the answer pipelines that read them.
-export type {
-  Address,
-  BotRequest,
-  ClientAction,
-  DatePatternField,
-  Line,
-  RequestOption,
-  RequestType,
-} from '@quorvanta/api';
+// Records of the chat: messages of both generations with the content, request and response they share,
+// and the bots, statuses and sections of legacy years.
+import type { Address, BotRequest } from './modules/requests';
 
 export type MessageType =
   | 'text'
@@ -166,3 +155,75 @@ export interface MessageOfTask {
 }
 
 export type AnyMessage = Message | MessageOfTask;
+
+/** The back end may send further values; only these four are told apart. */
+export type DeliveryState = 'start' | 'faxSending' | 'faxError' | 'finished' | (string & {});
+
+export type BotStatusValue = 'open' | 'editing' | 'pendingSubmission' | 'sent' | 'closed';
+
+export interface BotStatus {
+  id: string;
+  active: boolean;
+  refund: number;
+  status: BotStatusValue;
+  deliveryState?: DeliveryState;
+  /** The status at the last delivery, kept while a delivered return is edited. */
+  lastDelivered?: BotStatus;
+  submitId?: string;
+  submitDate?: string;
+  faxId?: string;
+  faxSendDate?: string;
+  postalSendDate?: string;
+  authenticatedSendDate?: string;
+  assessmentDate?: string;
+  assessmentRefund?: number;
+  showRefundDiscrepancy: boolean;
+  showTaxProcessingDurationWarning: boolean;
+  isObjectionPeriodExpired: boolean;
+  vastDocumentsStatus?: string;
+  paymentStatus?: string;
+  price?: unknown;
+}
+
+export interface Bot {
+  /** Equals the legacy year's id. */
+  id: string;
+  name: string;
+  title: string;
+  /** 0 or less: no year. */
+  year: number;
+  scope: string;
+  version: number;
+  refund: number;
+  languages: string[];
+  active: boolean;
+  disabled: boolean;
+  botStatus: BotStatus;
+}
+
+export interface Section {
+  id: string;
+  name?: string;
+  title: string;
+  description: string;
+  emoji: string;
+  /** Expected number of messages. */
+  estimatedLength: number;
+  position: number;
+  messageIds: string[];
+}
+
+/** A page of a legacy chat. */
+export interface LegacyMessagesResponse {
+  messages: Message[];
+  sections?: Section[];
+  prepend?: boolean;
+  hasMoreBefore?: boolean;
+  hasMoreAfter?: boolean;
+  editModeActive?: boolean;
+}
+
+export interface BotsResponse {
+  bots: Bot[];
+  activeBotId?: string;
+}

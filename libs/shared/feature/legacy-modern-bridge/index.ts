@@ -1,0 +1,35 @@
+// Public surface of the bridge between the generations: combined values and operations for the chat
+// on screen, the answer binding of every input, and the client actions spanning both generations.
+import { bindAllSelectors, bindAllToState, useSelector } from '@quorvanta/util';
+import * as operations from './main/operations';
+import * as selectors from './main/selectors';
+import type { BridgeRoot } from './main/selectors';
+
+export { useMessageSubmit, type MessageSubmit } from './main/useMessageSubmit';
+export { registerChatClientActions } from './main/clientActions';
+export { DAYS_WAITING_FOR_TAXOFFICE, type BridgeRoot, type SubmissionDates } from './main/selectors';
+
+export const bridgeActions = operations;
+export const bridgeSelectors = selectors;
+
+export const { sendMessage, fetchMessageInfo } = bindAllToState(operations);
+
+const boundSelectors = {
+  getActiveYearId: selectors.getActiveYearId,
+  getRequest: selectors.getRequest,
+  getRefund: selectors.getRefund,
+  getSendPending: selectors.getSendPending,
+  getSendError: selectors.getSendError,
+  getIsInEditMode: selectors.getIsInEditMode,
+};
+
+export const { getActiveYearId, getRequest, getRefund, getSendPending, getSendError, getIsInEditMode } =
+  bindAllSelectors<BridgeRoot, typeof boundSelectors>(boundSelectors);
+
+export const useMessagesForList = () => useSelector(selectors.getMessagesForList);
+export const useRequest = () => useSelector(selectors.getRequest);
+export const useSendPending = () => useSelector(selectors.getSendPending);
+export const useSendError = () => useSelector(selectors.getSendError);
+export const useRefund = () => useSelector(selectors.getRefund);
+export const useIsInEditMode = () => useSelector(selectors.getIsInEditMode);
+export const useIsTaskContext = () => useSelector(selectors.getIsTaskContext);
