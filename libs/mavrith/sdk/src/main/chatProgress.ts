@@ -48,15 +48,16 @@ const startKey = (entry: Unsized) =>
  * order in which a sort would compare them.
  */
 export function orderSections<T extends Unsized>(entries: readonly T[]): T[] {
+  const inServerOrder = [...entries].sort((a, b) => a.index - b.index);
   const groups = new Map<number, T[]>();
-  for (const entry of entries) {
+  for (const entry of inServerOrder) {
     const group = groups.get(entry.section.position) ?? [];
     group.push(entry);
     groups.set(entry.section.position, group);
   }
   for (const group of groups.values()) group.sort((a, b) => startKey(a) - startKey(b) || a.index - b.index);
   const next = new Map([...groups.keys()].map((position) => [position, 0]));
-  return entries.map((entry) => {
+  return inServerOrder.map((entry) => {
     const position = entry.section.position;
     const at = next.get(position)!;
     next.set(position, at + 1);

@@ -6,7 +6,10 @@
  * chunk's ids after it. Undefined when they share no id. An id never appears twice in the result.
  */
 export function mergeRun(chunk: readonly string[], run: readonly string[]): string[] | undefined {
-  const positionInRun = new Map(run.map((id, index) => [id, index]));
+  const positionInRun = new Map<string, number>();
+  run.forEach((id, index) => {
+    if (!positionInRun.has(id)) positionInRun.set(id, index);
+  });
   const first = chunk.findIndex((id) => positionInRun.has(id));
   if (first < 0) return undefined;
   const shift = first - positionInRun.get(chunk[first])!;
