@@ -215,3 +215,30 @@ describe('sending an answer', () => {
     expect(listsOf(store)).toEqual([range(46, 65)]);
   });
 });
+
+describe('help texts of legacy messages', () => {
+  const withHelp = chatMessage(1, { message: { type: 'text', text: 'Kinder?', helpId: 'kinder' } });
+
+  it('stores and returns a help text', async () => {
+    const info = { heading: 'Kinder', text: 'Alle Kinder bis 25' };
+    const requests = scriptedChat([withHelp, chatMessage(2)], () => json(200, { help: info }));
+    await store.dispatch(switchBot(BOT_ID));
+    expect(await store.dispatch(legacyChatActions.fetchMessageInfo('m1'))).toEqual(info);
+    expect(requests.at(-1)?.path).toBe('help/kinder?debug=false');
+    expect(store.getState().chat.messages.index.m1.message?.info).toEqual(info);
+  });
+
+  it.each([
+    ['an empty help answer', 'm1', { help: {} }, 1],
+    ['a missing help answer', 'm1', {}, 1],
+    ['a message without helpId', 'm2', { help: { text: 'x' } }, 0],
+    ['an unknown message', 'm9', { help: { text: 'x' } }, 0],
+  ])('ignores %s', async (_, messageId, answer, requestCount) => {
+    const requests = scriptedChat([withHelp, chatMessage(2)], () => json(200, answer));
+    await store.dispatch(switchBot(BOT_ID));
+    const before = requests.length;
+    expect(await store.dispatch(legacyChatActions.fetchMessageInfo(messageId))).toBeUndefined();
+    expect(requests.length - before).toBe(requestCount);
+    expect(store.getState().chat.messages.index.m1.message?.info).toBeUndefined();
+  });
+});

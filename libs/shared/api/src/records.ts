@@ -72,6 +72,8 @@ export interface UpdateConfig {
 
 export interface AutocompleteItem {
   id: string;
+  /** The machine value an answer sends. */
+  value?: string;
   valueText: string;
   title: string;
   subTitle: string;

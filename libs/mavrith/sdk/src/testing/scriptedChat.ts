@@ -1,6 +1,6 @@
 // Test support: a legacy bot chat as the back end keeps it, answering the version-1 message pages
 // (newest, before, after and around a message) over the scripted request handler.
-import { fakeBackEnd, installClient, json, type RecordedRequest } from '@quorvanta/api/testing/fakeBackEnd';
+import { fakeBackEnd, installClient, json, type RecordedRequest, type Reply } from '@quorvanta/api/testing/fakeBackEnd';
 import type { Message } from '@quorvanta/api';
 import { createRootStore } from '@quorvanta/feature/store';
 import { installTexts } from '@quorvanta/api/modules/testTexts';
@@ -25,10 +25,7 @@ export function chatMessage(i: number, fields: Partial<Message> = {}, fromUser =
 export const history = (length: number): Message[] => Array.from({ length }, (_, i) => chatMessage(i));
 
 /** Answers GET `messages` pages over `messages`; `other` answers every other request. */
-export function scriptedChat(
-  messages: Message[],
-  other: (request: RecordedRequest) => Response | Promise<Response> = () => json(404, {}),
-): RecordedRequest[] {
+export function scriptedChat(messages: Message[], other: Reply = () => json(404, {})): RecordedRequest[] {
   return fakeBackEnd((request) => {
     const url = new URL(request.url);
     if (request.method !== 'GET' || !url.pathname.endsWith('/messages')) return other(request);

@@ -1,7 +1,7 @@
 // A task's chat in a real store over a scripted back end: loading, the paced reveal of a reply, and
 // what a conflict, a failure or a malformed answer leave behind.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fakeBackEnd, installClient, json, type RecordedRequest } from '@quorvanta/api/testing/fakeBackEnd';
+import { fakeBackEnd, installClient, json, type RecordedRequest, type Reply } from '@quorvanta/api/testing/fakeBackEnd';
 import { installTexts } from '@quorvanta/api/modules/testTexts';
 import { createRootStore } from '@quorvanta/feature/store';
 import type { MessageOfTask } from '@quorvanta/feature/chat';
@@ -110,7 +110,7 @@ describe('loading a task', () => {
 });
 
 describe('answering a question of a task', () => {
-  async function openTask(reply: (request: RecordedRequest) => Response | Promise<Response>) {
+  async function openTask(reply: Reply) {
     const requests = fakeBackEnd((request) =>
       request.method === 'GET' ? json(200, response([bot('b1'), question('b2')])) : reply(request),
     );

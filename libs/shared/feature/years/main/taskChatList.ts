@@ -79,9 +79,7 @@ export function taskMessagesForList({ visible, all, entry, task }: TaskListInput
     if (input) items.push(input);
   }
   // The batch question is shown through its input and its compound.
-  items = items.filter(
-    (item) => item.type === 'Batch' || !('message' in item) || item.message.request?.type !== 'batch',
-  );
+  items = items.filter((item) => item.type !== undefined || item.message.request?.type !== 'batch');
   if (items.length > 0) items.unshift({ type: 'Spacer', id: String(TOP_SPACER_HEIGHT), height: TOP_SPACER_HEIGHT });
   if (readonly) items.push({ type: 'ReadonlyInfo', id: 'ReadonlyInfo', height: 0 });
   const unsupported = visible.some((message) => message.message?.type === 'unsupported');
