@@ -2,6 +2,7 @@
 // pauses new messages) and scroll blockers (an open alert, say). Both generations wait for them before
 // a message appears. A pause or blocker is a handle its owner releases; a screen releases its handles
 // when it unmounts, so nothing is held back for ever.
+import { useEffect } from 'react';
 
 export interface Hold {
   /** Ends this pause or blocker; further calls do nothing. */
@@ -58,4 +59,26 @@ export const whenMessagingUnblocked = (): Promise<void> => scrollBlockers.whenFr
 export async function whenRevealAllowed(): Promise<void> {
   await messageAnimationGate();
   await whenMessagingUnblocked();
+}
+
+/**
+ * Holds new messages back while `paused` (an animation of the screen is running). The hold ends when
+ * `paused` turns false and, at the latest, when the screen unmounts, so an unmounted screen never
+ * stalls the chat.
+ */
+export function useMessageAnimationPause(paused: boolean): void {
+  useEffect(() => {
+    if (!paused) return undefined;
+    const hold = pauseMessageAnimation();
+    return () => hold.release();
+  }, [paused]);
+}
+
+/** Keeps messages from being revealed while `blocking` (an alert or dialog is open). */
+export function useScrollBlocker(blocking: boolean): void {
+  useEffect(() => {
+    if (!blocking) return undefined;
+    const hold = addScrollBlocker();
+    return () => hold.release();
+  }, [blocking]);
 }
