@@ -17,6 +17,7 @@ import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
 import { Languages } from './sections/Languages';
 import { Login } from './sections/Login';
+import { Markdown } from './sections/Markdown';
 import { MissingConnection } from './sections/MissingConnection';
 import { NotificationCenter } from './sections/NotificationCenter';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
@@ -41,6 +42,7 @@ export const sections = {
   FatalCrash,
   Languages,
   Login,
+  Markdown,
   MissingConnection,
   NotificationCenter,
   NotificationsRenderer,

@@ -8,6 +8,12 @@ export interface MarkdownProps {
   inline?: boolean;
   id?: string;
   className?: string;
+  /** Values of "{name}" placeholders; names not given stay as written. */
+  variables?: Readonly<Record<string, string | number>>;
+  /** Raises every heading by this many levels (at most to 6). */
+  headingShift?: number;
+  /** Shows unknown tags marked and the hidden content of missing information. */
+  debug?: boolean;
 }
 
 /** Text shown literally inside Markdown (a user's address, a name). */
