@@ -176,8 +176,13 @@ Assessment assess(const TaxCase& c) {
             otherInsurancePaid += w.unemploymentEmployee;
             subsidy += w.healthSubsidyEmployer;
         }
-        basicHealth += health - percentOf(health, y.sickPayHealthReductionPercent) +
-                       std::max<Cents>(0, p.privateHealthAndCare - subsidy);
+        // § 10 (1) no. 3 letter a sentence 4 EStG: statutory health contributions with a sick-pay entitlement count
+        // as basic cover less 4 %; the 4 % share itself is a further insurance contribution under
+        // § 10 (1) no. 3a ("soweit diese nicht nach Nummer 3 zu berücksichtigen sind") and so enters
+        // the capped other insurance below rather than being dropped.
+        const Cents sickPayShare = percentOf(health, y.sickPayHealthReductionPercent);
+        basicHealth += health - sickPayShare + std::max<Cents>(0, p.privateHealthAndCare - subsidy);
+        otherInsurancePaid += sickPayShare;
         pensionPaid += p.additionalPensionContributions;
         otherInsurancePaid += p.otherInsurance;
         // The higher cap is for those who pay their health insurance entirely themselves; employees and
