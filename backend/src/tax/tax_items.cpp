@@ -1,5 +1,6 @@
 #include "tax/tax_items.hpp"
 
+#include <iterator>
 #include <string>
 
 namespace qv::tax {
@@ -17,6 +18,8 @@ constexpr Label homeOffice{"Homeoffice-Pauschale", "Home-office allowance"};
 constexpr Label equipment{"Arbeitsmittel", "Work equipment"};
 constexpr Label otherWorkExpenses{"Weitere Werbungskosten", "Other income-related expenses"};
 constexpr Label totalIncome{"Summe der Einkünfte", "Total income"};
+constexpr Label singleParent{"Entlastungsbetrag für Alleinerziehende", "Relief for single parents"};
+constexpr Label totalAmountOfIncome{"Gesamtbetrag der Einkünfte", "Total amount of income"};
 
 constexpr Label taxableSection{"Zu versteuerndes Einkommen", "Taxable income"};
 constexpr Label provision{"Vorsorgeaufwendungen", "Insurance and pension contributions"};
@@ -26,6 +29,17 @@ constexpr Label otherInsurance{"Weitere Versicherungen", "Other insurance"};
 constexpr Label otherSpecial{"Weitere Sonderausgaben", "Other special expenses"};
 constexpr Label churchTaxPaid{"Gezahlte Kirchensteuer", "Church tax paid"};
 constexpr Label donations{"Spenden", "Donations"};
+constexpr Label childcare{"Kinderbetreuungskosten", "Childcare costs"};
+constexpr Label burdens{"Außergewöhnliche Belastungen", "Extraordinary burdens"};
+constexpr Label illness{"Krankheits- und Pflegekosten", "Medical and care costs"};
+constexpr Label disabilityLumpSum{"Behinderten-Pauschbetrag", "Disability lump sum"};
+constexpr Label careLumpSum{"Pflege-Pauschbetrag", "Care lump sum"};
+constexpr Label childAllowances{"Freibeträge für Kinder", "Allowances for children"};
+constexpr Label childOf[]{{"Kind 1", "Child 1"},  {"Kind 2", "Child 2"},  {"Kind 3", "Child 3"},
+                          {"Kind 4", "Child 4"},  {"Kind 5", "Child 5"},  {"Kind 6", "Child 6"},
+                          {"Kind 7", "Child 7"},  {"Kind 8", "Child 8"},  {"Kind 9", "Child 9"},
+                          {"Kind 10", "Child 10"}, {"Kind 11", "Child 11"}, {"Kind 12", "Child 12"}};
+constexpr Label furtherChild{"Weiteres Kind", "Further child"};
 constexpr Label taxableIncome{"Zu versteuerndes Einkommen", "Taxable income"};
 
 constexpr Label taxesSection{"Steuern", "Taxes"};
@@ -34,6 +48,9 @@ constexpr Label credits{"Steuerermäßigungen", "Tax credits"};
 constexpr Label minijob{"Minijob im Haushalt", "Mini-job in the household"};
 constexpr Label services{"Haushaltsnahe Dienstleistungen", "Household services"};
 constexpr Label craftsmen{"Handwerkerleistungen", "Craftsmen's services"};
+constexpr Label progression{"Lohnersatzleistungen (Progressionsvorbehalt)",
+                            "Wage-replacement benefits (progression clause)"};
+constexpr Label childBenefit{"Hinzurechnung Kindergeld", "Child benefit added"};
 constexpr Label incomeTax{"Einkommensteuer", "Income tax"};
 constexpr Label solidarity{"Solidaritätszuschlag", "Solidarity surcharge"};
 constexpr Label churchTax{"Kirchensteuer", "Church tax"};
@@ -63,6 +80,31 @@ TaxItem sumRow(Label label, Cents value, bool important = false) {
 void describe(TaxItem& item, std::string de, std::string en) {
     item.descriptionDe = std::move(de);
     item.descriptionEn = std::move(en);
+}
+
+// An amount as the client's language writes it: "1.234,56 €" or "1,234.56 €"; whole euros without cents.
+std::string money(Cents amount, bool german) {
+    const bool negative = amount < 0;
+    const Cents magnitude = negative ? -amount : amount;
+    std::string digits = std::to_string(magnitude / 100);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += german ? '.' : ',';
+        out += digits[i];
+    }
+    if (magnitude % 100 != 0) {
+        out += german ? ',' : '.';
+        out += static_cast<char>('0' + magnitude % 100 / 10);
+        out += static_cast<char>('0' + magnitude % 10);
+    }
+    return (negative ? "−" : "") + out + " €";
+}
+
+// A rate in millionths as a percentage with four decimals: "23,1234 %" or "23.1234 %".
+std::string percent(std::int64_t millionths, bool german) {
+    std::string decimals = std::to_string(millionths % 10'000);
+    decimals.insert(0, 4 - decimals.size(), '0');
+    return std::to_string(millionths / 10'000) + (german ? "," : ".") + decimals + " %";
 }
 
 // Adds a child row only when it carries an amount, so the tree shows what applies to the case.
@@ -102,12 +144,66 @@ TaxSection incomeItems(const Assessment& a) {
     TaxSection section{incomeSection, {}};
     for (std::size_t i = 0; i < a.persons.size(); ++i) section.items.push_back(employmentRow(a, i));
     section.items.push_back(sumRow(totalIncome, a.totalIncome));
+    if (a.singleParentRelief > 0) {
+        TaxItem relief = row(singleParent, a.singleParentRelief, Operation::subtraction);
+        const std::string months = std::to_string(a.singleParentMonths);
+        describe(relief, months + (a.singleParentMonths == 1 ? " Monat" : " Monate"),
+                 months + (a.singleParentMonths == 1 ? " month" : " months"));
+        section.items.push_back(std::move(relief));
+        section.items.push_back(sumRow(totalAmountOfIncome, a.totalAmountOfIncome));
+    }
     return section;
+}
+
+TaxItem burdenRow(const Assessment& a) {
+    TaxItem item = row(burdens, a.extraordinaryBurdens, Operation::subtraction);
+    if (a.illnessCosts > 0) {
+        TaxItem costs = row(illness, a.illnessDeductible, Operation::addition);
+        describe(costs, money(a.illnessCosts, true) + " abzüglich zumutbare Belastung " + money(a.reasonableShare, true),
+                 money(a.illnessCosts, false) + " less the reasonable own share of " +
+                     money(a.reasonableShare, false));
+        item.items.push_back(std::move(costs));
+    }
+    addIfAny(item, row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition));
+    addIfAny(item, row(careLumpSum, a.careLumpSums, Operation::addition));
+    return item;
+}
+
+// The allowances for children with the comparison against child benefit of § 31 for each child.
+TaxItem childrenRow(const Assessment& a) {
+    TaxItem item = row(childAllowances, a.childAllowancesGranted, Operation::subtraction);
+    if (a.childAllowancesGranted == 0)
+        describe(item, "Kindergeld ist günstiger", "Child benefit is more favourable");
+    for (const ChildAssessment& k : a.children) {
+        const Label label = k.index < std::size(childOf) ? childOf[k.index] : furtherChild;
+        TaxItem child = row(label, k.childAllowance + k.careAllowance);
+        const std::string months = std::to_string(k.months);
+        if (k.allowancesBetter) {
+            child.operation = Operation::addition;
+            describe(child,
+                     months + " Monate; Steuerersparnis " + money(k.taxSaving, true) + " höher als Kindergeld " +
+                         money(k.benefit, true),
+                     months + " months; tax saving " + money(k.taxSaving, false) + " above child benefit " +
+                         money(k.benefit, false));
+        } else {
+            child.value.reset();
+            describe(child,
+                     months + " Monate; Kindergeld " + money(k.benefit, true) + " günstiger als Freibeträge " +
+                         money(k.childAllowance + k.careAllowance, true) + " (Steuerersparnis " +
+                         money(k.taxSaving, true) + ")",
+                     months + " months; child benefit " + money(k.benefit, false) + " better than allowances of " +
+                         money(k.childAllowance + k.careAllowance, false) + " (tax saving " +
+                         money(k.taxSaving, false) + ")");
+        }
+        item.items.push_back(std::move(child));
+    }
+    return item;
 }
 
 TaxSection taxableItems(const Assessment& a) {
     TaxSection section{taxableSection, {}};
-    section.items.push_back(row(totalIncome, a.totalIncome, Operation::addition));
+    section.items.push_back(row(a.singleParentRelief > 0 ? totalAmountOfIncome : totalIncome,
+                                a.totalAmountOfIncome, Operation::addition));
 
     TaxItem provisionRow = row(provision, a.provision, Operation::subtraction);
     addIfAny(provisionRow, row(pension, a.pensionDeductible, Operation::addition));
@@ -116,11 +212,14 @@ TaxSection taxableItems(const Assessment& a) {
     section.items.push_back(std::move(provisionRow));
 
     TaxItem special = row(otherSpecial, a.otherSpecialExpenses, Operation::subtraction);
-    if (a.otherSpecialExpenses > a.churchTaxPaid + a.donationsDeductible)
+    if (a.otherSpecialExpenses > a.churchTaxPaid + a.childcareDeductible + a.donationsDeductible)
         describe(special, "Sonderausgaben-Pauschbetrag", "Special-expenses lump sum");
     addIfAny(special, row(churchTaxPaid, a.churchTaxPaid, Operation::addition));
+    addIfAny(special, row(childcare, a.childcareDeductible, Operation::addition));
     addIfAny(special, row(donations, a.donationsDeductible, Operation::addition));
     section.items.push_back(std::move(special));
+    if (a.extraordinaryBurdens > 0 || a.illnessCosts > 0) section.items.push_back(burdenRow(a));
+    if (!a.children.empty()) section.items.push_back(childrenRow(a));
 
     section.items.push_back(sumRow(taxableIncome, a.taxableIncome, true));
     return section;
@@ -133,19 +232,44 @@ TaxSection taxItems(const Assessment& a) {
         describe(tariff, "Splittingtarif", "Splitting tariff");
     else
         describe(tariff, "Grundtarif", "Basic tariff");
+    if (a.specialRate > 0) {
+        tariff.descriptionDe += ", besonderer Steuersatz " + percent(a.specialRate, true);
+        tariff.descriptionEn += ", special rate " + percent(a.specialRate, false);
+    }
+    if (a.progressionBenefits > 0) {
+        // Shown for the rate it raises; it is no part of the sum.
+        TaxItem benefits = row(progression, a.progressionBenefits);
+        describe(benefits, "steuerfrei, erhöhen nur den Steuersatz", "tax-free, they only raise the rate");
+        tariff.items.push_back(std::move(benefits));
+    }
     section.items.push_back(std::move(tariff));
-    if (a.credits > 0) {
+    if (a.credits > 0 || a.childBenefitAdded > 0) {
         TaxItem creditRow = row(credits, a.credits, Operation::subtraction);
         addIfAny(creditRow, row(minijob, a.minijobCredit, Operation::addition));
         addIfAny(creditRow, row(services, a.servicesCredit, Operation::addition));
         addIfAny(creditRow, row(craftsmen, a.craftsmenCredit, Operation::addition));
-        section.items.push_back(std::move(creditRow));
+        if (a.credits > 0) section.items.push_back(std::move(creditRow));
+        if (a.childBenefitAdded > 0)
+            section.items.push_back(row(childBenefit, a.childBenefitAdded, Operation::addition));
         TaxItem tax = sumRow(incomeTax, a.incomeTax);
         tax.operation = Operation::addition;
         section.items.push_back(std::move(tax));
     }
-    section.items.push_back(row(solidarity, a.solidarity, Operation::addition));
-    if (a.churchMember) section.items.push_back(row(churchTax, a.churchTax, Operation::addition));
+    // § 51a (2): with children the surcharges are levied on a base of their own.
+    const bool ownBase = a.surchargeBase != a.incomeTax;
+    const auto baseNote = [&](TaxItem& item, Cents base) {
+        if (!ownBase) return;
+        describe(item, "Bemessungsgrundlage " + money(base, true) + " (mit Freibeträgen für Kinder)",
+                 "Base " + money(base, false) + " (with the allowances for children)");
+    };
+    TaxItem surcharge = row(solidarity, a.solidarity, Operation::addition);
+    baseNote(surcharge, a.surchargeBase);
+    section.items.push_back(std::move(surcharge));
+    if (a.churchMember) {
+        TaxItem church = row(churchTax, a.churchTax, Operation::addition);
+        baseNote(church, a.churchTaxBase);
+        section.items.push_back(std::move(church));
+    }
     section.items.push_back(sumRow(totalTaxes, a.assessed, true));
     return section;
 }
