@@ -1,7 +1,9 @@
 #include "tax/tax_items.hpp"
 
+#include <charconv>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace qv::tax {
 namespace {
@@ -82,29 +84,61 @@ void describe(TaxItem& item, std::string de, std::string en) {
     item.descriptionEn = std::move(en);
 }
 
-// An amount as the client's language writes it: "1.234,56 €" or "1,234.56 €"; whole euros without cents.
-std::string money(Cents amount, bool german) {
-    const bool negative = amount < 0;
-    const Cents magnitude = negative ? -amount : amount;
-    std::string digits = std::to_string(magnitude / 100);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += german ? '.' : ',';
-        out += digits[i];
-    }
-    if (magnitude % 100 != 0) {
-        out += german ? ',' : '.';
-        out += static_cast<char>('0' + magnitude % 100 / 10);
-        out += static_cast<char>('0' + magnitude % 10);
-    }
-    return (negative ? "−" : "") + out + " €";
-}
+// Builds a description in one language with one allocation: amounts as the language writes them
+// ("1.234,56 €" or "1,234.56 €", whole euros without cents) and rates with four decimals.
+class Text {
+public:
+    explicit Text(bool german) : german_(german) { text_.reserve(112); }
 
-// A rate in millionths as a percentage with four decimals: "23,1234 %" or "23.1234 %".
-std::string percent(std::int64_t millionths, bool german) {
-    std::string decimals = std::to_string(millionths % 10'000);
-    decimals.insert(0, 4 - decimals.size(), '0');
-    return std::to_string(millionths / 10'000) + (german ? "," : ".") + decimals + " %";
+    Text& operator<<(std::string_view part) {
+        text_ += part;
+        return *this;
+    }
+    Text& operator<<(std::int64_t number) {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+        text_.append(buffer, end);
+        return *this;
+    }
+    Text& money(Cents amount) {
+        if (amount < 0) {
+            text_ += "−";
+            amount = -amount;
+        }
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, amount / 100).ptr;
+        const auto digits = static_cast<std::size_t>(end - buffer);
+        for (std::size_t i = 0; i < digits; ++i) {
+            if (i > 0 && (digits - i) % 3 == 0) text_ += german_ ? '.' : ',';
+            text_ += buffer[i];
+        }
+        if (amount % 100 != 0) {
+            text_ += german_ ? ',' : '.';
+            text_ += static_cast<char>('0' + amount % 100 / 10);
+            text_ += static_cast<char>('0' + amount % 10);
+        }
+        text_ += " €";
+        return *this;
+    }
+    // A rate in millionths: "23,1234 %".
+    Text& rate(std::int64_t millionths) {
+        *this << millionths / 10'000;
+        text_ += german_ ? ',' : '.';
+        const std::int64_t decimals = millionths % 10'000;
+        for (std::int64_t unit = 1'000; unit > 0; unit /= 10) text_ += static_cast<char>('0' + decimals / unit % 10);
+        text_ += " %";
+        return *this;
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    bool german_;
+    std::string text_;
+};
+
+void describe(TaxItem& item, Text de, Text en) {
+    item.descriptionDe = de.take();
+    item.descriptionEn = en.take();
 }
 
 // Adds a child row only when it carries an amount, so the tree shows what applies to the case.
@@ -116,24 +150,32 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
     const PersonAssessment& p = a.persons[person];
     const WorkExpenses& e = p.expenses;
     TaxItem item = row(a.joint ? employmentOf[person] : employmentSingle, p.income, Operation::addition);
+    item.items.reserve(2);
     item.items.push_back(row(grossWages, p.wages, Operation::addition));
 
     TaxItem expenses = row(workExpenses, e.deducted, Operation::subtraction);
     if (e.deducted > e.itemised)
         describe(expenses, "Arbeitnehmer-Pauschbetrag, höher als die einzelnen Kosten",
                  "Employee lump sum, higher than the itemised costs");
-    TaxItem commute = row(commuting, e.commuting, Operation::addition);
-    const std::string days = std::to_string(e.commuteDays);
-    if (e.singleCommuteKm) {
-        const std::string km = std::to_string(*e.singleCommuteKm);
-        describe(commute, km + " km × " + days + " Tage", km + " km × " + days + " days");
-    } else {
-        describe(commute, days + " Tage", days + " days");
+    expenses.items.reserve(4);
+    if (e.commuting != 0) {
+        TaxItem commute = row(commuting, e.commuting, Operation::addition);
+        Text de(true), en(false);
+        if (e.singleCommuteKm) {
+            de << *e.singleCommuteKm << " km × ";
+            en << *e.singleCommuteKm << " km × ";
+        }
+        de << e.commuteDays << " Tage";
+        en << e.commuteDays << " days";
+        describe(commute, std::move(de), std::move(en));
+        expenses.items.push_back(std::move(commute));
     }
-    addIfAny(expenses, std::move(commute));
-    TaxItem office = row(homeOffice, e.homeOffice, Operation::addition);
-    describe(office, std::to_string(e.homeOfficeDays) + " Tage", std::to_string(e.homeOfficeDays) + " days");
-    addIfAny(expenses, std::move(office));
+    if (e.homeOffice != 0) {
+        TaxItem office = row(homeOffice, e.homeOffice, Operation::addition);
+        describe(office, std::move(Text(true) << e.homeOfficeDays << " Tage"),
+                 std::move(Text(false) << e.homeOfficeDays << " days"));
+        expenses.items.push_back(std::move(office));
+    }
     addIfAny(expenses, row(equipment, e.equipment, Operation::addition));
     addIfAny(expenses, row(otherWorkExpenses, e.other, Operation::addition));
     item.items.push_back(std::move(expenses));
@@ -142,13 +184,14 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
 
 TaxSection incomeItems(const Assessment& a) {
     TaxSection section{incomeSection, {}};
+    section.items.reserve(a.persons.size() + 3);
     for (std::size_t i = 0; i < a.persons.size(); ++i) section.items.push_back(employmentRow(a, i));
     section.items.push_back(sumRow(totalIncome, a.totalIncome));
     if (a.singleParentRelief > 0) {
         TaxItem relief = row(singleParent, a.singleParentRelief, Operation::subtraction);
-        const std::string months = std::to_string(a.singleParentMonths);
-        describe(relief, months + (a.singleParentMonths == 1 ? " Monat" : " Monate"),
-                 months + (a.singleParentMonths == 1 ? " month" : " months"));
+        const bool one = a.singleParentMonths == 1;
+        describe(relief, std::move(Text(true) << a.singleParentMonths << (one ? " Monat" : " Monate")),
+                 std::move(Text(false) << a.singleParentMonths << (one ? " month" : " months")));
         section.items.push_back(std::move(relief));
         section.items.push_back(sumRow(totalAmountOfIncome, a.totalAmountOfIncome));
     }
@@ -157,11 +200,15 @@ TaxSection incomeItems(const Assessment& a) {
 
 TaxItem burdenRow(const Assessment& a) {
     TaxItem item = row(burdens, a.extraordinaryBurdens, Operation::subtraction);
+    item.items.reserve(3);
     if (a.illnessCosts > 0) {
         TaxItem costs = row(illness, a.illnessDeductible, Operation::addition);
-        describe(costs, money(a.illnessCosts, true) + " abzüglich zumutbare Belastung " + money(a.reasonableShare, true),
-                 money(a.illnessCosts, false) + " less the reasonable own share of " +
-                     money(a.reasonableShare, false));
+        Text de(true), en(false);
+        de.money(a.illnessCosts) << " abzüglich zumutbare Belastung ";
+        de.money(a.reasonableShare);
+        en.money(a.illnessCosts) << " less the reasonable own share of ";
+        en.money(a.reasonableShare);
+        describe(costs, std::move(de), std::move(en));
         item.items.push_back(std::move(costs));
     }
     addIfAny(item, row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition));
@@ -172,29 +219,38 @@ TaxItem burdenRow(const Assessment& a) {
 // The allowances for children with the comparison against child benefit of § 31 for each child.
 TaxItem childrenRow(const Assessment& a) {
     TaxItem item = row(childAllowances, a.childAllowancesGranted, Operation::subtraction);
-    if (a.childAllowancesGranted == 0)
-        describe(item, "Kindergeld ist günstiger", "Child benefit is more favourable");
+    if (a.childAllowancesGranted == 0) {
+        item.descriptionDe = "Kindergeld ist günstiger";
+        item.descriptionEn = "Child benefit is more favourable";
+    }
+    item.items.reserve(a.children.size());
     for (const ChildAssessment& k : a.children) {
         const Label label = k.index < std::size(childOf) ? childOf[k.index] : furtherChild;
-        TaxItem child = row(label, k.childAllowance + k.careAllowance);
-        const std::string months = std::to_string(k.months);
+        const Cents allowances = k.childAllowance + k.careAllowance;
+        TaxItem child = row(label, allowances);
+        Text de(true), en(false);
+        de << k.months << " Monate; ";
+        en << k.months << " months; ";
         if (k.allowancesBetter) {
             child.operation = Operation::addition;
-            describe(child,
-                     months + " Monate; Steuerersparnis " + money(k.taxSaving, true) + " höher als Kindergeld " +
-                         money(k.benefit, true),
-                     months + " months; tax saving " + money(k.taxSaving, false) + " above child benefit " +
-                         money(k.benefit, false));
+            de << "Steuerersparnis ";
+            de.money(k.taxSaving) << " höher als Kindergeld ";
+            de.money(k.benefit);
+            en << "tax saving ";
+            en.money(k.taxSaving) << " above child benefit ";
+            en.money(k.benefit);
         } else {
             child.value.reset();
-            describe(child,
-                     months + " Monate; Kindergeld " + money(k.benefit, true) + " günstiger als Freibeträge " +
-                         money(k.childAllowance + k.careAllowance, true) + " (Steuerersparnis " +
-                         money(k.taxSaving, true) + ")",
-                     months + " months; child benefit " + money(k.benefit, false) + " better than allowances of " +
-                         money(k.childAllowance + k.careAllowance, false) + " (tax saving " +
-                         money(k.taxSaving, false) + ")");
+            de << "Kindergeld ";
+            de.money(k.benefit) << " günstiger als Freibeträge ";
+            de.money(allowances) << " (Steuerersparnis ";
+            de.money(k.taxSaving) << ")";
+            en << "child benefit ";
+            en.money(k.benefit) << " better than allowances of ";
+            en.money(allowances) << " (tax saving ";
+            en.money(k.taxSaving) << ")";
         }
+        describe(child, std::move(de), std::move(en));
         item.items.push_back(std::move(child));
     }
     return item;
@@ -202,16 +258,19 @@ TaxItem childrenRow(const Assessment& a) {
 
 TaxSection taxableItems(const Assessment& a) {
     TaxSection section{taxableSection, {}};
+    section.items.reserve(6);
     section.items.push_back(row(a.singleParentRelief > 0 ? totalAmountOfIncome : totalIncome,
                                 a.totalAmountOfIncome, Operation::addition));
 
     TaxItem provisionRow = row(provision, a.provision, Operation::subtraction);
+    provisionRow.items.reserve(3);
     addIfAny(provisionRow, row(pension, a.pensionDeductible, Operation::addition));
     addIfAny(provisionRow, row(health, a.basicHealthDeductible, Operation::addition));
     addIfAny(provisionRow, row(otherInsurance, a.otherInsuranceDeductible, Operation::addition));
     section.items.push_back(std::move(provisionRow));
 
     TaxItem special = row(otherSpecial, a.otherSpecialExpenses, Operation::subtraction);
+    special.items.reserve(3);
     if (a.otherSpecialExpenses > a.churchTaxPaid + a.childcareDeductible + a.donationsDeductible)
         describe(special, "Sonderausgaben-Pauschbetrag", "Special-expenses lump sum");
     addIfAny(special, row(churchTaxPaid, a.churchTaxPaid, Operation::addition));
@@ -227,19 +286,23 @@ TaxSection taxableItems(const Assessment& a) {
 
 TaxSection taxItems(const Assessment& a) {
     TaxSection section{taxesSection, {}};
+    section.items.reserve(7);
     TaxItem tariff = row(tariffTax, a.tariffTax, Operation::addition);
     if (a.joint)
         describe(tariff, "Splittingtarif", "Splitting tariff");
     else
         describe(tariff, "Grundtarif", "Basic tariff");
     if (a.specialRate > 0) {
-        tariff.descriptionDe += ", besonderer Steuersatz " + percent(a.specialRate, true);
-        tariff.descriptionEn += ", special rate " + percent(a.specialRate, false);
+        Text de(true), en(false);
+        (de << tariff.descriptionDe << ", besonderer Steuersatz ").rate(a.specialRate);
+        (en << tariff.descriptionEn << ", special rate ").rate(a.specialRate);
+        describe(tariff, std::move(de), std::move(en));
     }
     if (a.progressionBenefits > 0) {
         // Shown for the rate it raises; it is no part of the sum.
         TaxItem benefits = row(progression, a.progressionBenefits);
-        describe(benefits, "steuerfrei, erhöhen nur den Steuersatz", "tax-free, they only raise the rate");
+        benefits.descriptionDe = "steuerfrei, erhöhen nur den Steuersatz";
+        benefits.descriptionEn = "tax-free, they only raise the rate";
         tariff.items.push_back(std::move(benefits));
     }
     section.items.push_back(std::move(tariff));
@@ -259,8 +322,10 @@ TaxSection taxItems(const Assessment& a) {
     const bool ownBase = a.surchargeBase != a.incomeTax;
     const auto baseNote = [&](TaxItem& item, Cents base) {
         if (!ownBase) return;
-        describe(item, "Bemessungsgrundlage " + money(base, true) + " (mit Freibeträgen für Kinder)",
-                 "Base " + money(base, false) + " (with the allowances for children)");
+        Text de(true), en(false);
+        (de << "Bemessungsgrundlage ").money(base) << " (mit Freibeträgen für Kinder)";
+        (en << "Base ").money(base) << " (with the allowances for children)";
+        describe(item, std::move(de), std::move(en));
     };
     TaxItem surcharge = row(solidarity, a.solidarity, Operation::addition);
     baseNote(surcharge, a.surchargeBase);
@@ -276,6 +341,7 @@ TaxSection taxItems(const Assessment& a) {
 
 TaxSection resultItems(const Assessment& a) {
     TaxSection section{resultSection, {}};
+    section.items.reserve(3);
     TaxItem paid = row(alreadyPaid, a.withheld, Operation::addition);
     paid.items.push_back(row(wageTax, a.withheldWageTax, Operation::addition));
     addIfAny(paid, row(solidarity, a.withheldSolidarity, Operation::addition));
