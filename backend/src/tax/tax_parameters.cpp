@@ -10,6 +10,7 @@
 //   church tax 8 % (Baden-Württemberg, Bavaria), 9 % (other states)   the states' church-tax laws
 //   household credits 20 %, at most 510 € (mini-job), 4,000 € (services and care),
 //   1,200 € (craftsmen)                          § 35a (1) to (3) EStG
+//   children's ages, own share, disability and care lump sums   burdensFrom2021 below
 #include "tax/tax_parameters.hpp"
 
 #include <array>
@@ -295,7 +296,7 @@ constexpr YearParameters year2024{
 constexpr YearParameters year2025{
     .year = 2025,
     // § 32a (1) EStG as amended by the Tax Development Act (Steuerfortentwicklungsgesetz)
-    // of 2 December 2024.
+    // of 23 December 2024.
     .tariff = {.basicAllowance = 12'096,
                .zone2End = 17'443,
                .zone3End = 68'480,
