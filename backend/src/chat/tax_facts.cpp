@@ -18,7 +18,7 @@ constexpr std::pair<std::string_view, tax::Cents tax::WageStatement::*> statemen
     {"line4", &tax::WageStatement::wageTax},
     {"line5", &tax::WageStatement::solidaritySurcharge},
     {"line6", &tax::WageStatement::churchTax},
-    {"line7", &tax::WageStatement::churchTax},  // spouse's church tax of a mixed-denomination couple
+    {"line7", &tax::WageStatement::churchTax},         // spouse's church tax of a mixed-denomination couple
     {"line15", &tax::WageStatement::wageReplacement},  // short-time work allowance and the like (§ 32b)
     {"line22a", &tax::WageStatement::pensionEmployer},
     {"line23a", &tax::WageStatement::pensionEmployee},
@@ -51,9 +51,10 @@ constexpr std::pair<std::string_view, tax::Cents tax::Person::*> benefit_kinds[]
 
 // The children task asks for up to this many children, each under the facts "child<n>.…".
 constexpr int max_children = 5;
-constexpr std::string_view child_facts[] = {"birthday", "fromMonth", "toMonth", "adult", "reason", "allowances",
-                                            "atHome", "childcarePaid", "childcare", "disabled",
-                                            "disability.degree", "disability.marks"};
+constexpr std::string_view child_facts[] = {
+    "birthday",          "fromMonth",       "toMonth",       "adult",     "reason",
+    "allowances",        "atHome",          "childcarePaid", "childcare", "disabled",
+    "disability.degree", "disability.marks"};
 // The flat amount tax offices accept for account fees without receipts.
 constexpr tax::Cents account_fee_flat = 1600;
 
@@ -115,7 +116,8 @@ tax::Disability disability(const Facts& facts, const std::string& prefix) {
 
 void add_benefits(const Facts& facts, tax::Person& person, std::string_view kinds, std::string_view prefix) {
     for (const auto& [kind, field] : benefit_kinds)
-        if (list_contains(facts, kinds, kind)) person.*field = cents(facts, std::string(prefix) + std::string(kind));
+        if (list_contains(facts, kinds, kind))
+            person.*field = cents(facts, std::string(prefix) + std::string(kind));
 }
 
 // "DD.MM.YYYY" as the date question stores it.
@@ -167,7 +169,8 @@ std::vector<tax::Child> children(const Facts& facts) {
         k.livesElsewhere = home != nullptr && home->is_bool() && !home->as_bool();
         if (!k.livesElsewhere && flag(facts, child_fact(i, "childcarePaid")))
             k.childcareCosts = cents(facts, child_fact(i, "childcare"));
-        if (flag(facts, child_fact(i, "disabled"))) k.disability = disability(facts, child_fact(i, "disability"));
+        if (flag(facts, child_fact(i, "disabled")))
+            k.disability = disability(facts, child_fact(i, "disability"));
         out.push_back(k);
     }
     return out;

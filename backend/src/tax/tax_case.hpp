@@ -72,7 +72,7 @@ struct Person {
     Cents additionalPensionContributions = 0;  // own basic pension contributions beyond the statements
     Cents privateHealthAndCare = 0;            // basic health and care insurance paid besides the statements
                                                // (before the employer's subsidy, which the engine subtracts)
-    Cents otherInsurance = 0;  // liability, accident, disability, term life, ... contributions
+    Cents otherInsurance = 0;       // liability, accident, disability, term life, ... contributions
     bool noOtherWorkplace = false;  // from 2023: no other workplace for the work done at home, so a
                                     // home-office day may also be a commuting day (§ 4 (5) no. 6c)
 

@@ -159,9 +159,7 @@ private:
     const YearParameters& y_;
 
     void child(const TaxCase& c, const Child& k, std::size_t i) const {
-        const auto field = [i](const char* name) {
-            return "children[" + std::to_string(i) + "]." + name;
-        };
+        const auto field = [i](const char* name) { return "children[" + std::to_string(i) + "]." + name; };
         const int year = c.year;
         if (k.birthYear < year - 150 || k.birthMonth < 1 || k.birthMonth > 12 || k.birthDay < 1 ||
             k.birthDay > daysInMonth(k.birthYear, k.birthMonth))
@@ -170,7 +168,8 @@ private:
             throw TaxInputError(field("birthDate"), "lies after the tax year " + std::to_string(year));
         if (k.fromMonth < 1 || k.fromMonth > 12)
             throw TaxInputError(field("fromMonth"), "must be between 1 and 12");
-        if (k.toMonth < 1 || k.toMonth > 12) throw TaxInputError(field("toMonth"), "must be between 1 and 12");
+        if (k.toMonth < 1 || k.toMonth > 12)
+            throw TaxInputError(field("toMonth"), "must be between 1 and 12");
         if (k.fromMonth > k.toMonth) throw TaxInputError(field("fromMonth"), "lies after toMonth");
         if (k.birthYear == year && k.fromMonth < k.birthMonth)
             throw TaxInputError(field("fromMonth"), "lies before the month of birth");
@@ -279,12 +278,14 @@ Cents transportLumpSum(const BurdenParameters& b, const Disability& d) {
 
 // § 33 (3): the reasonable own share, each bracket's percentage on the part of the total amount of income
 // within that bracket (BFH, 19 January 2017, VI R 75/14).
-Cents reasonableShare(const BurdenParameters& b, Cents totalAmountOfIncome, bool joint, std::size_t children) {
+Cents reasonableShare(const BurdenParameters& b, Cents totalAmountOfIncome, bool joint,
+                      std::size_t children) {
     const std::size_t column = children >= 3 ? 3 : children >= 1 ? 2 : joint ? 1 : 0;
     const auto& percent = b.ownSharePercent[column];
     const Cents income = std::max<Cents>(0, totalAmountOfIncome);
     const Cents first = std::min(income, b.ownShareBracket1);
-    const Cents second = std::clamp<Cents>(income - b.ownShareBracket1, 0, b.ownShareBracket2 - b.ownShareBracket1);
+    const Cents second =
+        std::clamp<Cents>(income - b.ownShareBracket1, 0, b.ownShareBracket2 - b.ownShareBracket1);
     const Cents third = std::max<Cents>(0, income - b.ownShareBracket2);
     return percentOf(first, percent[0]) + percentOf(second, percent[1]) + percentOf(third, percent[2]);
 }
@@ -390,13 +391,15 @@ Assessment assess(const TaxCase& c) {
                               : ordinal == 3 ? kp.benefitThird
                                              : kp.benefitFourthOn;
         Cents entitlement = monthly * ka.months;
-        if (kp.benefitBonusMonth >= k.fromMonth && kp.benefitBonusMonth <= k.toMonth && kp.benefitBonusMonth > 0)
+        if (kp.benefitBonusMonth >= k.fromMonth && kp.benefitBonusMonth <= k.toMonth &&
+            kp.benefitBonusMonth > 0)
             entitlement += kp.benefitBonus;
         // § 31 sentence 4: the entitlement counts in the measure of the child allowance.
         ka.benefit = entitlement * childHalves / 2;
         a.childAllowancesAll += ka.childAllowance + ka.careAllowance;
         if (k.childcareCosts > 0)
-            ka.childcare = std::min(k.childcareCosts * kp.childcarePercentTimes3 / 300, kp.childcareMaxPerChild);
+            ka.childcare =
+                std::min(k.childcareCosts * kp.childcarePercentTimes3 / 300, kp.childcareMaxPerChild);
         a.childcareDeductible += ka.childcare;
         // § 33b (5): the child's lump sum passes to the parents, half each unless one has the whole
         // child allowance.
@@ -464,8 +467,9 @@ Assessment assess(const TaxCase& c) {
         if (a.progressionBenefits == 0 || x == 0) return qv::tax::tariffTax(y, x, joint) * 100;
         // § 32b (2): the rate of the tariff on the income plus the benefits, applied to the income alone.
         const std::int64_t extended = (x * 100 + a.progressionBenefits) / 100;
-        const std::int64_t special = static_cast<std::int64_t>(
-            static_cast<__int128>(qv::tax::tariffTax(y, extended, joint)) * b.progressionRateScale / extended);
+        const std::int64_t special =
+            static_cast<std::int64_t>(static_cast<__int128>(qv::tax::tariffTax(y, extended, joint)) *
+                                      b.progressionRateScale / extended);
         if (rate) *rate = special;
         return static_cast<Cents>(static_cast<__int128>(x) * special / b.progressionRateScale) * 100;
     };
@@ -526,9 +530,10 @@ Assessment assess(const TaxCase& c) {
             const std::int64_t first = ownTax(0), second = ownTax(1);
             const std::int64_t member = c.persons[0].churchMember ? first : second;
             // 128 bits: the product of two tax amounts can pass 2^63 for absurd but accepted incomes.
-            base = first + second == 0
-                       ? a.surchargeBase / 2
-                       : static_cast<Cents>(static_cast<__int128>(a.surchargeBase) * member / (first + second));
+            base =
+                first + second == 0
+                    ? a.surchargeBase / 2
+                    : static_cast<Cents>(static_cast<__int128>(a.surchargeBase) * member / (first + second));
         }
         a.churchTaxBase = base;
         a.churchTax = churchTax(y, base, *c.residence);

@@ -37,9 +37,9 @@ constexpr Label illness{"Krankheits- und Pflegekosten", "Medical and care costs"
 constexpr Label disabilityLumpSum{"Behinderten-Pauschbetrag", "Disability lump sum"};
 constexpr Label careLumpSum{"Pflege-Pauschbetrag", "Care lump sum"};
 constexpr Label childAllowances{"Freibeträge für Kinder", "Allowances for children"};
-constexpr Label childOf[]{{"Kind 1", "Child 1"},  {"Kind 2", "Child 2"},  {"Kind 3", "Child 3"},
-                          {"Kind 4", "Child 4"},  {"Kind 5", "Child 5"},  {"Kind 6", "Child 6"},
-                          {"Kind 7", "Child 7"},  {"Kind 8", "Child 8"},  {"Kind 9", "Child 9"},
+constexpr Label childOf[]{{"Kind 1", "Child 1"},   {"Kind 2", "Child 2"},   {"Kind 3", "Child 3"},
+                          {"Kind 4", "Child 4"},   {"Kind 5", "Child 5"},   {"Kind 6", "Child 6"},
+                          {"Kind 7", "Child 7"},   {"Kind 8", "Child 8"},   {"Kind 9", "Child 9"},
                           {"Kind 10", "Child 10"}, {"Kind 11", "Child 11"}, {"Kind 12", "Child 12"}};
 constexpr Label furtherChild{"Weiteres Kind", "Further child"};
 constexpr Label taxableIncome{"Zu versteuerndes Einkommen", "Taxable income"};
@@ -125,7 +125,8 @@ public:
         *this << millionths / 10'000;
         text_ += german_ ? ',' : '.';
         const std::int64_t decimals = millionths % 10'000;
-        for (std::int64_t unit = 1'000; unit > 0; unit /= 10) text_ += static_cast<char>('0' + decimals / unit % 10);
+        for (std::int64_t unit = 1'000; unit > 0; unit /= 10)
+            text_ += static_cast<char>('0' + decimals / unit % 10);
         text_ += " %";
         return *this;
     }

@@ -43,8 +43,8 @@ struct ChildAssessment {
     Cents benefit = 0;         // child benefit entitlement counted against the allowances (§ 31 sentence 4)
     Cents taxSaving = 0;       // tariff tax the child's allowances save
     bool allowancesBetter = false;
-    Cents childcare = 0;           // deductible childcare costs
-    Cents disabilityLumpSum = 0;   // the part of the child's disability lump sum this return takes
+    Cents childcare = 0;          // deductible childcare costs
+    Cents disabilityLumpSum = 0;  // the part of the child's disability lump sum this return takes
 };
 
 struct Assessment {
@@ -70,8 +70,8 @@ struct Assessment {
     Cents otherSpecialExpenses = 0;
     Cents specialExpenses = 0;
 
-    Cents illnessCosts = 0;      // medical and care costs plus the travel lump sums of § 33 (2a)
-    Cents reasonableShare = 0;   // zumutbare Belastung, stepwise
+    Cents illnessCosts = 0;     // medical and care costs plus the travel lump sums of § 33 (2a)
+    Cents reasonableShare = 0;  // zumutbare Belastung, stepwise
     Cents illnessDeductible = 0;
     Cents disabilityLumpSums = 0;  // persons and children together
     Cents careLumpSums = 0;
@@ -83,8 +83,8 @@ struct Assessment {
     Cents childAllowancesGranted = 0;       // the allowances deducted after the comparison of § 31
     Cents childBenefitAdded = 0;            // child benefit added to the tax for those (§ 2 (6))
 
-    Cents progressionBenefits = 0;    // benefits less the lump sum left, for the special rate
-    std::int64_t specialRate = 0;     // § 32b: scaled by burdens.progressionRateScale, 0 if not used
+    Cents progressionBenefits = 0;  // benefits less the lump sum left, for the special rate
+    std::int64_t specialRate = 0;   // § 32b: scaled by burdens.progressionRateScale, 0 if not used
 
     Cents taxableIncome = 0;
     Cents tariffTax = 0;

@@ -131,7 +131,8 @@ Disability disabilityFrom(const ObjectReader& parent, std::string_view key) {
         for (std::size_t i = 0; i < marks->size(); ++i) {
             const json::value& mark = (*marks)[i];
             const std::string field = r.at("marks") + "[" + std::to_string(i) + "]";
-            if (!mark.is_string()) throw TaxInputError(field, "must be one of \"G\", \"aG\", \"Bl\", \"TBl\", \"H\"");
+            if (!mark.is_string())
+                throw TaxInputError(field, "must be one of \"G\", \"aG\", \"Bl\", \"TBl\", \"H\"");
             const std::string_view m = mark.get_string();
             if (m == "G")
                 d.walkingImpaired = true;
@@ -151,7 +152,9 @@ Disability disabilityFrom(const ObjectReader& parent, std::string_view key) {
 CaredPerson caredPersonFrom(const json::value& value, const std::string& path) {
     const ObjectReader r(value, path);
     r.allowOnly({"careGrade", "helpless", "otherCarers"});
-    return {.careGrade = r.whole("careGrade"), .helpless = r.flag("helpless"), .otherCarers = r.whole("otherCarers")};
+    return {.careGrade = r.whole("careGrade"),
+            .helpless = r.flag("helpless"),
+            .otherCarers = r.whole("otherCarers")};
 }
 
 AllowanceShare shareFrom(const ObjectReader& r, std::string_view key) {

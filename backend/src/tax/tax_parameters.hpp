@@ -43,8 +43,8 @@ struct ChildParameters {
     Cents benefitFirstAndSecond;    // child benefit per month for the first and the second child
     Cents benefitThird;
     Cents benefitFourthOn;
-    Cents benefitBonus;             // one-off child bonus of the year, 0 if none
-    int benefitBonusMonth;          // the month whose entitlement gives the bonus, 0 if none
+    Cents benefitBonus;                   // one-off child bonus of the year, 0 if none
+    int benefitBonusMonth;                // the month whose entitlement gives the bonus, 0 if none
     std::int64_t childcarePercentTimes3;  // share of childcare costs in percent × 3 (2/3 = 200, 80 % = 240)
     Cents childcareMaxPerChild;
     Cents singleParentRelief;              // § 24b for the first child
@@ -53,12 +53,12 @@ struct ChildParameters {
 
 // Figures for children and extraordinary burdens that stay the same in every year the engine knows.
 struct BurdenParameters {
-    int adultAge;             // a child counts without a reason until this age (§ 32 (3))
-    int jobSeekingAge;        // ... while seeking work (§ 32 (4) sentence 1 no. 1)
-    int trainingAge;          // ... while in training (§ 32 (4) sentence 1 no. 2)
-    int childcareAge;         // childcare costs until this age unless disabled (§ 10 (1) no. 5)
-    Cents ownShareBracket1;   // reasonable own share (§ 33 (3)): top of the first bracket
-    Cents ownShareBracket2;   // top of the second bracket
+    int adultAge;            // a child counts without a reason until this age (§ 32 (3))
+    int jobSeekingAge;       // ... while seeking work (§ 32 (4) sentence 1 no. 1)
+    int trainingAge;         // ... while in training (§ 32 (4) sentence 1 no. 2)
+    int childcareAge;        // childcare costs until this age unless disabled (§ 10 (1) no. 5)
+    Cents ownShareBracket1;  // reasonable own share (§ 33 (3)): top of the first bracket
+    Cents ownShareBracket2;  // top of the second bracket
     // Percent per bracket, by column: basic tariff without children, splitting without children,
     // one or two children, three or more children.
     std::array<std::array<std::int64_t, 3>, 4> ownSharePercent;

@@ -297,7 +297,8 @@ TEST(EngineTest, CountsTheSickPayShareOfHealthContributionsAsOtherInsuranceWithi
         w.healthEmployee = eur(k.health);
         w.unemploymentEmployee = eur(k.unemployment);
         p.wageStatements = {w};
-        EXPECT_EQ(compute(alone(2023, p)).specialExpenses, k.specialExpenses) << k.health << " / " << k.unemployment;
+        EXPECT_EQ(compute(alone(2023, p)).specialExpenses, k.specialExpenses)
+            << k.health << " / " << k.unemployment;
     }
 }
 

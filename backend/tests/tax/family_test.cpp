@@ -187,9 +187,8 @@ TEST(ChildrenTest, AddsTheChildBonusOfItsYearOnlyWithEntitlementInItsMonth) {
         Cents benefit;
     };
     const Case cases[] = {
-        {2021, 1, 12, eur(12 * 219 + 150)}, {2021, 6, 12, eur(7 * 219)},
-        {2022, 1, 12, eur(12 * 219 + 100)}, {2022, 1, 6, eur(6 * 219)},
-        {2023, 1, 12, eur(12 * 250)},        {2025, 1, 12, eur(12 * 255)},
+        {2021, 1, 12, eur(12 * 219 + 150)}, {2021, 6, 12, eur(7 * 219)},  {2022, 1, 12, eur(12 * 219 + 100)},
+        {2022, 1, 6, eur(6 * 219)},         {2023, 1, 12, eur(12 * 250)}, {2025, 1, 12, eur(12 * 255)},
     };
     for (const Case& k : cases) {
         TaxCase c = couple(k.year, earner(150'000, 40'000), earner(100'000, 25'000));
@@ -376,7 +375,7 @@ TEST(BurdensTest, ComputesTheReasonableOwnShareStepwiseAtEachBorder) {
     // 5,000 € medical costs; the deduction is 5,000 less the own share on the total amount of income.
     struct Case {
         std::string_view name;
-        double wages;   // the income is wages − 1,230
+        double wages;  // the income is wages − 1,230
         bool joint;
         int children;
         Cents deduction;
@@ -493,7 +492,8 @@ struct BadInput {
 };
 
 const BadInput badInputs[] = {
-    {"adult child without a reason", [](TaxCase& c) { c.children[0] = bornOn(2004, 5, 5); }, "children[0].reason"},
+    {"adult child without a reason", [](TaxCase& c) { c.children[0] = bornOn(2004, 5, 5); },
+     "children[0].reason"},
     {"child turning 18 counted all year", [](TaxCase& c) { c.children[0] = bornOn(2006, 7, 1); },
      "children[0].toMonth"},
     {"training beyond 25",
@@ -510,7 +510,8 @@ const BadInput badInputs[] = {
      "children[0].reason"},
     {"month 0", [](TaxCase& c) { c.children[0].fromMonth = 0; }, "children[0].fromMonth"},
     {"month 13", [](TaxCase& c) { c.children[0].toMonth = 13; }, "children[0].toMonth"},
-    {"months reversed", [](TaxCase& c) {
+    {"months reversed",
+     [](TaxCase& c) {
          c.children[0].fromMonth = 8;
          c.children[0].toMonth = 3;
      },
@@ -523,7 +524,8 @@ const BadInput badInputs[] = {
      "children[0].fromMonth"},
     {"born after the year", [](TaxCase& c) { c.children[0] = bornOn(2025, 1, 1); }, "children[0].birthDate"},
     {"no such date", [](TaxCase& c) { c.children[0] = bornOn(2015, 2, 29); }, "children[0].birthDate"},
-    {"negative childcare", [](TaxCase& c) { c.children[0].childcareCosts = -1; }, "children[0].childcareCosts"},
+    {"negative childcare", [](TaxCase& c) { c.children[0].childcareCosts = -1; },
+     "children[0].childcareCosts"},
     {"childcare for a 15-year-old",
      [](TaxCase& c) {
          c.children[0] = bornOn(2009, 3, 3);
@@ -560,7 +562,8 @@ const BadInput badInputs[] = {
      "persons[0].caredPersons[0].careGrade"},
     {"care grade 6", [](TaxCase& c) { c.persons[0].caredPersons = {{.careGrade = 6}}; },
      "persons[0].caredPersons[0].careGrade"},
-    {"negative other carers", [](TaxCase& c) { c.persons[0].caredPersons = {{.careGrade = 2, .otherCarers = -1}}; },
+    {"negative other carers",
+     [](TaxCase& c) { c.persons[0].caredPersons = {{.careGrade = 2, .otherCarers = -1}}; },
      "persons[0].caredPersons[0].otherCarers"},
     {"negative parental allowance", [](TaxCase& c) { c.persons[0].parentalAllowance = -1; },
      "persons[0].parentalAllowance"},
