@@ -200,7 +200,10 @@ private:
             if (k.livesElsewhere)
                 throw TaxInputError(field("childcareCosts"),
                                     "count only for a child in the household (§ 10 (1) no. 5 EStG)");
-            if (k.reason != AdultReason::disability && lastMonthUnderAge(k, b.childcareAge, year) == 0)
+            // A disabled child counts without age limit (§ 10 (1) no. 5 sentence 1): as the reason it
+            // still counts after 18, or as a degree of disability for a younger child.
+            const bool disabled = k.reason == AdultReason::disability || k.disability.degree > 0;
+            if (!disabled && lastMonthUnderAge(k, b.childcareAge, year) == 0)
                 throw TaxInputError(field("childcareCosts"),
                                     "count only for a child under " + std::to_string(b.childcareAge) +
                                         " or a disabled child (§ 10 (1) no. 5 EStG)");

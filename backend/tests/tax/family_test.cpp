@@ -245,6 +245,13 @@ TEST(ChildrenTest, CapsChildcareCostsPerChildWithEachYearsShare) {
         EXPECT_EQ(r.specialExpenses, k.deductible) << k.year << " " << k.costs;
         EXPECT_EQ(findItem(r, "Kinderbetreuungskosten")->value, k.deductible);
     }
+    // A disabled child of 15 still counts: 2024, 3,000 × 2/3 = 2,000.
+    TaxCase disabled = single(2024, earner(40'000, 6'000));
+    Child teenager = bornOn(2009, 3, 3);
+    teenager.childcareCosts = eur(3'000);
+    teenager.disability.degree = 50;
+    disabled.children = {teenager};
+    EXPECT_EQ(compute(disabled).specialExpenses, eur(2'000));
     // Two children each have their own cap: 2 × 4,000.
     TaxCase c = single(2024, earner(40'000, 6'000));
     c.children = {bornOn(2020, 1, 1), bornOn(2021, 1, 1)};
