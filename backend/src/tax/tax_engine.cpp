@@ -383,11 +383,13 @@ Assessment assess(const TaxCase& c) {
         // § 32 (6) sentence 5: a twelfth less for each month without entitlement.
         ka.childAllowance = kp.childAllowancePerParent * childHalves * ka.months / 12;
         ka.careAllowance = kp.careAllowancePerParent * careHalves * ka.months / 12;
-        // § 66 (1): the monthly child benefit by the child's place, oldest first unless given.
+        // § 66 (1): the monthly child benefit by the child's place, oldest first unless given; twins in
+        // the order of the list.
         int ordinal = k.benefitOrdinal;
         if (ordinal == 0) {
             ordinal = 1;
-            for (const Child& other : c.children) ordinal += bornBefore(other, k) ? 1 : 0;
+            for (std::size_t j = 0; j < c.children.size(); ++j)
+                ordinal += bornBefore(c.children[j], k) || (j < i && !bornBefore(k, c.children[j])) ? 1 : 0;
         }
         ka.benefitOrdinal = ordinal;
         const Cents monthly = ordinal <= 2   ? kp.benefitFirstAndSecond

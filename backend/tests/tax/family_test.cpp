@@ -205,6 +205,9 @@ TEST(ChildrenTest, RatesChildBenefitByTheChildsPlaceIn2022) {
     TaxCase c = couple(2022, earner(200'000, 60'000), earner(150'000, 40'000));
     c.children = {bornOn(2012, 1, 1), bornOn(2008, 1, 1), bornOn(2014, 1, 1), bornOn(2010, 1, 1)};
     EXPECT_EQ(compute(c).childBenefitAdded, eur(12 * (219 + 219 + 225 + 250) + 4 * 100));
+    // Twins as third and fourth child: 225 and 250 €.
+    c.children = {bornOn(2008, 1, 1), bornOn(2010, 1, 1), bornOn(2014, 5, 5), bornOn(2014, 5, 5)};
+    EXPECT_EQ(compute(c).childBenefitAdded, eur(12 * (219 + 219 + 225 + 250) + 4 * 100));
     // A given place overrides the order: the youngest named as the fourth child gets 250 €.
     c.children = {bornOn(2012, 1, 1)};
     c.children[0].benefitOrdinal = 4;
