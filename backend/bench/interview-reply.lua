@@ -19,7 +19,7 @@ local answers = {
     period1 = '{"from":"01.01.","to":"31.12."}',
   },
   donations = { start = 'true', amount = '50' },
-  homeoffice = { start = 'true', days = '10' },
+  homeoffice = { start = 'true', days = '10', noOtherWorkplace = 'false' },
 }
 
 local threads = {}

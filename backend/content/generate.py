@@ -51,6 +51,18 @@ def contains(fact, value):
     return {"fact": fact, "contains": value}
 
 
+def gte(fact, value):
+    return {"fact": fact, "gte": value}
+
+
+def all_of(*conditions):
+    return {"all": list(conditions)}
+
+
+def any_of(*conditions):
+    return {"any": list(conditions)}
+
+
 def option(de, en, value, **extra):
     o = {"text": T(de, en), "value": value}
     o.update(extra)
@@ -87,6 +99,25 @@ class Law:
         self.home_office_cap = self.home_office_rate * self.home_office_max_days
         self.far_rate = "0,35" if year == 2021 else "0,38"
         self.employee_lump_sum = {2021: "1.000", 2022: "1.200"}.get(year, "1.230")
+        # § 4 (5) no. 6c sentence 2 EStG (Annual Tax Act 2022): from 2023 a home-office day may also be a
+        # commuting day when no other workplace is available.
+        self.home_office_on_commuting_day = year >= 2023
+        # § 66 (1) EStG: child benefit per month (first child); 2021 and 2022 also paid 219 € for the
+        # second, 225 € for the third and 250 € from the fourth child, plus one-off bonuses (150 € in
+        # May 2021, 100 € in July 2022).
+        self.child_benefit = {2021: "219", 2022: "219", 2023: "250", 2024: "250"}.get(year, "255")
+        # § 32 (6) EStG: child allowance and allowance for care, education and training for both parents
+        # together (2021: 2 × 2,730 + 2 × 1,464; 2022: 2,810 per parent, Inflation Compensation Act;
+        # 2023: 3,012; 2024: 3,306, act of 2 December 2024; 2025: 3,336, Tax Development Act).
+        self.child_allowances = {2021: "8.388", 2022: "8.548", 2023: "8.952", 2024: "9.540"}.get(year, "9.600")
+        # § 10 (1) no. 5 EStG: two thirds of childcare costs, at most 4,000 € per child; from 2025 80 %
+        # and 4,800 € (Annual Tax Act 2024).
+        self.childcare_share = "80 %" if year >= 2025 else "zwei Drittel"
+        self.childcare_share_en = "80 %" if year >= 2025 else "two thirds"
+        self.childcare_cap = "4.800" if year >= 2025 else "4.000"
+        # § 24b (2) EStG: 4,008 € until 2022 (Annual Tax Act 2020), 4,260 € from 2023 (Annual Tax Act 2022),
+        # 240 € for each further child.
+        self.single_parent_relief = "4.008" if year <= 2022 else "4.260"
 
 
 STATES = [
@@ -126,6 +157,9 @@ PAYSLIP_LINES = [
     ("line6", "6", "Einbehaltene Kirchensteuer des Arbeitnehmers von 3.", "Employee's church tax withheld on 3.", "Kirchensteuer", "Church tax"),
     ("line7", "7", "Einbehaltene Kirchensteuer des Ehegatten von 3. (nur bei konfessionsverschiedener Ehe)",
      "Spouse's church tax withheld on 3. (mixed-denomination marriage only)", "Kirchensteuer Ehegatte", "Spouse's church tax"),
+    ("line15", "15", "Kurzarbeitergeld, Zuschuss zum Mutterschaftsgeld und andere Lohnersatzleistungen",
+     "Short-time work allowance, top-up to maternity benefit and other wage replacements", "Kurzarbeitergeld u. a.",
+     "Short-time work allowance etc."),
     ("line22a", "22a", "Arbeitgeberanteil zur gesetzlichen Rentenversicherung", "Employer's share of statutory pension insurance",
      "AG-Anteil Rente", "Employer pension share"),
     ("line23a", "23a", "Arbeitnehmeranteil zur gesetzlichen Rentenversicherung", "Employee's share of statutory pension insurance",
@@ -394,9 +428,17 @@ def home_office_task(law):
              nxt=[when(eq("homeoffice.worked", True), "days"), {"to": "done"}]),
         node("days", [say("An wie vielen Tagen?", "On how many days?")],
              ask={"type": "number", "decimals": 0, "unit": T("Tage", "days"), "minimum": 1, "maximum": law.home_office_max_days},
-             fact="homeoffice.days", nxt="done"),
+             fact="homeoffice.days", nxt="noOtherWorkplace" if law.home_office_on_commuting_day else "done"),
         node("done", [say("Danke, das war's schon zum Homeoffice.", "Thanks, that's all about working from home.")], end="final"),
     ]
+    if law.home_office_on_commuting_day:
+        nodes.insert(-1, node(
+            "noOtherWorkplace",
+            [say("Stand dir für die Arbeit zu Hause dauerhaft kein anderer Arbeitsplatz zur Verfügung, etwa als Lehrkraft ohne eigenen Schreibtisch in der Schule? "
+                 "Dann zählen auch Tage, an denen du zusätzlich zur Arbeit gefahren bist.",
+                 "Was no other workplace permanently available for the work you did at home, for example as a teacher without a desk of your own at school? "
+                 "Then days on which you also travelled to work count as well.", help_id="homeOfficeCommute")],
+            ask=yes_no(), fact="homeoffice.noOtherWorkplace", nxt="done"))
     return {
         "id": "homeoffice", "priority": "recommended", "title": title,
         "description": T("Tage, an denen du zu Hause gearbeitet hast", "Days you worked from home"),
@@ -467,6 +509,9 @@ def insurance_task(law):
             {"id": "accident", "prefix": "2", "title": T("Unfallversicherung", "Accident insurance")},
             {"id": "disability", "prefix": "3", "title": T("Berufsunfähigkeitsversicherung", "Disability insurance")},
             {"id": "termLife", "prefix": "4", "title": T("Risikolebensversicherung", "Term life insurance")},
+            {"id": "healthExtras", "prefix": "5",
+             "title": T("Kranken-Zusatzversicherungen, Wahlleistungen und Krankentagegeld (was nicht zur Basisabsicherung gehört)",
+                        "Supplementary health insurance, optional benefits and sickness daily allowance (beyond basic cover)")},
         ],
     }
     nodes = [
@@ -503,6 +548,247 @@ def insurance_task(law):
         "id": "insurance", "priority": "recommended",
         "title": T("Versicherungen und Vorsorge", "Insurance and pensions"),
         "description": T("Kranken-, Haftpflicht- und Rentenversicherungen", "Health, liability and pension insurance"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+MAX_CHILDREN = 5
+
+DISABILITY_DEGREES = [20, 30, 40, 50, 60, 70, 80, 90, 100]
+DISABILITY_MARKS = [
+    ("G", "G – erheblich gehbehindert", "G – significantly impaired walking"),
+    ("aG", "aG – außergewöhnlich gehbehindert", "aG – exceptionally impaired walking"),
+    ("Bl", "Bl – blind", "Bl – blind"),
+    ("TBl", "TBl – taubblind", "TBl – deafblind"),
+    ("H", "H – hilflos", "H – helpless"),
+]
+
+
+def disability_nodes(prefix, fact, who_de, who_en, after):
+    """Degree and marks of a disability certificate, asked after a yes; `after` is the next node."""
+    return [
+        node(f"{prefix}Degree", [say(f"Welcher Grad der Behinderung steht im Bescheid{who_de}?",
+                                     f"Which degree of disability does the notice{who_en} state?", help_id="disability")],
+             ask={"type": "multipleChoice", "options": [option(str(d), str(d), d) for d in DISABILITY_DEGREES]},
+             fact=f"{fact}.degree", nxt=f"{prefix}Marks"),
+        node(f"{prefix}Marks", [say("Welche Merkzeichen sind eingetragen?", "Which marks are entered?")],
+             ask={"type": "multiSelect", "options": [option(de, en, v) for v, de, en in DISABILITY_MARKS] +
+                  [option("Keines davon", "None of these", "none", emptyChoice=True)]},
+             fact=f"{fact}.marks", nxt=after),
+    ]
+
+
+def children_task(law):
+    y = law.year
+    joint = eq("filing.joint", True)
+    nodes = [
+        node("start", [say(f"Hattest du {y} Kinder, für die du Kindergeld bekommen hast oder hättest bekommen können?",
+                           f"Did you have children in {y} for whom you received, or could have received, child benefit?",
+                           help_id="children")],
+             ask=yes_no(), fact="children.has",
+             nxt=[when(eq("children.has", True), "count"), {"to": "none"}]),
+        node("count", [say("Für wie viele Kinder?", "For how many children?")],
+             ask={"type": "multipleChoice", "options": [option(str(n), str(n), n) for n in range(1, MAX_CHILDREN + 1)]},
+             fact="children.count", nxt="c1Name"),
+    ]
+    for i in range(1, MAX_CHILDREN + 1):
+        c = f"c{i}"
+        f = f"child{i}"
+        after_child = (f"c{i + 1}Name" if i < MAX_CHILDREN else "singleCheck")
+        nxt_child = ([when(gte("children.count", i + 1), after_child), {"to": "singleCheck"}]
+                     if i < MAX_CHILDREN else [{"to": "singleCheck"}])
+        nodes += [
+            node(f"{c}Name", [say(f"Wie heißt dein {i}. Kind mit Vornamen?", f"What is the first name of your child no. {i}?")],
+                 ask=text(placeholder=T("Vorname", "First name")), fact=f"{f}.firstName", nxt=f"{c}Birthday"),
+            node(f"{c}Birthday", [say("Wann ist das Kind geboren?", "When was the child born?")],
+                 ask={"type": "date", "format": "DD.MM.YYYY", "minimum": "01.01.1940", "maximum": f"31.12.{y}"},
+                 fact=f"{f}.birthday", nxt=f"{c}TaxId"),
+            node(f"{c}TaxId", [say("Wie lautet die steuerliche Identifikationsnummer des Kindes? Sie steht im Schreiben des Bundeszentralamts für Steuern nach der Geburt und im Kindergeldbescheid.",
+                                   "What is the child's tax identification number? It is in the letter of the Federal Central Tax Office after the birth and in the child benefit notice.",
+                                   help_id="taxId")],
+                 ask=text("taxIdentificationNumber", minLength=11, checkType="idnr"), fact=f"{f}.taxId", nxt=f"{c}Adult"),
+            node(f"{c}Adult", [say(f"Ist das Kind vor dem 1.1.{y + 1} 18 Jahre alt geworden oder war es das schon?",
+                                   f"Had the child turned 18 before 1 Jan {y + 1}?")],
+                 ask=yes_no(), fact=f"{f}.adult",
+                 nxt=[when(eq(f"{f}.adult", True), f"{c}Reason"), {"to": f"{c}From"}]),
+            node(f"{c}Reason", [say("Ab 18 zählt ein Kind nur mit einem Grund. Was traf nach dem 18. Geburtstag zu?",
+                                    "From 18 a child counts only with a reason. What applied after the 18th birthday?",
+                                    help_id="adultChild")],
+                 ask={"type": "multipleChoice", "options": [
+                     option("Schule, Studium, Ausbildung oder Freiwilligendienst (bis 25)", "School, studies, training or voluntary service (until 25)", "training"),
+                     option("Arbeitsuchend gemeldet, ohne Beschäftigung (bis 21)", "Registered as seeking work, not employed (until 21)", "jobSeeking"),
+                     option("Behinderung, vor dem 25. Geburtstag eingetreten, das Kind kann sich nicht selbst unterhalten",
+                            "A disability that arose before 25; the child cannot support itself", "disability"),
+                     option("Nichts davon", "None of these", "none")]},
+                 fact=f"{f}.reason", nxt=f"{c}From"),
+            node(f"{c}From", [say(f"Ab welchem Monat {y} hattest du Anspruch auf Kindergeld für das Kind? Im Geburtsjahr ist es der Geburtsmonat, sonst meist Januar (1).",
+                                  f"From which month of {y} were you entitled to child benefit for the child? In the year of birth it is the month of birth, otherwise usually January (1).",
+                                  help_id="childMonths")],
+                 ask={"type": "number", "decimals": 0, "unit": T("Monat", "month"), "minimum": 1, "maximum": 12},
+                 fact=f"{f}.fromMonth", nxt=f"{c}To"),
+            node(f"{c}To", [say("Bis zu welchem Monat? Ohne einen Grund wie eine Ausbildung endet der Anspruch mit dem Monat des 18. Geburtstags; sonst meist Dezember (12).",
+                                "Until which month? Without a reason such as training the entitlement ends with the month of the 18th birthday; otherwise usually December (12).")],
+                 ask={"type": "number", "decimals": 0, "unit": T("Monat", "month"), "minimum": 1, "maximum": 12},
+                 fact=f"{f}.toMonth", nxt=[when(joint, f"{c}ShareJoint"), {"to": f"{c}Share"}]),
+            node(f"{c}ShareJoint", [say("Ist es euer gemeinsames Kind?", "Is it a child of you both?", help_id="childAllowances")],
+                 ask={"type": "multipleChoice", "options": [
+                     option("Ja, unser gemeinsames Kind", "Yes, our common child", "common"),
+                     option("Nein, das Kind nur eines von uns; der andere Elternteil erhält die halben Freibeträge",
+                            "No, the child of one of us; the other parent gets half the allowances", "shared"),
+                     option("Nein, das Kind nur eines von uns; der andere Elternteil ist verstorben, im Ausland oder hat seinen Anteil übertragen",
+                            "No, the child of one of us; the other parent died, lives abroad or transferred their half", "full")]},
+                 fact=f"{f}.allowances", nxt=f"{c}Home"),
+            node(f"{c}Share", [say("Wer bekommt die Freibeträge für das Kind? Im Regelfall teilen sich die Eltern sie zur Hälfte.",
+                                   "Who gets the allowances for the child? As a rule the parents share them half and half.", help_id="childAllowances")],
+                 ask={"type": "multipleChoice", "options": [
+                     option("Halb ich, halb der andere Elternteil", "Half me, half the other parent", "shared"),
+                     option("Halb geteilt, aber der Betreuungsfreibetrag ist auf mich übertragen (Kind unter 18 nur bei mir gemeldet)",
+                            "Shared, but the care allowance is transferred to me (child under 18 registered only with me)", "careTransferred"),
+                     option("Ganz ich: der andere Elternteil ist verstorben, im Ausland, unbekannt oder zahlte keinen Unterhalt",
+                            "All mine: the other parent died, lives abroad, is unknown or paid no maintenance", "full")]},
+                 fact=f"{f}.allowances", nxt=f"{c}Home"),
+            node(f"{c}Home", [say(f"Hat das Kind {y} bei dir gewohnt (in deiner Wohnung gemeldet)?",
+                                  f"Did the child live with you in {y} (registered at your home)?")],
+                 ask=yes_no(), fact=f"{f}.atHome",
+                 nxt=[when(eq(f"{f}.atHome", True), f"{c}Care"), {"to": f"{c}Disabled"}]),
+            node(f"{c}Care", [say(f"Hast du {y} für die Betreuung des Kindes bezahlt, etwa Kita, Tagesmutter oder Hort? "
+                                  f"Das zählt bis zum 14. Geburtstag: {law.childcare_share} der Kosten, höchstens {law.childcare_cap} € je Kind.",
+                                  f"Did you pay for the child's care in {y}, such as nursery, childminder or after-school care? "
+                                  f"It counts until the 14th birthday: {law.childcare_share_en} of the costs, at most {law.childcare_cap.replace('.', ',')} € per child.",
+                                  help_id="childcare")],
+                 ask=yes_no(), fact=f"{f}.childcarePaid",
+                 nxt=[when(eq(f"{f}.childcarePaid", True), f"{c}CareAmount"), {"to": f"{c}Disabled"}]),
+            node(f"{c}CareAmount", [say("Wie viel hast du gezahlt? Ohne Verpflegung, nur per Überweisung bezahlte Beträge.",
+                                        "How much did you pay? Without meals, only amounts paid by bank transfer.")],
+                 ask=money(50000), fact=f"{f}.childcare", nxt=f"{c}Disabled"),
+            node(f"{c}Disabled", [say("Hat das Kind einen Grad der Behinderung von mindestens 20?",
+                                      "Does the child have a degree of disability of at least 20?")],
+                 ask=yes_no(), fact=f"{f}.disabled",
+                 nxt=[when(eq(f"{f}.disabled", True), f"{c}DisDegree")] + nxt_child),
+        ] + disability_nodes(f"{c}Dis", f"{f}.disability", " des Kindes", " of the child", nxt_child)
+    any_at_home = any_of(*[eq(f"child{i}.atHome", True) for i in range(1, MAX_CHILDREN + 1)])
+    nodes += [
+        node("singleCheck", [say("Danke, das waren alle Kinder.", "Thanks, that was every child.")],
+             nxt=[when(all_of({"not": joint}, any_at_home), "singleParent"), {"to": "done"}]),
+        node("singleParent", [say(f"Hast du {y} allein mit deinem Kind bzw. deinen Kindern gewohnt, ohne einen anderen Erwachsenen im Haushalt? "
+                                  f"Dann gibt es den Entlastungsbetrag für Alleinerziehende: {law.single_parent_relief} € und 240 € für jedes weitere Kind.",
+                                  f"Did you live alone with your child or children in {y}, without another adult in the household? "
+                                  f"Then you get the relief for single parents: {law.single_parent_relief.replace('.', ',')} € and 240 € for each further child.",
+                                  help_id="singleParent")],
+             ask=yes_no(), fact="children.singleParent", nxt="done"),
+        node("done", [say(f"Deine Kinder sind erfasst. Ob Kindergeld ({law.child_benefit} € im Monat) oder die Freibeträge ({law.child_allowances} € je Kind) günstiger sind, prüfen wir automatisch.",
+                          f"Your children are recorded. We check automatically whether child benefit ({law.child_benefit} € a month) or the allowances ({law.child_allowances.replace('.', ',')} € per child) are better for you.")],
+             end="final"),
+        node("none", [say("Alles klar, dann geht es ohne Kinder weiter.", "All right, we carry on without children.")], end="final"),
+    ]
+    return {
+        "id": "children", "priority": "recommended",
+        "title": T("Kinder", "Children"),
+        "description": T("Kinderfreibeträge, Kinderbetreuung und Alleinerziehende", "Child allowances, childcare and single parents"),
+        "details": T("Mit der Identifikationsnummer und den Monaten mit Kindergeldanspruch jedes Kindes vergleichen wir Kindergeld und Freibeträge.",
+                     "With each child's tax ID and the months of child benefit entitlement we compare child benefit with the allowances."),
+        "start": "start", "nodes": nodes,
+    }
+
+
+BENEFIT_KINDS = [
+    ("parental", "Elterngeld", "Parental allowance",
+     "Wie viel Elterngeld wurde dir {y} ausgezahlt? Die Elterngeldstelle nennt den Betrag in ihrer Bescheinigung.",
+     "How much parental allowance was paid to you in {y}? The parental allowance office states it in its certificate."),
+    ("unemployment", "Arbeitslosengeld", "Unemployment benefit",
+     "Wie viel Arbeitslosengeld hast du {y} bekommen? Die Agentur für Arbeit schickt dir dazu Anfang {y1} eine Bescheinigung. Bürgergeld bzw. Arbeitslosengeld II gehört nicht dazu.",
+     "How much unemployment benefit did you get in {y}? The employment agency sends you a statement early in {y1}. Citizen's income (formerly unemployment benefit II) does not belong here."),
+    ("sickness", "Krankengeld", "Sickness benefit",
+     "Wie viel Krankengeld hast du {y} von deiner gesetzlichen Krankenkasse bekommen? Sie bescheinigt es dir. Krankentagegeld einer privaten Versicherung gehört nicht dazu.",
+     "How much sickness benefit did you get in {y} from your statutory health insurer? It certifies the amount. Daily sickness allowance of a private insurance does not belong here."),
+    ("maternity", "Mutterschaftsgeld", "Maternity benefit",
+     "Wie viel Mutterschaftsgeld hast du {y} bekommen? Es steht in der Bescheinigung der Krankenkasse bzw. des Bundesamts für Soziale Sicherung.",
+     "How much maternity benefit did you get in {y}? It is in the statement of the health insurer or the Federal Office for Social Security."),
+]
+
+
+def benefits_task(law):
+    y = law.year
+    kinds = [k[0] for k in BENEFIT_KINDS]
+
+    partner_or_done = [when(eq("filing.joint", True), "partnerStart"), {"to": "done"}]
+
+    def after(kinds_fact, prefix, index, fallback):
+        rest = partner_or_done if fallback == "partnerOrDone" else [{"to": fallback}]
+        return [when(contains(kinds_fact, k), f"{prefix}{k}") for k in kinds[index:]] + rest
+
+    def choice():
+        return {"type": "multiSelect", "options": [option(de, en, k) for k, de, en, *_ in BENEFIT_KINDS] +
+                [option("Nichts davon", "None of these", "none", emptyChoice=True)]}
+
+    nodes = [
+        node("start", [say(f"Hast du {y} eine dieser Leistungen bekommen? Sie sind steuerfrei, erhöhen aber den Steuersatz auf deinen Lohn (Progressionsvorbehalt).",
+                           f"Did you receive any of these benefits in {y}? They are tax-free but raise the tax rate on your wages (progression clause).",
+                           help_id="benefits"),
+                       say("Kurzarbeitergeld steht schon in Zeile 15 deiner Lohnsteuerbescheinigung.",
+                           "Short-time work allowance is already in line 15 of your wage tax statement.", level="tip")],
+             ask=choice(), fact="benefits.kinds", nxt=after("benefits.kinds", "own_", 0, "partnerOrDone")),
+    ]
+    for i, (k, _de, _en, qde, qen) in enumerate(BENEFIT_KINDS):
+        nodes.append(node(f"own_{k}", [say(qde.format(y=y, y1=y + 1), qen.format(y=y, y1=y + 1))], ask=money(200000),
+                          fact=f"benefits.{k}", nxt=after("benefits.kinds", "own_", i + 1, "partnerOrDone")))
+    nodes += [
+        node("partnerStart", [say("Und dein Ehepartner bzw. deine Ehepartnerin?", "And your spouse?")],
+             ask=choice(), fact="benefits.partnerKinds", nxt=after("benefits.partnerKinds", "partner_", 0, "done")),
+    ]
+    for i, (k, de, en, _qde, _qen) in enumerate(BENEFIT_KINDS):
+        nodes.append(node(f"partner_{k}", [say(f"Wie viel {de} hat dein Ehepartner bzw. deine Ehepartnerin {y} bekommen?",
+                                               f"How much {en.lower()} did your spouse get in {y}?")],
+                          ask=money(200000), fact=f"partnerBenefits.{k}", nxt=after("benefits.partnerKinds", "partner_", i + 1, "done")))
+    nodes.append(node("done", [say("Danke, die Leistungen sind erfasst.", "Thanks, the benefits are recorded.")], end="final"))
+    return {
+        "id": "benefits", "priority": "recommended",
+        "title": T("Lohnersatzleistungen", "Wage-replacement benefits"),
+        "description": T("Elterngeld, Arbeitslosengeld, Krankengeld, Mutterschaftsgeld", "Parental, unemployment, sickness and maternity benefit"),
+        "start": "start", "nodes": nodes,
+    }
+
+
+def burdens_task(law):
+    y = law.year
+    joint = eq("filing.joint", True)
+    nodes = [
+        node("start", [say(f"Hattest du {y} Krankheitskosten, die dir niemand erstattet hat, etwa Zuzahlungen, Brille, Zahnersatz, Therapien oder Kosten eines Pflegeheims?",
+                           f"Did you have costs of illness in {y} that nobody reimbursed, such as co-payments, glasses, dentures, therapies or the costs of a care home?",
+                           help_id="medicalCosts")],
+             ask=yes_no(), fact="burdens.hasMedical",
+             nxt=[when(eq("burdens.hasMedical", True), "medical"), {"to": "disabled"}]),
+        node("medical", [say("Wie viel war es insgesamt, nach Abzug aller Erstattungen? Zählt nichts davon doppelt, was du schon bei den haushaltsnahen Dienstleistungen angibst.",
+                             "How much was it in total, after every reimbursement? Do not count anything you give as household services again.")],
+             ask=money(500000), fact="burdens.medical", nxt="disabled"),
+        node("disabled", [say("Hast du einen Grad der Behinderung von mindestens 20?", "Do you have a degree of disability of at least 20?")],
+             ask=yes_no(), fact="disability.has",
+             nxt=[when(eq("disability.has", True), "ownDegree"), when(joint, "partnerDisabled"), {"to": "care"}]),
+    ] + disability_nodes("own", "disability", "", "", [when(joint, "partnerDisabled"), {"to": "care"}]) + [
+        node("partnerDisabled", [say("Hat dein Ehepartner bzw. deine Ehepartnerin einen Grad der Behinderung von mindestens 20?",
+                                     "Does your spouse have a degree of disability of at least 20?")],
+             ask=yes_no(), fact="partnerDisability.has",
+             nxt=[when(eq("partnerDisability.has", True), "partnerDegree"), {"to": "care"}]),
+    ] + disability_nodes("partner", "partnerDisability", " deines Ehepartners bzw. deiner Ehepartnerin", " of your spouse", "care") + [
+        node("care", [say(f"Hast du {y} einen Menschen mit Pflegegrad 2 oder höher unentgeltlich bei dir oder bei ihm zu Hause gepflegt?",
+                          f"Did you care for a person with care grade 2 or higher at your or their home without pay in {y}?",
+                          help_id="careLumpSum")],
+             ask=yes_no(), fact="care.gave",
+             nxt=[when(eq("care.gave", True), "careGrade"), {"to": "done"}]),
+        node("careGrade", [say("Welchen Pflegegrad hat die gepflegte Person?", "Which care grade does the person have?")],
+             ask={"type": "multipleChoice", "options": [option(f"Pflegegrad {g}", f"Care grade {g}", g) for g in (2, 3, 4, 5)] +
+                  [option("Merkzeichen H (hilflos)", "Mark H (helpless)", "H")]},
+             fact="care.grade", nxt="careOthers"),
+        node("careOthers", [say("Wie viele andere Menschen haben sich die Pflege mit dir geteilt? Der Pauschbetrag wird dann aufgeteilt.",
+                                "How many other people shared the care with you? The lump sum is then divided.")],
+             ask={"type": "number", "decimals": 0, "unit": T("Personen", "people"), "minimum": 0, "maximum": 10},
+             fact="care.otherCarers", nxt="done"),
+        node("done", [say("Danke, deine außergewöhnlichen Belastungen sind erfasst.", "Thanks, your extraordinary burdens are recorded.")], end="final"),
+    ]
+    return {
+        "id": "burdens", "priority": "optional",
+        "title": T("Krankheit, Behinderung und Pflege", "Illness, disability and care"),
+        "description": T("Krankheitskosten, Behinderten- und Pflege-Pauschbetrag", "Medical costs, disability and care lump sums"),
         "start": "start", "nodes": nodes,
     }
 
@@ -590,6 +876,39 @@ def help_texts(law):
         "workExpenses": {"heading": T("Werbungskosten", "Work expenses"),
                          "text": T(f"Der Arbeitnehmer-Pauschbetrag von {law.employee_lump_sum} € gilt automatisch; höhere Kosten lohnen sich einzeln.",
                                    f"The employee lump sum of {law.employee_lump_sum} € applies automatically; higher costs pay off itemised.")},
+        "homeOfficeCommute": {"heading": T("Homeoffice und Arbeitsweg am selben Tag", "Home office and commute on the same day"),
+                              "text": T("Seit 2023 zählt die Tagespauschale auch an Tagen mit Fahrt zur ersten Tätigkeitsstätte, wenn dir für die Arbeit zu Hause dauerhaft kein anderer Arbeitsplatz zur Verfügung steht (§ 4 Abs. 5 Nr. 6c EStG).",
+                                        "Since 2023 the daily allowance also counts on days with a trip to the first place of work when no other workplace is permanently available for the work at home (§ 4 (5) no. 6c EStG).")},
+        "children": {"heading": T("Kinder", "Children"),
+                     "text": T(f"Kinder zählen bis 18, in Ausbildung bis 25, arbeitsuchend bis 21 und mit einer vor 25 eingetretenen Behinderung ohne Altersgrenze. Kindergeld {law.year}: {law.child_benefit} € im Monat für das erste Kind.",
+                               f"Children count until 18, in training until 25, seeking work until 21 and with a disability that arose before 25 without age limit. Child benefit {law.year}: {law.child_benefit} € a month for the first child.")},
+        "adultChild": {"heading": T("Volljährige Kinder", "Adult children"),
+                       "text": T("Nach dem 18. Geburtstag zählt ein Kind nur in einer Ausbildung, als Arbeitsuchende(r) oder mit einer Behinderung (§ 32 Abs. 4 EStG).",
+                                 "After the 18th birthday a child counts only in training, as a job seeker or with a disability (§ 32 (4) EStG).")},
+        "childMonths": {"heading": T("Monate mit Anspruch", "Months of entitlement"),
+                        "text": T("Für jeden Monat ohne Anspruch gibt es ein Zwölftel weniger der Freibeträge. Der Kindergeldbescheid der Familienkasse nennt die Monate.",
+                                  "For each month without entitlement the allowances are a twelfth lower. The family office's child benefit notice names the months.")},
+        "childAllowances": {"heading": T("Freibeträge für Kinder", "Allowances for children"),
+                            "text": T(f"Kinderfreibetrag und Betreuungsfreibetrag zusammen {law.child_allowances} € je Kind und Jahr für beide Eltern; jeder Elternteil bekommt die Hälfte, wenn nichts übertragen ist.",
+                                      f"Child allowance and care allowance together {law.child_allowances.replace('.', ',')} € per child and year for both parents; each parent gets half unless a half was transferred.")},
+        "childcare": {"heading": T("Kinderbetreuungskosten", "Childcare costs"),
+                      "text": T(f"Absetzbar sind {law.childcare_share} der Kosten, höchstens {law.childcare_cap} € je Kind, für Kinder unter 14 Jahren (§ 10 Abs. 1 Nr. 5 EStG).",
+                                f"{law.childcare_share_en.capitalize()} of the costs are deductible, at most {law.childcare_cap.replace('.', ',')} € per child, for children under 14 (§ 10 (1) no. 5 EStG).")},
+        "singleParent": {"heading": T("Alleinerziehende", "Single parents"),
+                         "text": T(f"Der Entlastungsbetrag beträgt {law.single_parent_relief} € und 240 € für jedes weitere Kind, ein Zwölftel je Monat, in dem ein Kind bei dir gemeldet war (§ 24b EStG).",
+                                   f"The relief is {law.single_parent_relief.replace('.', ',')} € and 240 € for each further child, a twelfth for each month in which a child was registered with you (§ 24b EStG).")},
+        "benefits": {"heading": T("Lohnersatzleistungen", "Wage-replacement benefits"),
+                     "text": T("Elterngeld, Arbeitslosengeld, Kranken- und Mutterschaftsgeld sind steuerfrei, werden aber für den Steuersatz auf dein übriges Einkommen mitgerechnet (§ 32b EStG).",
+                               "Parental, unemployment, sickness and maternity benefit are tax-free but count for the tax rate on your other income (§ 32b EStG).")},
+        "medicalCosts": {"heading": T("Krankheitskosten", "Medical costs"),
+                         "text": T("Absetzbar ist, was über deine zumutbare Belastung hinausgeht; sie hängt von Einkünften, Familienstand und Kinderzahl ab (§ 33 EStG).",
+                                   "What exceeds your reasonable own share is deductible; it depends on income, marital status and the number of children (§ 33 EStG).")},
+        "disability": {"heading": T("Behinderten-Pauschbetrag", "Disability lump sum"),
+                       "text": T("Seit 2021: 384 € bei einem Grad von 20 bis 2.840 € bei 100, 7.400 € mit Merkzeichen H, Bl oder TBl (§ 33b EStG).",
+                                 "Since 2021: 384 € for a degree of 20 up to 2,840 € for 100, 7,400 € with mark H, Bl or TBl (§ 33b EStG).")},
+        "careLumpSum": {"heading": T("Pflege-Pauschbetrag", "Care lump sum"),
+                        "text": T("600 € bei Pflegegrad 2, 1.100 € bei Pflegegrad 3, 1.800 € bei Pflegegrad 4 oder 5 oder Merkzeichen H (§ 33b Abs. 6 EStG).",
+                                  "600 € for care grade 2, 1,100 € for care grade 3, 1,800 € for care grade 4 or 5 or mark H (§ 33b (6) EStG).")},
         "donations": {"heading": T("Spenden", "Donations"),
                       "text": T("Absetzbar sind Spenden an steuerbegünstigte Organisationen bis 20 % deiner Einkünfte.",
                                 "Donations to tax-privileged bodies are deductible up to 20 % of your income.")},
@@ -603,10 +922,11 @@ def year_content(year):
     law = Law(year)
     return {
         "year": year,
-        "version": f"{year}.2",
+        "version": f"{year}.3",
         "title": T(f"Steuererklärung {year}", f"Tax return {year}"),
-        "tasks": [intro_task(law), personal_task(law), work_task(law), commute_task(law), home_office_task(law),
-                  expenses_task(law), insurance_task(law), donations_task(law), household_task(law)],
+        "tasks": [intro_task(law), personal_task(law), children_task(law), work_task(law), benefits_task(law),
+                  commute_task(law), home_office_task(law), expenses_task(law), insurance_task(law), burdens_task(law),
+                  donations_task(law), household_task(law)],
         "help": help_texts(law),
         "autocomplete": {
             "tax-office": [{"value": v, "title": T(f"Finanzamt {name}", f"Tax office {name}"), "subTitle": T(state, state)}

@@ -40,6 +40,46 @@ TaxCase couple() {
     return c;
 }
 
+// The full case: a couple with two children (childcare, a newborn), parental allowance under the
+// progression clause, medical costs, a disability and a cared-for parent.
+TaxCase family() {
+    TaxCase c = couple();
+    c.year = 2025;
+    c.persons[1].parentalAllowance = 720'000;
+    c.persons[1].disability.degree = 30;
+    c.persons[0].caredPersons = {{.careGrade = 3, .otherCarers = 1}};
+    Child older;
+    older.birthYear = 2019;
+    older.birthMonth = 8;
+    older.birthDay = 12;
+    older.childcareCosts = 360'000;
+    Child newborn;
+    newborn.birthYear = 2025;
+    newborn.birthMonth = 2;
+    newborn.birthDay = 10;
+    newborn.fromMonth = 2;
+    c.children = {older, newborn};
+    c.medicalCosts = 240'000;
+    return c;
+}
+
+TaxCase singleParent() {
+    TaxCase c = employee();
+    c.year = 2023;
+    Child a;
+    a.birthYear = 2012;
+    a.birthMonth = 3;
+    a.birthDay = 4;
+    a.childAllowance = a.careAllowance = AllowanceShare::full;
+    Child b = a;
+    b.birthYear = 2016;
+    b.childcareCosts = 200'000;
+    c.children = {a, b};
+    c.singleParent = true;
+    c.persons[0].sicknessBenefit = 300'000;
+    return c;
+}
+
 void tariffOnly(benchmark::State& state) {
     std::int64_t income = 40'000;
     for (auto _ : state) {
@@ -56,6 +96,8 @@ void fullCase(benchmark::State& state, TaxCase (*make)()) {
 }
 BENCHMARK_CAPTURE(fullCase, employee, employee);
 BENCHMARK_CAPTURE(fullCase, couple, couple);
+BENCHMARK_CAPTURE(fullCase, family, family);
+BENCHMARK_CAPTURE(fullCase, singleParent, singleParent);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "chat/tax_facts.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,7 +18,8 @@ constexpr std::pair<std::string_view, tax::Cents tax::WageStatement::*> statemen
     {"line4", &tax::WageStatement::wageTax},
     {"line5", &tax::WageStatement::solidaritySurcharge},
     {"line6", &tax::WageStatement::churchTax},
-    {"line7", &tax::WageStatement::churchTax},  // spouse's church tax of a mixed-denomination couple
+    {"line7", &tax::WageStatement::churchTax},         // spouse's church tax of a mixed-denomination couple
+    {"line15", &tax::WageStatement::wageReplacement},  // short-time work allowance and the like (§ 32b)
     {"line22a", &tax::WageStatement::pensionEmployer},
     {"line23a", &tax::WageStatement::pensionEmployee},
     {"line24b", &tax::WageStatement::healthSubsidyEmployer},
@@ -33,8 +35,26 @@ constexpr std::string_view equipment_facts[] = {"expenses.computer", "expenses.f
                                                 "expenses.clothing", "expenses.phone"};
 constexpr std::string_view other_expense_facts[] = {"expenses.training", "expenses.union",
                                                     "expenses.application"};
+// The last line is supplementary health insurance and what a private insurance covers beyond the basic
+// cover: further insurance under § 10 (1) no. 3a EStG, like the others.
 constexpr std::string_view insurance_lines[] = {"insurance.other.liability", "insurance.other.accident",
-                                                "insurance.other.disability", "insurance.other.termLife"};
+                                                "insurance.other.disability", "insurance.other.termLife",
+                                                "insurance.other.healthExtras"};
+
+// Wage-replacement benefits (§ 32b EStG): the option asked for and the person's field it fills.
+constexpr std::pair<std::string_view, tax::Cents tax::Person::*> benefit_kinds[] = {
+    {"parental", &tax::Person::parentalAllowance},
+    {"unemployment", &tax::Person::unemploymentBenefit},
+    {"sickness", &tax::Person::sicknessBenefit},
+    {"maternity", &tax::Person::maternityBenefit},
+};
+
+// The children task asks for up to this many children, each under the facts "child<n>.…".
+constexpr int max_children = 5;
+constexpr std::string_view child_facts[] = {
+    "birthday",          "fromMonth",       "toMonth",       "adult",     "reason",
+    "allowances",        "atHome",          "childcarePaid", "childcare", "disabled",
+    "disability.degree", "disability.marks"};
 // The flat amount tax offices accept for account fees without receipts.
 constexpr tax::Cents account_fee_flat = 1600;
 
@@ -70,6 +90,92 @@ bool text_is(const Facts& facts, std::string_view name, std::string_view value) 
     return v != nullptr && v->is_string() && v->as_string() == value;
 }
 
+bool list_contains(const Facts& facts, std::string_view name, std::string_view value) {
+    auto* v = fact(facts, name);
+    if (v == nullptr || !v->is_array()) return false;
+    for (const auto& item : v->as_array())
+        if (item.is_string() && item.as_string() == value) return true;
+    return false;
+}
+
+std::string child_fact(int child, std::string_view name) {
+    return "child" + std::to_string(child) + "." + std::string(name);
+}
+
+// A disability asked as "<prefix>.has" (or given for a child) with "<prefix>.degree" and "<prefix>.marks".
+tax::Disability disability(const Facts& facts, const std::string& prefix) {
+    tax::Disability d;
+    d.degree = whole(facts, prefix + ".degree");
+    const std::string marks = prefix + ".marks";
+    d.walkingImpaired = list_contains(facts, marks, "G");
+    d.severelyWalkingImpaired = list_contains(facts, marks, "aG");
+    d.blind = list_contains(facts, marks, "Bl") || list_contains(facts, marks, "TBl");
+    d.helpless = list_contains(facts, marks, "H");
+    return d;
+}
+
+void add_benefits(const Facts& facts, tax::Person& person, std::string_view kinds, std::string_view prefix) {
+    for (const auto& [kind, field] : benefit_kinds)
+        if (list_contains(facts, kinds, kind))
+            person.*field = cents(facts, std::string(prefix) + std::string(kind));
+}
+
+// "DD.MM.YYYY" as the date question stores it.
+bool parse_date(const Facts& facts, const std::string& name, tax::Child& child) {
+    auto* v = fact(facts, name);
+    if (v == nullptr || !v->is_string()) return false;
+    const std::string_view d = v->as_string();
+    if (d.size() != 10 || d[2] != '.' || d[5] != '.') return false;
+    const auto number = [&](std::size_t from, std::size_t count) {
+        int out = 0;
+        for (std::size_t i = from; i < from + count; ++i) out = out * 10 + (d[i] - '0');
+        return out;
+    };
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (d[i] < '0' || d[i] > '9') return false;
+    child.birthDay = number(0, 2);
+    child.birthMonth = number(3, 2);
+    child.birthYear = number(6, 4);
+    return true;
+}
+
+// The children the facts describe; a child enters the case once its birthday and months are answered.
+std::vector<tax::Child> children(const Facts& facts) {
+    std::vector<tax::Child> out;
+    if (!flag(facts, "children.has")) return out;
+    const int count = std::min(whole(facts, "children.count"), max_children);
+    for (int i = 1; i <= count; ++i) {
+        tax::Child k;
+        if (!parse_date(facts, child_fact(i, "birthday"), k) || !fact(facts, child_fact(i, "fromMonth")) ||
+            !fact(facts, child_fact(i, "toMonth")))
+            continue;
+        k.fromMonth = whole(facts, child_fact(i, "fromMonth"));
+        k.toMonth = whole(facts, child_fact(i, "toMonth"));
+        if (flag(facts, child_fact(i, "adult"))) {
+            const std::string reason = child_fact(i, "reason");
+            if (text_is(facts, reason, "training")) k.reason = tax::AdultReason::training;
+            if (text_is(facts, reason, "jobSeeking")) k.reason = tax::AdultReason::jobSeeking;
+            if (text_is(facts, reason, "disability")) k.reason = tax::AdultReason::disability;
+        }
+        // "common" (a couple's child) keeps the standard share; the others are asked per filing status.
+        const std::string share = child_fact(i, "allowances");
+        if (text_is(facts, share, "shared")) k.childAllowance = k.careAllowance = tax::AllowanceShare::half;
+        if (text_is(facts, share, "careTransferred")) {
+            k.childAllowance = tax::AllowanceShare::half;
+            k.careAllowance = tax::AllowanceShare::full;
+        }
+        if (text_is(facts, share, "full")) k.childAllowance = k.careAllowance = tax::AllowanceShare::full;
+        const auto* home = fact(facts, child_fact(i, "atHome"));
+        k.livesElsewhere = home != nullptr && home->is_bool() && !home->as_bool();
+        if (!k.livesElsewhere && flag(facts, child_fact(i, "childcarePaid")))
+            k.childcareCosts = cents(facts, child_fact(i, "childcare"));
+        if (flag(facts, child_fact(i, "disabled")))
+            k.disability = disability(facts, child_fact(i, "disability"));
+        out.push_back(k);
+    }
+    return out;
+}
+
 std::optional<tax::WageStatement> statement(const Facts& facts, std::string_view prefix) {
     tax::WageStatement s;
     bool any = false;
@@ -103,20 +209,40 @@ tax::TaxCase tax_case_from_facts(int year, const Facts& facts) {
                                  text_is(facts, "commute.means", "car")});
     }
     self.homeOfficeDays = whole(facts, "homeoffice.days");
+    self.noOtherWorkplace = year >= 2023 && flag(facts, "homeoffice.noOtherWorkplace");
     for (auto name : equipment_facts) self.workEquipment += cents(facts, name);
     for (auto name : other_expense_facts) self.otherWorkExpenses += cents(facts, name);
     if (flag(facts, "expenses.accountFee")) self.otherWorkExpenses += account_fee_flat;
     self.additionalPensionContributions = cents(facts, "pension.additionalAmount");
     self.privateHealthAndCare = cents(facts, "insurance.privateHealth");
     for (auto name : insurance_lines) self.otherInsurance += cents(facts, name);
+    add_benefits(facts, self, "benefits.kinds", "benefits.");
+    if (flag(facts, "disability.has")) self.disability = disability(facts, "disability");
+    if (flag(facts, "care.gave")) {
+        tax::CaredPerson cared;
+        if (text_is(facts, "care.grade", "H"))
+            cared.helpless = true;
+        else
+            cared.careGrade = whole(facts, "care.grade");
+        cared.otherCarers = whole(facts, "care.otherCarers");
+        if (cared.helpless || cared.careGrade > 0) self.caredPersons.push_back(cared);
+    }
     c.persons.push_back(std::move(self));
 
     if (joint) {
         tax::Person partner;
         partner.churchMember = flag(facts, "partner.church");
         if (auto s = statement(facts, partner_statement)) partner.wageStatements.push_back(*s);
+        add_benefits(facts, partner, "benefits.partnerKinds", "partnerBenefits.");
+        if (flag(facts, "partnerDisability.has")) partner.disability = disability(facts, "partnerDisability");
         c.persons.push_back(std::move(partner));
     }
+    c.children = children(facts);
+    // Asked only with a child at home; a later answer moving every child out leaves the relief behind.
+    const bool any_at_home = std::any_of(c.children.begin(), c.children.end(),
+                                         [](const tax::Child& k) { return !k.livesElsewhere; });
+    c.singleParent = !joint && any_at_home && flag(facts, "children.singleParent");
+    if (flag(facts, "burdens.hasMedical")) c.medicalCosts = cents(facts, "burdens.medical");
     c.donations = cents(facts, "donations.amount");
     c.householdMinijob = cents(facts, "household.minijob");
     c.householdServices = cents(facts, "household.services");
@@ -149,7 +275,30 @@ const std::vector<std::string>& facts_read_by_tax_case() {
                                      "donations.amount",
                                      "household.minijob",
                                      "household.services",
-                                     "household.craftsmen"};
+                                     "household.craftsmen",
+                                     "homeoffice.noOtherWorkplace",
+                                     "children.has",
+                                     "children.count",
+                                     "children.singleParent",
+                                     "benefits.kinds",
+                                     "benefits.partnerKinds",
+                                     "burdens.hasMedical",
+                                     "burdens.medical",
+                                     "disability.has",
+                                     "disability.degree",
+                                     "disability.marks",
+                                     "partnerDisability.has",
+                                     "partnerDisability.degree",
+                                     "partnerDisability.marks",
+                                     "care.gave",
+                                     "care.grade",
+                                     "care.otherCarers"};
+        for (const auto& [kind, field] : benefit_kinds) {
+            out.push_back("benefits." + std::string(kind));
+            out.push_back("partnerBenefits." + std::string(kind));
+        }
+        for (int i = 1; i <= max_children; ++i)
+            for (auto name : child_facts) out.push_back(child_fact(i, name));
         for (auto prefix : own_statements)
             for (const auto& [line, field] : statement_lines)
                 out.push_back(std::string(prefix) + "." + std::string(line));
@@ -161,6 +310,11 @@ const std::vector<std::string>& facts_read_by_tax_case() {
         return out;
     }();
     return names;
+}
+
+bool tax_fact_asked_in(int year, std::string_view name) {
+    // § 4 (5) no. 6c sentence 2 EStG exists from 2023 only.
+    return name != "homeoffice.noOtherWorkplace" || year >= 2023;
 }
 
 bool changes_tax_case(const Facts& before, const Facts& after) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chat/content.hpp"
@@ -18,6 +19,10 @@ tax::Cents refund_cents(int year, const Facts& facts);
 
 // Every fact name the mapping reads; each must be asked somewhere in every year's content.
 const std::vector<std::string>& facts_read_by_tax_case();
+
+// Whether the content of `year` must ask `name` (a fact of the list above): some rules exist only in
+// some years.
+bool tax_fact_asked_in(int year, std::string_view name);
 
 // Whether the case, and so the refund, can differ between the two sets of facts.
 bool changes_tax_case(const Facts& before, const Facts& after);

@@ -43,7 +43,7 @@ struct TaxSection {
 struct TaxResult {
     int year = 0;
     Cents totalIncome = 0;      // sum of the incomes after income-related expenses (may be negative)
-    Cents specialExpenses = 0;  // pension, insurance, church tax, donations (or their lump sum)
+    Cents specialExpenses = 0;  // pension, insurance, church tax, childcare, donations (or lump sum)
     Cents taxableIncome = 0;    // whole euros, never negative
     Cents tariffTax = 0;        // tax by the year's tariff (basic table or splitting), whole euros
     Cents credits = 0;          // household-service and craftsmen credits actually used
@@ -52,6 +52,12 @@ struct TaxResult {
     Cents churchTax = 0;
     Cents withheld = 0;                // wage tax, surcharge and church tax on all wage statements
     Cents refund = 0;                  // withheld minus assessed: positive refund, negative back payment
+    Cents singleParentRelief = 0;      // § 24b, taken off the total income
+    Cents extraordinaryBurdens = 0;    // §§ 33, 33b: costs above the reasonable share and lump sums
+    Cents childAllowances = 0;         // § 32 (6) allowances deducted (where better than child benefit)
+    Cents childBenefitAdded = 0;       // child benefit added to the income tax for those (§ 31, § 2 (6))
+    Cents progressionBenefits = 0;     // § 32b: benefits, less the lump sum left, that raise the rate
+    std::int64_t specialRate = 0;      // § 32b special rate in millionths (231234 = 23.1234 %), 0 if none
     std::vector<TaxSection> sections;  // the itemised calculation
 };
 

@@ -27,6 +27,24 @@ struct PersonAssessment {
     Cents wages = 0;
     WorkExpenses expenses;
     Cents income = 0;
+    Cents benefits = 0;           // wage-replacement benefits received (§ 32b (1) no. 1)
+    Cents benefitsLumpSum = 0;    // the employee lump sum left for them (§ 32b (2) no. 1 letter a)
+    Cents disabilityLumpSum = 0;  // § 33b (3)
+    Cents transportLumpSum = 0;   // § 33 (2a)
+    Cents careLumpSum = 0;        // § 33b (6)
+};
+
+struct ChildAssessment {
+    std::size_t index = 0;  // position in the case's list
+    int months = 0;
+    int benefitOrdinal = 0;
+    Cents childAllowance = 0;  // Kinderfreibetrag for the months and share
+    Cents careAllowance = 0;   // allowance for care, education and training
+    Cents benefit = 0;         // child benefit entitlement counted against the allowances (§ 31 sentence 4)
+    Cents taxSaving = 0;       // tariff tax the child's allowances save
+    bool allowancesBetter = false;
+    Cents childcare = 0;          // deductible childcare costs
+    Cents disabilityLumpSum = 0;  // the part of the child's disability lump sum this return takes
 };
 
 struct Assessment {
@@ -34,6 +52,9 @@ struct Assessment {
     bool joint = false;
     std::vector<PersonAssessment> persons;
     Cents totalIncome = 0;
+    Cents singleParentRelief = 0;  // § 24b
+    int singleParentMonths = 0;
+    Cents totalAmountOfIncome = 0;  // Gesamtbetrag der Einkünfte: total income less § 24b
 
     Cents pensionPaid = 0;
     Cents pensionDeductible = 0;
@@ -44,9 +65,26 @@ struct Assessment {
 
     Cents churchTaxPaid = 0;
     Cents donationsDeductible = 0;
+    Cents childcareDeductible = 0;
     Cents otherSpecialExpensesLumpSum = 0;
     Cents otherSpecialExpenses = 0;
     Cents specialExpenses = 0;
+
+    Cents illnessCosts = 0;     // medical and care costs plus the travel lump sums of § 33 (2a)
+    Cents reasonableShare = 0;  // zumutbare Belastung, stepwise
+    Cents illnessDeductible = 0;
+    Cents disabilityLumpSums = 0;  // persons and children together
+    Cents careLumpSums = 0;
+    Cents extraordinaryBurdens = 0;
+    Cents income = 0;  // Einkommen: before the allowances for children
+
+    std::vector<ChildAssessment> children;  // in the case's order
+    Cents childAllowancesAll = 0;           // all allowances, as § 51a (2) counts them
+    Cents childAllowancesGranted = 0;       // the allowances deducted after the comparison of § 31
+    Cents childBenefitAdded = 0;            // child benefit added to the tax for those (§ 2 (6))
+
+    Cents progressionBenefits = 0;  // benefits less the lump sum left, for the special rate
+    std::int64_t specialRate = 0;   // § 32b: scaled by burdens.progressionRateScale, 0 if not used
 
     Cents taxableIncome = 0;
     Cents tariffTax = 0;
@@ -55,6 +93,7 @@ struct Assessment {
     Cents craftsmenCredit = 0;
     Cents credits = 0;
     Cents incomeTax = 0;
+    Cents surchargeBase = 0;  // § 51a (2): income tax with every allowance for children, no benefit added
     Cents solidarity = 0;
     bool churchMember = false;  // anyone in the case owes church tax
     Cents churchTaxBase = 0;

@@ -100,7 +100,7 @@ WageStatement wageStatementFrom(const json::value& value, const std::string& pat
     const ObjectReader r(value, path);
     r.allowOnly({"grossWage", "wageTax", "solidaritySurcharge", "churchTax", "pensionEmployer",
                  "pensionEmployee", "healthEmployee", "careEmployee", "unemploymentEmployee",
-                 "healthSubsidyEmployer"});
+                 "healthSubsidyEmployer", "wageReplacement"});
     return {.grossWage = r.amount("grossWage"),
             .wageTax = r.amount("wageTax"),
             .solidaritySurcharge = r.amount("solidaritySurcharge"),
@@ -110,7 +110,8 @@ WageStatement wageStatementFrom(const json::value& value, const std::string& pat
             .healthEmployee = r.amount("healthEmployee"),
             .careEmployee = r.amount("careEmployee"),
             .unemploymentEmployee = r.amount("unemploymentEmployee"),
-            .healthSubsidyEmployer = r.amount("healthSubsidyEmployer")};
+            .healthSubsidyEmployer = r.amount("healthSubsidyEmployer"),
+            .wageReplacement = r.amount("wageReplacement")};
 }
 
 Commute commuteFrom(const json::value& value, const std::string& path) {
@@ -119,11 +120,99 @@ Commute commuteFrom(const json::value& value, const std::string& path) {
     return {.days = r.whole("days"), .distanceKm = r.whole("distanceKm"), .ownCar = r.flag("ownCar")};
 }
 
+Disability disabilityFrom(const ObjectReader& parent, std::string_view key) {
+    Disability d;
+    const json::value* value = parent.find(key);
+    if (!value) return d;
+    const ObjectReader r(*value, parent.at(key));
+    r.allowOnly({"degree", "marks"});
+    d.degree = r.whole("degree");
+    if (const json::array* marks = r.list("marks")) {
+        for (std::size_t i = 0; i < marks->size(); ++i) {
+            const json::value& mark = (*marks)[i];
+            const std::string field = r.at("marks") + "[" + std::to_string(i) + "]";
+            if (!mark.is_string())
+                throw TaxInputError(field, "must be one of \"G\", \"aG\", \"Bl\", \"TBl\", \"H\"");
+            const std::string_view m = mark.get_string();
+            if (m == "G")
+                d.walkingImpaired = true;
+            else if (m == "aG")
+                d.severelyWalkingImpaired = true;
+            else if (m == "Bl" || m == "TBl")
+                d.blind = true;
+            else if (m == "H")
+                d.helpless = true;
+            else
+                throw TaxInputError(field, "must be one of \"G\", \"aG\", \"Bl\", \"TBl\", \"H\"");
+        }
+    }
+    return d;
+}
+
+CaredPerson caredPersonFrom(const json::value& value, const std::string& path) {
+    const ObjectReader r(value, path);
+    r.allowOnly({"careGrade", "helpless", "otherCarers"});
+    return {.careGrade = r.whole("careGrade"),
+            .helpless = r.flag("helpless"),
+            .otherCarers = r.whole("otherCarers")};
+}
+
+AllowanceShare shareFrom(const ObjectReader& r, std::string_view key) {
+    const std::string_view text = r.text(key);
+    if (text.empty()) return AllowanceShare::standard;
+    if (text == "half") return AllowanceShare::half;
+    if (text == "full") return AllowanceShare::full;
+    throw TaxInputError(r.at(key), "must be \"half\" or \"full\"");
+}
+
+// "YYYY-MM-DD"; the engine checks that the date exists.
+void birthDateFrom(const ObjectReader& r, Child& child) {
+    const std::string_view text = r.text("birthDate");
+    const auto digits = [&](std::size_t from, std::size_t count, int& out) {
+        out = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, child.birthYear) ||
+        !digits(5, 2, child.birthMonth) || !digits(8, 2, child.birthDay))
+        throw TaxInputError(r.at("birthDate"), "must be a date such as \"2015-06-30\"");
+}
+
+Child childFrom(const json::value& value, const std::string& path) {
+    const ObjectReader r(value, path);
+    r.allowOnly({"birthDate", "fromMonth", "toMonth", "reason", "childAllowance", "careAllowance",
+                 "livesElsewhere", "childcareCosts", "disability", "benefitOrdinal"});
+    Child k;
+    birthDateFrom(r, k);
+    if (r.find("fromMonth")) k.fromMonth = r.whole("fromMonth");
+    if (r.find("toMonth")) k.toMonth = r.whole("toMonth");
+    const std::string_view reason = r.text("reason");
+    if (reason == "training")
+        k.reason = AdultReason::training;
+    else if (reason == "jobSeeking")
+        k.reason = AdultReason::jobSeeking;
+    else if (reason == "disability")
+        k.reason = AdultReason::disability;
+    else if (!reason.empty())
+        throw TaxInputError(r.at("reason"), "must be \"training\", \"jobSeeking\" or \"disability\"");
+    k.childAllowance = shareFrom(r, "childAllowance");
+    k.careAllowance = shareFrom(r, "careAllowance");
+    k.livesElsewhere = r.flag("livesElsewhere");
+    k.childcareCosts = r.amount("childcareCosts");
+    k.disability = disabilityFrom(r, "disability");
+    k.benefitOrdinal = r.whole("benefitOrdinal");
+    return k;
+}
+
 Person personFrom(const json::value& value, const std::string& path) {
     const ObjectReader r(value, path);
     r.allowOnly({"churchMember", "wageStatements", "commutes", "homeOfficeDays", "workEquipment",
                  "otherWorkExpenses", "additionalPensionContributions", "privateHealthAndCare",
-                 "otherInsurance"});
+                 "otherInsurance", "noOtherWorkplace", "parentalAllowance", "unemploymentBenefit",
+                 "sicknessBenefit", "maternityBenefit", "disability", "caredPersons"});
     Person p;
     p.churchMember = r.flag("churchMember");
     if (const json::array* statements = r.list("wageStatements"))
@@ -140,6 +229,16 @@ Person personFrom(const json::value& value, const std::string& path) {
     p.additionalPensionContributions = r.amount("additionalPensionContributions");
     p.privateHealthAndCare = r.amount("privateHealthAndCare");
     p.otherInsurance = r.amount("otherInsurance");
+    p.noOtherWorkplace = r.flag("noOtherWorkplace");
+    p.parentalAllowance = r.amount("parentalAllowance");
+    p.unemploymentBenefit = r.amount("unemploymentBenefit");
+    p.sicknessBenefit = r.amount("sicknessBenefit");
+    p.maternityBenefit = r.amount("maternityBenefit");
+    p.disability = disabilityFrom(r, "disability");
+    if (const json::array* cared = r.list("caredPersons"))
+        for (std::size_t i = 0; i < cared->size(); ++i)
+            p.caredPersons.push_back(
+                caredPersonFrom((*cared)[i], r.at("caredPersons") + "[" + std::to_string(i) + "]"));
     return p;
 }
 
@@ -198,7 +297,8 @@ json::array sectionsJson(const std::vector<TaxSection>& sections, const Language
 TaxCase taxCaseFromJson(const json::value& value) {
     const ObjectReader r(value, "");
     r.allowOnly({"year", "filingStatus", "residence", "persons", "donations", "churchTaxPaid",
-                 "householdMinijob", "householdServices", "craftsmenLabour"});
+                 "householdMinijob", "householdServices", "craftsmenLabour", "children", "singleParent",
+                 "medicalCosts"});
     TaxCase c;
     if (!r.find("year")) throw TaxInputError("year", "is missing");
     c.year = r.whole("year");
@@ -223,6 +323,11 @@ TaxCase taxCaseFromJson(const json::value& value) {
     c.householdMinijob = r.amount("householdMinijob");
     c.householdServices = r.amount("householdServices");
     c.craftsmenLabour = r.amount("craftsmenLabour");
+    if (const json::array* children = r.list("children"))
+        for (std::size_t i = 0; i < children->size(); ++i)
+            c.children.push_back(childFrom((*children)[i], "children[" + std::to_string(i) + "]"));
+    c.singleParent = r.flag("singleParent");
+    c.medicalCosts = r.amount("medicalCosts");
     return c;
 }
 
@@ -238,6 +343,12 @@ json::value toJson(const TaxResult& r) {
                         {"churchTax", euroValue(r.churchTax)},
                         {"withheld", euroValue(r.withheld)},
                         {"refund", euroValue(r.refund)},
+                        {"singleParentRelief", euroValue(r.singleParentRelief)},
+                        {"extraordinaryBurdens", euroValue(r.extraordinaryBurdens)},
+                        {"childAllowances", euroValue(r.childAllowances)},
+                        {"childBenefitAdded", euroValue(r.childBenefitAdded)},
+                        {"progressionBenefits", euroValue(r.progressionBenefits)},
+                        {"specialRatePercent", static_cast<double>(r.specialRate) / 10'000.0},
                         {"sections", sectionsJson(r.sections, nullptr)}};
 }
 

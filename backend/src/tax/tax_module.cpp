@@ -22,10 +22,16 @@ http::Response calculation(ServiceContext& context, const CaseSource& source, ht
     TaxResult result;
     try {
         result = compute(*taxCase);
-    } catch (const TaxInputError&) {
-        // Mostly a year whose interview has not reached the wage statement yet.
-        throw http::unprocessable(req.text("Für die Berechnung fehlen noch Angaben.",
-                                           "Some details are still missing for the calculation."));
+    } catch (const TaxInputError& e) {
+        // Mostly a year whose interview has not reached the wage statement yet ("persons"); otherwise
+        // answers that contradict each other, such as a child too old for the months given, which the
+        // engine refuses rather than guess. The field tells support which answer to look at.
+        if (e.field() == "persons")
+            throw http::unprocessable(req.text("Für die Berechnung fehlen noch Angaben.",
+                                               "Some details are still missing for the calculation."));
+        throw http::unprocessable(
+            req.text("Einige Angaben passen nicht zusammen (" + e.field() + "). Bitte prüfe sie.",
+                     "Some answers contradict each other (" + e.field() + "). Please check them."));
     }
     return http::Response::json(
         taxCalculationResponse(result, req.language == http::Language::en ? Language::en : Language::de));

@@ -10,12 +10,66 @@
 //   church tax 8 % (Baden-Württemberg, Bavaria), 9 % (other states)   the states' church-tax laws
 //   household credits 20 %, at most 510 € (mini-job), 4,000 € (services and care),
 //   1,200 € (craftsmen)                          § 35a (1) to (3) EStG
+//   children's ages, own share, disability and care lump sums   burdensFrom2021 below
 #include "tax/tax_parameters.hpp"
 
 #include <array>
 
 namespace qv::tax {
 namespace {
+
+// Children and extraordinary burdens: the same in 2021 to 2025.
+constexpr BurdenParameters burdensFrom2021{
+    .adultAge = 18,       // § 32 (3) EStG
+    .jobSeekingAge = 21,  // § 32 (4) sentence 1 no. 1 EStG
+    .trainingAge = 25,    // § 32 (4) sentence 1 no. 2 EStG
+    .childcareAge = 14,   // § 10 (1) no. 5 sentence 1 EStG
+    // § 33 (3) sentence 1 EStG: up to 15,340 €, up to 51,130 €, above; computed stepwise, each
+    // percentage only on the part of the total income within its bracket (BFH, 19 January 2017,
+    // VI R 75/14).
+    .ownShareBracket1 = euros(15'340),
+    .ownShareBracket2 = euros(51'130),
+    .ownSharePercent = {{{5, 6, 7},    // no children, basic tariff (§ 32a (1))
+                         {4, 5, 6},    // no children, splitting (§ 32a (5), (6))
+                         {2, 3, 4},    // one or two children
+                         {1, 1, 2}}},  // three or more children
+    // § 33b (3) EStG as amended by the Act on Raising the Disability Lump Sums
+    // (Behinderten-Pauschbetragsgesetz) of 9 December 2020, from 2021.
+    .disabilityLumpSums = {euros(384), euros(620), euros(860), euros(1'140), euros(1'440), euros(1'780),
+                           euros(2'120), euros(2'460), euros(2'840)},
+    .disabilityLumpSumBlindOrHelpless = euros(7'400),
+    // § 33 (2a) EStG, same act: disability-related travel lump sums.
+    .transportLumpSum = euros(900),
+    .transportLumpSumSevere = euros(4'500),
+    // § 33b (6) EStG, same act: care grade 2: 600 €, 3: 1,100 €, 4 and 5: 1,800 €; mark H: 1,800 €.
+    .careLumpSums = {0, 0, euros(600), euros(1'100), euros(1'800), euros(1'800)},
+    .careLumpSumHelpless = euros(1'800),
+    // § 32b (2) EStG gives no rounding for the special rate; the engine keeps it to four decimal
+    // places of a percent, dropping the rest, as the tax offices' assessments show it.
+    .progressionRateScale = 1'000'000,
+};
+
+constexpr ChildParameters children2021{
+    // § 32 (6) sentence 1 EStG as amended by the Second Family Relief Act of 1 December 2020:
+    // 2,730 € and 1,464 € per parent.
+    .childAllowancePerParent = euros(2'730),
+    .careAllowancePerParent = euros(1'464),
+    // § 66 (1) sentence 1 EStG (same act): 219 € for the first and second child, 225 € for the third,
+    // 250 € from the fourth; sentence 2 (Third Corona Tax Relief Act of 10 March 2021): a one-off
+    // 150 € for each child with entitlement in May 2021.
+    .benefitFirstAndSecond = euros(219),
+    .benefitThird = euros(225),
+    .benefitFourthOn = euros(250),
+    .benefitBonus = euros(150),
+    .benefitBonusMonth = 5,
+    // § 10 (1) no. 5 EStG: two thirds of the costs, at most 4,000 € per child.
+    .childcarePercentTimes3 = 200,
+    .childcareMaxPerChild = euros(4'000),
+    // § 24b (2) EStG as amended by the Annual Tax Act 2020 of 21 December 2020: 4,008 €, 240 € for
+    // each further child.
+    .singleParentRelief = euros(4'008),
+    .singleParentReliefFurtherChild = euros(240),
+};
 
 constexpr YearParameters year2021{
     .year = 2021,
@@ -56,6 +110,27 @@ constexpr YearParameters year2021{
     .householdMinijobCreditMax = euros(510),
     .householdServicesCreditMax = euros(4'000),
     .craftsmenCreditMax = euros(1'200),
+    .children = children2021,
+    .burdens = burdensFrom2021,
+    .homeOfficeOnCommutingDay = false,
+};
+
+constexpr ChildParameters children2022{
+    // § 32 (6) sentence 1 EStG: child allowance raised retroactively to 2,810 € per parent by the
+    // Inflation Compensation Act of 8 December 2022; care allowance 1,464 €.
+    .childAllowancePerParent = euros(2'810),
+    .careAllowancePerParent = euros(1'464),
+    // § 66 (1) sentence 1 EStG: 219 / 219 / 225 / 250 €; sentence 3 (Tax Relief Act 2022 of 23 May
+    // 2022): a one-off 100 € for each child with entitlement in July 2022.
+    .benefitFirstAndSecond = euros(219),
+    .benefitThird = euros(225),
+    .benefitFourthOn = euros(250),
+    .benefitBonus = euros(100),
+    .benefitBonusMonth = 7,
+    .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
+    .childcareMaxPerChild = euros(4'000),
+    .singleParentRelief = euros(4'008),  // § 24b (2) EStG
+    .singleParentReliefFurtherChild = euros(240),
 };
 
 constexpr YearParameters year2022{
@@ -98,6 +173,26 @@ constexpr YearParameters year2022{
     .householdMinijobCreditMax = euros(510),
     .householdServicesCreditMax = euros(4'000),
     .craftsmenCreditMax = euros(1'200),
+    .children = children2022,
+    .burdens = burdensFrom2021,
+    .homeOfficeOnCommutingDay = false,
+};
+
+constexpr ChildParameters children2023{
+    // § 32 (6) sentence 1 EStG as amended by the Inflation Compensation Act of 8 December 2022.
+    .childAllowancePerParent = euros(3'012),
+    .careAllowancePerParent = euros(1'464),
+    // § 66 (1) EStG (same act): 250 € for every child.
+    .benefitFirstAndSecond = euros(250),
+    .benefitThird = euros(250),
+    .benefitFourthOn = euros(250),
+    .benefitBonus = 0,
+    .benefitBonusMonth = 0,
+    .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
+    .childcareMaxPerChild = euros(4'000),
+    // § 24b (2) EStG as amended by the Annual Tax Act 2022 of 16 December 2022: 4,260 €.
+    .singleParentRelief = euros(4'260),
+    .singleParentReliefFurtherChild = euros(240),
 };
 
 constexpr YearParameters year2023{
@@ -139,6 +234,26 @@ constexpr YearParameters year2023{
     .householdMinijobCreditMax = euros(510),
     .householdServicesCreditMax = euros(4'000),
     .craftsmenCreditMax = euros(1'200),
+    .children = children2023,
+    .burdens = burdensFrom2021,
+    // § 4 (5) sentence 1 no. 6c sentence 2 EStG (Annual Tax Act 2022).
+    .homeOfficeOnCommutingDay = true,
+};
+
+constexpr ChildParameters children2024{
+    // § 32 (6) sentence 1 EStG: child allowance raised retroactively from 3,192 € to 3,306 € per
+    // parent by the act on the tax exemption of the subsistence minimum 2024 of 2 December 2024.
+    .childAllowancePerParent = euros(3'306),
+    .careAllowancePerParent = euros(1'464),
+    .benefitFirstAndSecond = euros(250),  // § 66 (1) EStG: 250 € for every child
+    .benefitThird = euros(250),
+    .benefitFourthOn = euros(250),
+    .benefitBonus = 0,
+    .benefitBonusMonth = 0,
+    .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
+    .childcareMaxPerChild = euros(4'000),
+    .singleParentRelief = euros(4'260),  // § 24b (2) EStG
+    .singleParentReliefFurtherChild = euros(240),
 };
 
 constexpr YearParameters year2024{
@@ -181,12 +296,34 @@ constexpr YearParameters year2024{
     .householdMinijobCreditMax = euros(510),
     .householdServicesCreditMax = euros(4'000),
     .craftsmenCreditMax = euros(1'200),
+    .children = children2024,
+    .burdens = burdensFrom2021,
+    .homeOfficeOnCommutingDay = true,
+};
+
+constexpr ChildParameters children2025{
+    // § 32 (6) sentence 1 EStG as amended by the Tax Development Act (Steuerfortentwicklungsgesetz)
+    // of 23 December 2024.
+    .childAllowancePerParent = euros(3'336),
+    .careAllowancePerParent = euros(1'464),
+    // § 66 (1) EStG (same act): 255 € for every child.
+    .benefitFirstAndSecond = euros(255),
+    .benefitThird = euros(255),
+    .benefitFourthOn = euros(255),
+    .benefitBonus = 0,
+    .benefitBonusMonth = 0,
+    // § 10 (1) no. 5 EStG as amended by the Annual Tax Act 2024 of 2 December 2024: 80 % of the
+    // costs, at most 4,800 € per child.
+    .childcarePercentTimes3 = 240,
+    .childcareMaxPerChild = euros(4'800),
+    .singleParentRelief = euros(4'260),  // § 24b (2) EStG
+    .singleParentReliefFurtherChild = euros(240),
 };
 
 constexpr YearParameters year2025{
     .year = 2025,
     // § 32a (1) EStG as amended by the Tax Development Act (Steuerfortentwicklungsgesetz)
-    // of 2 December 2024.
+    // of 23 December 2024.
     .tariff = {.basicAllowance = 12'096,
                .zone2End = 17'443,
                .zone3End = 68'480,
@@ -222,6 +359,9 @@ constexpr YearParameters year2025{
     .householdMinijobCreditMax = euros(510),
     .householdServicesCreditMax = euros(4'000),
     .craftsmenCreditMax = euros(1'200),
+    .children = children2025,
+    .burdens = burdensFrom2021,
+    .homeOfficeOnCommutingDay = true,
 };
 
 constexpr std::array<const YearParameters*, 5> years{&year2021, &year2022, &year2023, &year2024, &year2025};

@@ -2,6 +2,7 @@
 // tax_parameters.cpp; the formulas in the engine take every figure from here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "tax/tax_case.hpp"
@@ -35,6 +36,41 @@ struct Tariff {
     Cents zone5Deduction;
 };
 
+// Figures for children that change from year to year.
+struct ChildParameters {
+    Cents childAllowancePerParent;  // Kinderfreibetrag per parent and child (doubled for both halves)
+    Cents careAllowancePerParent;   // allowance for care, education and training per parent and child
+    Cents benefitFirstAndSecond;    // child benefit per month for the first and the second child
+    Cents benefitThird;
+    Cents benefitFourthOn;
+    Cents benefitBonus;                   // one-off child bonus of the year, 0 if none
+    int benefitBonusMonth;                // the month whose entitlement gives the bonus, 0 if none
+    std::int64_t childcarePercentTimes3;  // share of childcare costs in percent × 3 (2/3 = 200, 80 % = 240)
+    Cents childcareMaxPerChild;
+    Cents singleParentRelief;              // § 24b for the first child
+    Cents singleParentReliefFurtherChild;  // § 24b for each further child
+};
+
+// Figures for children and extraordinary burdens that stay the same in every year the engine knows.
+struct BurdenParameters {
+    int adultAge;            // a child counts without a reason until this age (§ 32 (3))
+    int jobSeekingAge;       // ... while seeking work (§ 32 (4) sentence 1 no. 1)
+    int trainingAge;         // ... while in training (§ 32 (4) sentence 1 no. 2)
+    int childcareAge;        // childcare costs until this age unless disabled (§ 10 (1) no. 5)
+    Cents ownShareBracket1;  // reasonable own share (§ 33 (3)): top of the first bracket
+    Cents ownShareBracket2;  // top of the second bracket
+    // Percent per bracket, by column: basic tariff without children, splitting without children,
+    // one or two children, three or more children.
+    std::array<std::array<std::int64_t, 3>, 4> ownSharePercent;
+    std::array<Cents, 9> disabilityLumpSums;  // § 33b (3): degree 20, 30, ..., 100
+    Cents disabilityLumpSumBlindOrHelpless;   // § 33b (3) sentence 3: marks Bl, TBl, H
+    Cents transportLumpSum;                   // § 33 (2a) no. 1: degree >= 80, or >= 70 with mark G
+    Cents transportLumpSumSevere;             // § 33 (2a) no. 2: marks aG, Bl, TBl, H
+    std::array<Cents, 6> careLumpSums;        // § 33b (6): by care grade 0 to 5
+    Cents careLumpSumHelpless;                // § 33b (6): cared-for person with mark H
+    std::int64_t progressionRateScale;        // the special rate of § 32b is kept to 1 / this
+};
+
 struct YearParameters {
     int year;
     Tariff tariff;
@@ -65,6 +101,10 @@ struct YearParameters {
     Cents householdMinijobCreditMax;
     Cents householdServicesCreditMax;
     Cents craftsmenCreditMax;
+
+    ChildParameters children;
+    BurdenParameters burdens;
+    bool homeOfficeOnCommutingDay;  // § 4 (5) no. 6c sentence 2 (from 2023): with no other workplace
 };
 
 // The parameters of `year`, or nullptr when the engine has none for it.

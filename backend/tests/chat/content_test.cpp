@@ -121,7 +121,7 @@ TEST(RealContent, AsksEveryFactTheTaxCaseReads) {
         std::set<std::string> written;
         for (const auto& task : content->tasks) written.insert(task.writes.begin(), task.writes.end());
         for (const auto& fact : facts_read_by_tax_case())
-            EXPECT_TRUE(written.count(fact)) << year << ": " << fact;
+            EXPECT_EQ(written.count(fact), tax_fact_asked_in(year, fact) ? 1u : 0u) << year << ": " << fact;
     }
 }
 

@@ -17,7 +17,8 @@ std::shared_ptr<const Catalog> real_catalog() {
     return catalog;
 }
 
-// The answers of a known case: a single software developer in Berlin, church member, one employer.
+// The answers of a known case: a single software developer in Berlin, church member, one employer, a
+// daughter in day care, a spell of sickness benefit and medical costs.
 json::value known_answer(const std::string& task, const std::string& node) {
     static const auto answers = json::parse(R"({
       "intro": {"marital": "single", "state": "BE", "church": true, "incomes": ["none"]},
@@ -25,15 +26,20 @@ json::value known_answer(const std::string& task, const std::string& node) {
                    "address": {"street": "Invalidenstraße", "number": "117", "zip": "10115", "city": "Berlin", "country": "de"},
                    "phone": "+4930123456", "taxOffice": "berlin-mitte-tiergarten", "iban": "DE89370400440532013000",
                    "bic": "COBADEFFXXX"},
+      "children": {"start": true, "count": 1, "c1Name": "Mia", "c1Birthday": "03.05.2018", "c1TaxId": "57392461850",
+                   "c1Adult": false, "c1From": 1, "c1To": 12, "c1Share": "shared", "c1Home": true, "c1Care": true,
+                   "c1CareAmount": 1800, "c1Disabled": false, "singleParent": true},
       "work": {"occupation": "Softwareentwicklerin", "employers": 1,
                "payslip1": {"line3": 52000, "line4": 8900, "line6": 712, "line22a": 4836, "line23a": 4836,
                             "line25": 4264, "line26": 884, "line27": 676},
                "period1": {"from": "01.01.", "to": "31.12."}},
+      "benefits": {"start": ["sickness"], "own_sickness": 1200},
       "commute": {"start": true, "zip": "10115", "distance": 18, "days": 180, "means": "public"},
-      "homeoffice": {"start": true, "days": 40},
+      "homeoffice": {"start": true, "days": 40, "noOtherWorkplace": false},
       "expenses": {"start": ["computer", "books"], "computer": 1299, "books": 120, "accountFee": true},
       "insurance": {"private": false, "other": true, "otherForm": {"liability": 65, "accident": 120},
                     "basePension": false, "riester": true, "socialNumber": "65 170839 J 003"},
+      "burdens": {"start": true, "medical": 2500, "disabled": false, "care": false},
       "donations": {"start": true, "amount": 250},
       "household": {"start": true, "kinds": ["services", "craftsmen"], "services": 380, "craftsmen": 650}
     })");
@@ -42,7 +48,8 @@ json::value known_answer(const std::string& task, const std::string& node) {
     return v ? *v : json::value();
 }
 
-// The same case written directly as the tax engine's input.
+// The same case written directly as the tax engine's input: as far as the tasks up to the work task tell
+// it (intro, personal, children, work), or all of it.
 tax::TaxCase known_case(bool only_work) {
     tax::TaxCase c;
     c.year = 2024;
@@ -59,7 +66,17 @@ tax::TaxCase known_case(bool only_work) {
     s.careEmployee = 88'400;
     s.unemploymentEmployee = 67'600;
     anna.wageStatements.push_back(s);
+    tax::Child mia;
+    mia.birthYear = 2018;
+    mia.birthMonth = 5;
+    mia.birthDay = 3;
+    mia.childAllowance = mia.careAllowance = tax::AllowanceShare::half;
+    mia.childcareCosts = 180'000;
+    c.children.push_back(mia);
+    c.singleParent = true;
     if (!only_work) {
+        anna.sicknessBenefit = 120'000;
+        c.medicalCosts = 250'000;
         anna.commutes.push_back({180, 18, false});
         anna.homeOfficeDays = 40;
         anna.workEquipment = 141'900;
@@ -125,7 +142,7 @@ TEST(RealYears, NewAccountGetsThePreviousFourTaxYears) {
         EXPECT_EQ(y.at("scope"), "production");
         EXPECT_EQ(y.at("legacy"), false);
         EXPECT_EQ(y.at("status"), "open");
-        EXPECT_EQ(y.at("progress").at("total"), 9);
+        EXPECT_EQ(y.at("progress").at("total"), 12);
     }
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{2025, 2024, 2023, 2022}));
     auto with_variants = api.years(true);
@@ -225,7 +242,7 @@ TEST(RealYears, WalksEveryTaskOf2024ToReadyWithTheKnownRefund) {
     auto y = api.year(year);
     EXPECT_EQ(y.at("status"), "ready");
     EXPECT_EQ(y.at("metadata").at("readyForSubmission"), true);
-    EXPECT_EQ(y.at("progress").at("finished"), 9);
+    EXPECT_EQ(y.at("progress").at("finished"), 12);
     auto expected = tax::compute(known_case(false)).refund;
     EXPECT_NEAR(y.at("refund").to_number<double>(), expected / 100.0, 0.005);
     EXPECT_GT(expected, tax::compute(known_case(true)).refund);  // the expenses raise the refund

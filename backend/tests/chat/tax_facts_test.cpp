@@ -6,6 +6,7 @@
 
 using namespace qv::chat;
 namespace tax = qv::tax;
+namespace json = boost::json;
 
 namespace {
 
@@ -112,4 +113,126 @@ TEST(TaxFacts, RefundComesFromTheEngineAndIsZeroBeforeAnyWage) {
     auto facts = couple();
     EXPECT_EQ(refund_cents(2024, facts), tax::compute(tax_case_from_facts(2024, facts)).refund);
     EXPECT_EQ(refund_cents(2024, Facts{{"person.church", true}}), 0);
+}
+
+// A single mother with two children, parental allowance, medical costs, a disability and a cared-for
+// parent, as the children, benefits and burdens tasks store the answers.
+TEST(TaxFacts, BuildsChildrenBenefitsAndBurdensFromTheirTasks) {
+    Facts facts{{"residence.state", "NW"},
+                {"work.payslip1.line3", 30000},
+                {"work.payslip1.line4", 2000},
+                {"work.payslip1.line15", 1200},
+                {"insurance.other.healthExtras", 300},
+                {"homeoffice.noOtherWorkplace", true},
+                {"children.has", true},
+                {"children.count", 2},
+                {"child1.birthday", "02.07.2006"},
+                {"child1.fromMonth", 1},
+                {"child1.toMonth", 12},
+                {"child1.adult", true},
+                {"child1.reason", "training"},
+                {"child1.allowances", "full"},
+                {"child1.atHome", true},
+                {"child2.birthday", "15.03.2019"},
+                {"child2.fromMonth", 1},
+                {"child2.toMonth", 12},
+                {"child2.allowances", "careTransferred"},
+                {"child2.atHome", true},
+                {"child2.childcarePaid", true},
+                {"child2.childcare", 2400},
+                {"child2.disabled", true},
+                {"child2.disability.degree", 50},
+                {"child2.disability.marks", json::array{"none"}},
+                // a third child from an earlier answer of 3, no longer counted
+                {"child3.birthday", "01.01.2020"},
+                {"child3.fromMonth", 1},
+                {"child3.toMonth", 12},
+                {"children.singleParent", true},
+                {"benefits.kinds", json::array{"parental", "sickness"}},
+                {"benefits.parental", 3600},
+                {"benefits.sickness", 800},
+                {"benefits.unemployment", 999},  // answered before the kinds changed: not counted
+                {"burdens.hasMedical", true},
+                {"burdens.medical", 1500},
+                {"disability.has", true},
+                {"disability.degree", 80},
+                {"disability.marks", json::array{"G", "H"}},
+                {"care.gave", true},
+                {"care.grade", 3},
+                {"care.otherCarers", 1}};
+    const auto c = tax_case_from_facts(2024, facts);
+    ASSERT_EQ(c.persons.size(), 1u);
+    const auto& her = c.persons[0];
+    EXPECT_EQ(her.wageStatements.at(0).wageReplacement, 120'000);
+    EXPECT_EQ(her.otherInsurance, 30'000);
+    EXPECT_TRUE(her.noOtherWorkplace);
+    EXPECT_EQ(her.parentalAllowance, 360'000);
+    EXPECT_EQ(her.sicknessBenefit, 80'000);
+    EXPECT_EQ(her.unemploymentBenefit, 0);
+    EXPECT_EQ(her.disability.degree, 80);
+    EXPECT_TRUE(her.disability.walkingImpaired);
+    EXPECT_TRUE(her.disability.helpless);
+    EXPECT_FALSE(her.disability.blind);
+    ASSERT_EQ(her.caredPersons.size(), 1u);
+    EXPECT_EQ(her.caredPersons[0].careGrade, 3);
+    EXPECT_EQ(her.caredPersons[0].otherCarers, 1);
+    ASSERT_EQ(c.children.size(), 2u);
+    const auto& first = c.children[0];
+    EXPECT_EQ(first.birthYear, 2006);
+    EXPECT_EQ(first.birthMonth, 7);
+    EXPECT_EQ(first.birthDay, 2);
+    EXPECT_EQ(first.reason, tax::AdultReason::training);
+    EXPECT_EQ(first.childAllowance, tax::AllowanceShare::full);
+    EXPECT_EQ(first.careAllowance, tax::AllowanceShare::full);
+    EXPECT_FALSE(first.livesElsewhere);
+    const auto& second = c.children[1];
+    EXPECT_EQ(second.childAllowance, tax::AllowanceShare::half);
+    EXPECT_EQ(second.careAllowance, tax::AllowanceShare::full);
+    EXPECT_EQ(second.childcareCosts, 240'000);
+    EXPECT_EQ(second.disability.degree, 50);
+    EXPECT_TRUE(c.singleParent);
+    EXPECT_EQ(c.medicalCosts, 150'000);
+    // The engine takes the case as it stands.
+    EXPECT_NO_THROW(tax::compute(c));
+    EXPECT_EQ(refund_cents(2024, facts), tax::compute(c).refund);
+
+    // Before 2023 the home-office answer does not exist, and a stale one is not read.
+    EXPECT_FALSE(tax_case_from_facts(2022, facts).persons[0].noOtherWorkplace);
+    // Every child moved out: no relief for single parents, no childcare.
+    facts["child1.atHome"] = false;
+    facts["child2.atHome"] = false;
+    const auto apart = tax_case_from_facts(2024, facts);
+    EXPECT_FALSE(apart.singleParent);
+    EXPECT_EQ(apart.children[1].childcareCosts, 0);
+    // A child whose months are not answered yet is not in the case.
+    facts.erase("child2.toMonth");
+    EXPECT_EQ(tax_case_from_facts(2024, facts).children.size(), 1u);
+    EXPECT_TRUE(changes_tax_case(facts, Facts{}));
+}
+
+TEST(TaxFacts, ReadsTheSpousesBenefitsAndDisabilityOnlyForAJointAssessment) {
+    Facts facts{{"filing.joint", true},
+                {"work.payslip1.line3", 50000},
+                {"benefits.partnerKinds", json::array{"unemployment", "maternity"}},
+                {"partnerBenefits.unemployment", 4000},
+                {"partnerBenefits.maternity", 2000},
+                {"partnerDisability.has", true},
+                {"partnerDisability.degree", 40},
+                {"children.has", true},
+                {"children.count", 1},
+                {"child1.birthday", "01.06.2024"},
+                {"child1.fromMonth", 6},
+                {"child1.toMonth", 12},
+                {"child1.allowances", "common"}};
+    const auto c = tax_case_from_facts(2024, facts);
+    ASSERT_EQ(c.persons.size(), 2u);
+    EXPECT_EQ(c.persons[1].unemploymentBenefit, 400'000);
+    EXPECT_EQ(c.persons[1].maternityBenefit, 200'000);
+    EXPECT_EQ(c.persons[1].disability.degree, 40);
+    ASSERT_EQ(c.children.size(), 1u);
+    EXPECT_EQ(c.children[0].childAllowance, tax::AllowanceShare::standard);
+    EXPECT_EQ(c.children[0].fromMonth, 6);
+    EXPECT_NO_THROW(tax::compute(c));
+    facts["filing.joint"] = false;
+    EXPECT_EQ(tax_case_from_facts(2024, facts).persons.size(), 1u);
 }

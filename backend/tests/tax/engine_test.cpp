@@ -30,6 +30,14 @@ WageStatement withInsurance(WageStatement w, double pension, double health, doub
     return w;
 }
 
+// A single person's case without church membership.
+TaxCase alone(int year, Person p) {
+    TaxCase c;
+    c.year = year;
+    c.persons = {std::move(p)};
+    return c;
+}
+
 TaxCase employeeWithCommuteAndHomeOffice() {
     // The employee of the README example.
     Person p;
@@ -256,6 +264,57 @@ TEST(EngineTest, AppliesTheInsuranceCapsOfEachPerson) {
          eur(4'700 + 72)},
     };
     for (const Case& c : cases) EXPECT_EQ(compute(c.build()).specialExpenses, c.specialExpenses) << c.name;
+}
+
+// The 4 % of statutory health contributions that stands for the sick-pay entitlement is not basic
+// cover (§ 10 (1) no. 3 letter a sentence 4 EStG) but a further insurance contribution (§ 10 (1) no. 3a),
+// deductible with unemployment and other insurance within the 1,900 € cap of § 10 (4) EStG while the
+// basic cover stays below the cap. 2023, single, wages 14,000 €, wage tax 300 €.
+TEST(EngineTest, CountsTheSickPayShareOfHealthContributionsAsOtherInsuranceWithinTheCap) {
+    struct Case {
+        double health;
+        double unemployment;
+        Cents specialExpenses;
+    };
+    const Case cases[] = {
+        // The issue's case: basic 1,000 × 96 % = 960; share 40 within the cap → 960 + 40 + lump sum 36.
+        {1'000, 0, eur(1'036)},
+        // With 200 unemployment insurance: 960 + (40 + 200) + 36 = 1,236.
+        {1'000, 200, eur(1'236)},
+        // Basic and share exactly fill the cap: 1,824 + 76 = 1,900, all of it deducted, + 36.
+        {1'900, 0, eur(1'936)},
+        // One cent above the cap: share 76.00 (4 % of 1,900.01, cents dropped), basic 1,824.01;
+        // other insurance min(1,900.01, 1,900) − 1,824.01 = 75.99 → 1,900 + 36.
+        {1'900.01, 0, eur(1'936)},
+        // Basic 1,872 below the cap, share 78 reaches past it: only 28 counts → 1,900 + 36.
+        {1'950, 0, eur(1'936)},
+        // Basic 1,920 alone passes the cap: no other insurance, the share is lost as the law says.
+        {2'000, 500, eur(1'956)},
+    };
+    for (const Case& k : cases) {
+        Person p;
+        WageStatement w = statement(14'000, 300);
+        w.healthEmployee = eur(k.health);
+        w.unemploymentEmployee = eur(k.unemployment);
+        p.wageStatements = {w};
+        EXPECT_EQ(compute(alone(2023, p)).specialExpenses, k.specialExpenses)
+            << k.health << " / " << k.unemployment;
+    }
+}
+
+// The issue's minimal case end to end: income 14,000 − 1,230 = 12,770; special expenses 1,036;
+// taxable 11,734; tariff 2023 zone 2: y = 0.0826, (979.18 × 0.0826 + 1,400) × 0.0826 = 122.32 → 122;
+// refund 300 − 122 = 178 (the engine used to answer 996 / 11,774 / 128 / 172).
+TEST(EngineTest, RefundsTheLowEarnerOfTheSickPayIssue) {
+    Person p;
+    WageStatement w = statement(14'000, 300);
+    w.healthEmployee = eur(1'000);
+    p.wageStatements = {w};
+    const TaxResult r = compute(alone(2023, p));
+    EXPECT_EQ(r.specialExpenses, eur(1'036));
+    EXPECT_EQ(r.taxableIncome, eur(11'734));
+    EXPECT_EQ(r.incomeTax, eur(122));
+    EXPECT_EQ(r.refund, eur(178));
 }
 
 TEST(EngineTest, ClampsTaxableIncomeAtZeroWhenExpensesExceedWages) {

@@ -175,5 +175,20 @@ TEST_F(TaxEndpointTest, RefusesStrangersAndYearsItCannotCompute) {
     }
 }
 
+TEST_F(TaxEndpointTest, NamesTheAnswerThatContradictsTheOthers) {
+    const std::string token = signIn("emil@example.org");
+    TaxCase contradictory = employee(2024, 500'000);
+    Child adult;  // 24 all year and no reason given why the child still counts
+    adult.birthYear = 2000;
+    adult.birthMonth = 1;
+    adult.birthDay = 1;
+    contradictory.children = {adult};
+    cases[{userIds["emil@example.org"], YearKind::taskBased, "year-5", ""}] = contradictory;
+    const test::HttpReply res = get("/v2/years/year-5/taxcalc", token);
+    EXPECT_EQ(res.status, 422);
+    EXPECT_EQ(json::parse(res.body).at("error").at("message"),
+              "Einige Angaben passen nicht zusammen (children[0].reason). Bitte prüfe sie.");
+}
+
 }  // namespace
 }  // namespace qv::tax
