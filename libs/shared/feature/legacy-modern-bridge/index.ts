@@ -7,7 +7,12 @@ import type { BridgeRoot } from './main/selectors';
 
 export { useMessageSubmit, type MessageSubmit } from './main/useMessageSubmit';
 export { registerChatClientActions } from './main/clientActions';
-export { DAYS_WAITING_FOR_TAXOFFICE, type BridgeRoot, type SubmissionDates } from './main/selectors';
+export {
+  DAYS_WAITING_FOR_TAXOFFICE,
+  type BridgeRoot,
+  type InitialMessageValues,
+  type SubmissionDates,
+} from './main/selectors';
 
 export const bridgeActions = operations;
 export const bridgeSelectors = selectors;
@@ -33,3 +38,5 @@ export const useSendError = () => useSelector(selectors.getSendError);
 export const useRefund = () => useSelector(selectors.getRefund);
 export const useIsInEditMode = () => useSelector(selectors.getIsInEditMode);
 export const useIsTaskContext = () => useSelector(selectors.getIsTaskContext);
+export const useActiveYearNumber = () => useSelector(selectors.getActiveYearNumber);
+export const useIsChatComplete = () => useSelector(selectors.getIsChatComplete);

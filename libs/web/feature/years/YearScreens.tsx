@@ -7,7 +7,6 @@ import { useRouter } from '@quorvanta/web-hooks';
 import {
   fetchYear,
   useFetchingYears,
-  useTask,
   useTasks,
   useYear,
   yearsSelectors,
@@ -15,6 +14,7 @@ import {
   type YearKind,
   type YearsRoot,
 } from '@quorvanta/feature/years';
+import { TaskChat, LegacyChat } from '@quorvanta/web-feature/chat';
 import { useContextRequired } from './guards';
 import { useModernNavigator, useYearNavigator } from './navigation';
 
@@ -59,16 +59,22 @@ export function TaskOverviewScreen() {
 }
 
 export function TaskChatScreen() {
-  const { params } = useRouter();
+  const { params, search } = useRouter();
   const { param, yearId } = useRouteYear('taskBased', 'task');
   useContextRequired('taskBased', param, `/steuerjahr/${param}`);
-  const task = useTask(yearId, params.taskId);
-  if (!task) return <Spinner />;
+  const navigator = useModernNavigator();
+  const taskId = params.taskId;
+  if (!param || !yearId || !taskId) return <Spinner />;
+  const comingFrom = new URLSearchParams(search).get('coming_from') ?? undefined;
   return (
-    <main>
-      <h1>{task.title}</h1>
-      <p>{task.details ?? task.description}</p>
-    </main>
+    <TaskChat
+      key={`${yearId}/${taskId}`}
+      yearId={yearId}
+      taskId={taskId}
+      comingFrom={comingFrom}
+      onOverview={() => navigator.year(param)}
+      onTask={(next) => navigator.messages(param, next)}
+    />
   );
 }
 
@@ -76,8 +82,9 @@ export function LegacyChatScreen() {
   const { param } = useRouteYear('chatBased', 'year');
   useContextRequired('chatBased', param, `/jahr/${param}`);
   const activeYearId = useSelector(yearsSelectors.getActiveYearId);
-  const year = useYear(useMappedYearId(param, 'chatBased') ?? activeYearId);
-  return <main>{year && <h1>{year.title}</h1>}</main>;
+  const yearId = useMappedYearId(param, 'chatBased') ?? activeYearId;
+  const year = useYear(yearId);
+  return <LegacyChat key={yearId} botId={yearId} title={year?.title ?? ''} />;
 }
 
 /** Opens the year the link names, or the home screen when no such year is loaded. Shows nothing. */

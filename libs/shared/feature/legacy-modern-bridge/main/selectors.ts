@@ -1,6 +1,14 @@
 // One set of values for the screens, whatever the generation of the year on screen: with a task
 // context (a year id in the latest task context) the task-based value, else the legacy chat's.
-import { botYear, type BotStatus, type ChatRenderItem, type AnyMessage } from '@quorvanta/feature/chat';
+import {
+  addressSuggestionText,
+  botYear,
+  type Address,
+  type AnyMessage,
+  type BotRequest,
+  type BotStatus,
+  type ChatRenderItem,
+} from '@quorvanta/feature/chat';
 import { yearsSelectors as years, hasClientEdit, type YearsRoot } from '@quorvanta/feature/years';
 import { legacyChatSelectors as legacy, type ChatRoot } from '@quorvanta/sdk';
 
@@ -257,3 +265,55 @@ export const getYearStatusOfLastDelivered = (state: BridgeRoot): string | undefi
   if (context) return years.getYearStatusOfLastDelivered(state, context.yearId);
   return botStatus(state).lastDelivered ? 'sent' : botStatus(state).status;
 };
+
+export interface InitialMessageValues {
+  message?: unknown;
+  from?: unknown;
+  to?: unknown;
+}
+
+const hasSpan = (value: unknown): value is { from?: unknown; to?: unknown } =>
+  typeof value === 'object' && value !== null && ('from' in value || 'to' in value);
+
+/** An address suggestion is offered as the address with its one-line text. */
+const asInitial = (value: unknown): unknown =>
+  typeof value === 'object' && value !== null && 'street' in value
+    ? { address: value, valueText: addressSuggestionText(value as Address) }
+    : value;
+
+function initialValues(prefill: unknown, suggestion: unknown): InitialMessageValues {
+  const span = hasSpan(prefill) ? prefill : hasSpan(suggestion) ? suggestion : undefined;
+  if (span) return { from: span.from, to: span.to };
+  const message = prefill !== undefined && prefill !== '' ? prefill : suggestion;
+  return { message: asInitial(message) };
+}
+
+/** The earlier answer to the open question of a task: the newest answer of its node no longer shown. */
+function previousTaskAnswer(state: BridgeRoot, yearId: string, taskId: string, request: BotRequest): unknown {
+  const entry = state.years.yearIndex[yearId]?.taskIndex[taskId];
+  const question = request.messageId ? entry?.messageIndex[request.messageId] : undefined;
+  if (!entry || !question?.nodeId) return undefined;
+  const listed = new Set(entry.messageIds);
+  const answers = Object.values(entry.messageIndex)
+    .filter((m) => m.role === 'user' && m.response && !listed.has(m.id) && m.nodeId === question.nodeId)
+    .sort((a, b) => {
+      const late = (m: typeof a) => (m.clientMetadata?.previousMessageId === question.id ? 1 : 0);
+      return late(a) - late(b) || a.timestamp.localeCompare(b.timestamp);
+    });
+  const last = answers.at(-1);
+  if (!last) return undefined;
+  // A search answer is offered again by its text.
+  return request.type === 'autocomplete' ? last.message?.text : last.response?.value;
+}
+
+/** The value an input starts with: the earlier answer to the same question, else the first suggestion. */
+export function getInitialMessageValues(state: BridgeRoot): InitialMessageValues {
+  const request = getRequest(state);
+  if (!request) return {};
+  const suggestion = request.suggestions?.[0]?.value;
+  const context = taskContext(state);
+  if (context?.taskId) return initialValues(previousTaskAnswer(state, context.yearId, context.taskId, request), suggestion);
+  let prefill = state.chat.prefillValue;
+  if (prefill === 0) prefill = '0';
+  return initialValues(prefill, suggestion === 0 ? '0' : suggestion);
+}

@@ -34,6 +34,11 @@ export interface CoreEvents {
   'chat.showIndex': { index: number; animated?: boolean; viewPosition?: number };
   'message.send': { value: unknown };
   'chat.message.highlight': { messageId: string };
+  'chat.scrollToMessage': { messageId: string };
+  'chat.atEnd': boolean;
+  'chat.atStart': boolean;
+  'ChatHistory.goToEnd': undefined;
+  'inputBarAnimation.complete': undefined;
   'translation.change': unknown;
   'locale.change': Locale;
   'language.set': Locale;

@@ -15,6 +15,8 @@ export interface HttpResponse {
   status: number;
   json(): Promise<unknown>;
   text(): Promise<string>;
+  /** Binary bodies (the map picture); the platform's fetch has it. */
+  blob?(): Promise<Blob>;
   headers: { get(name: string): string | null };
 }
 

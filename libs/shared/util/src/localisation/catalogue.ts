@@ -5,19 +5,30 @@
 import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
 import { Alert } from './sections/Alert';
+import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
+import { ChatInfo } from './sections/ChatInfo';
+import { ChatLoader } from './sections/ChatLoader';
+import { ChatMessage } from './sections/ChatMessage';
+import { ChatMultiSelect } from './sections/ChatMultiSelect';
+import { ChatView } from './sections/ChatView';
+import { common } from './sections/common';
 import { ConfirmEmail } from './sections/ConfirmEmail';
 import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
+import { DateInput } from './sections/DateInput';
 import { deepLinkingModule } from './sections/deepLinkingModule';
 import { DesignSystem } from './sections/DesignSystem';
 import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
 import { DevMenu } from './sections/DevMenu';
 import { Fail } from './sections/Fail';
+import { FormInput } from './sections/FormInput';
 import { FatalCrash } from './sections/FatalCrash';
+import { InputBar } from './sections/InputBar';
 import { Languages } from './sections/Languages';
 import { Login } from './sections/Login';
 import { Markdown } from './sections/Markdown';
+import { MessageContextMenu } from './sections/MessageContextMenu';
 import { MissingConnection } from './sections/MissingConnection';
 import { NotificationCenter } from './sections/NotificationCenter';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
@@ -25,24 +36,36 @@ import { PasswordlessInfo } from './sections/PasswordlessInfo';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
 import { SplashAnimation } from './sections/SplashAnimation';
+import { UnknownAddress } from './sections/UnknownAddress';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebSeo } from './sections/WebSeo';
 
 export const sections = {
   Alert,
+  AutoCompleteInput,
   botLibrary,
+  ChatInfo,
+  ChatLoader,
+  ChatMessage,
+  ChatMultiSelect,
+  ChatView,
+  common,
   ConfirmEmail,
   ConfirmMail,
   date,
+  DateInput,
   deepLinkingModule,
   DesignSystem,
   DesktopAppUpdate,
   DevMenu,
   Fail,
+  FormInput,
   FatalCrash,
+  InputBar,
   Languages,
   Login,
   Markdown,
+  MessageContextMenu,
   MissingConnection,
   NotificationCenter,
   NotificationsRenderer,
@@ -50,6 +73,7 @@ export const sections = {
   requestStoreRatingModule,
   sendMessageAction,
   SplashAnimation,
+  UnknownAddress,
   WebAutologin,
   WebSeo,
 } satisfies Record<string, Section<SectionTree>>;

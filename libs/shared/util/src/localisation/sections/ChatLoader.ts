@@ -1,0 +1,6 @@
+import { defineSection } from '../section';
+
+export const ChatLoader = defineSection({
+  de: { loadMore: 'Mehr laden', loadingMore: 'Ältere Nachrichten werden geladen' },
+  en: { loadMore: 'Load more', loadingMore: 'Loading older messages' },
+});

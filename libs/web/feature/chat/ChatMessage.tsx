@@ -1,0 +1,220 @@
+// One message of the chat: a bot text with its level tag and help, the user's answer in the brand (or
+// partner) colour with its context menu, an address on a map, a form answer, or an end card.
+import { memo, useEffect, useRef, useState } from 'react';
+import { Api } from '@quorvanta/api';
+import { Markdown } from '@quorvanta/design-system';
+import {
+  addressLine,
+  decodeDisplayText,
+  type AnyMessage,
+  type MessageMeta,
+  type OnlyMessage,
+} from '@quorvanta/feature/chat';
+import { useDebug, type UiRoot } from '@quorvanta/feature/ui';
+import { useSelector, useTranslation } from '@quorvanta/util';
+import { toast } from '@quorvanta/web-util';
+import { useInfo } from './HelpPanel';
+
+const LEVEL_TAGS = { hint: 'info', tip: 'success', warn: 'warning', important: 'danger' } as const;
+const DEBUG_WARNING_MS = 45;
+
+function MapPicture({ latitude, longitude }: { latitude?: number; longitude?: number }) {
+  const [url, setUrl] = useState<string>();
+  const dark = typeof document !== 'undefined' && document.documentElement.getAttribute('data-mode') === 'dark';
+  useEffect(() => {
+    if (latitude === undefined || longitude === undefined) return undefined;
+    let objectUrl: string | undefined;
+    let cancelled = false;
+    Api.placeImage(Api.getMapImageUrl({ lat: latitude, lng: longitude, theme: dark ? 'dark' : 'light' }))
+      .then(async (response) => {
+        const picture = response.ok ? await response.blob?.() : undefined;
+        if (!picture || cancelled) return;
+        objectUrl = URL.createObjectURL(picture);
+        setUrl(objectUrl);
+      })
+      .catch(() => undefined);
+    return () => {
+      cancelled = true;
+      if (objectUrl) URL.revokeObjectURL(objectUrl);
+    };
+  }, [latitude, longitude, dark]);
+  return url ? (
+    <img className="qv-bubble__map" src={url} alt="" />
+  ) : (
+    <div className="qv-bubble__map qv-bubble__map--empty" aria-hidden="true" />
+  );
+}
+
+function AnswerContent({ content }: { content: OnlyMessage }) {
+  const t = useTranslation().ChatView;
+  if (content.type === 'address' && content.address)
+    return (
+      <>
+        <MapPicture latitude={content.address.latitude} longitude={content.address.longitude} />
+        <span>{addressLine(content.address)}</span>
+      </>
+    );
+  if (content.type === 'form' && content.form)
+    return (
+      <span className="qv-bubble__form">
+        <strong>{content.form.header || content.text}</strong>
+        <dl>
+          {content.form.values
+            .filter((row) => row.value !== '' && row.value !== undefined)
+            .map((row, i) => (
+              <div key={i}>
+                <dt>{[row.prefix, row.shortLabel || row.label].filter(Boolean).join(' ')}</dt>
+                <dd>{row.value}</dd>
+              </div>
+            ))}
+        </dl>
+      </span>
+    );
+  if (content.type === 'gallery') return <span>📎 {content.documentIds?.length ?? 0}</span>;
+  return <span className="qv-bubble__text">{decodeDisplayText(content.text ?? '') || t.yourAnswer()}</span>;
+}
+
+function AnswerMenu({ message }: { message: AnyMessage }) {
+  const t = useTranslation();
+  const [open, setOpen] = useState(false);
+  const debug = useDebug();
+  const menu = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (!open) return undefined;
+    menu.current?.querySelector<HTMLButtonElement>('[role="menuitem"]')?.focus();
+    const close = (event: MouseEvent) => !menu.current?.contains(event.target as Node) && setOpen(false);
+    window.addEventListener('mousedown', close);
+    return () => window.removeEventListener('mousedown', close);
+  }, [open]);
+  const content = message.message;
+  const copy = async () => {
+    setOpen(false);
+    const text = content?.address ? addressLine(content.address) : decodeDisplayText(content?.text ?? '');
+    try {
+      await navigator.clipboard.writeText(text);
+      toast.success(t.common.copySuccess());
+    } catch {
+      toast.error(t.common.copyError());
+    }
+  };
+  return (
+    <div className="qv-menu" ref={menu} onKeyDown={(event) => event.key === 'Escape' && setOpen(false)}>
+      <button
+        type="button"
+        className="qv-menu__button"
+        aria-label={t.MessageContextMenu.open()}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+      >
+        {open ? '×' : '✎'}
+      </button>
+      {open ? (
+        <div className="qv-menu__list" role="menu">
+          <button type="button" role="menuitem" onClick={() => void copy()}>
+            {t.MessageContextMenu.copy()}
+          </button>
+          {debug ? (
+            <button
+              type="button"
+              role="menuitem"
+              onClick={() => {
+                setOpen(false);
+                toast.info(`${message.id} · ${message.nodeId ?? '–'}`);
+              }}
+            >
+              {t.MessageContextMenu.debugInfo()}
+            </button>
+          ) : null}
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+function EndCard({ content }: { content: OnlyMessage }) {
+  const t = useTranslation().ChatView;
+  const heading =
+    content.type === 'unsupported' ? t.unsupported() : content.type === 'final' ? t.chatDone() : t.taskDone();
+  return (
+    <div className={`qv-end-card qv-end-card--${content.type}`}>
+      <span className="qv-end-card__emoji" aria-hidden="true">
+        {content.type === 'unsupported' ? '🙁' : '🎉'}
+      </span>
+      <strong>{content.title || heading}</strong>
+      {content.text ? <Markdown source={content.text} /> : null}
+    </div>
+  );
+}
+
+export interface ChatMessageProps {
+  message: AnyMessage;
+  meta: MessageMeta;
+  isStatic?: boolean;
+  highlighted?: boolean;
+}
+
+export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, highlighted }: ChatMessageProps) {
+  const t = useTranslation();
+  const debug = useDebug();
+  const info = useInfo();
+  const alwaysHelp = useSelector((state: UiRoot) => state.ui.helpConfig?.alwaysHelpEnabled ?? false);
+  const content = message.message;
+  if (!content?.type) return null;
+  if (['final', 'finalTask', 'unsupported', 'section'].includes(content.type)) return <EndCard content={content} />;
+
+  if (meta.isFromUser) {
+    const wide = content.type === 'address' || content.type === 'image';
+    return (
+      <div className={`qv-row qv-row--user${meta.isInEditArea ? ' qv-row--edit' : ''}`} data-message-id={message.id}>
+        {!isStatic ? <AnswerMenu message={message} /> : null}
+        <div
+          className={`qv-bubble qv-bubble--user${content.partner ? ' qv-bubble--partner' : ''}${wide ? ' qv-bubble--wide' : ''}${highlighted ? ' qv-bubble--highlight' : ''}`}
+        >
+          <span className="qv-visually-hidden">{t.ChatView.yourAnswer()}: </span>
+          <AnswerContent content={content} />
+        </div>
+      </div>
+    );
+  }
+
+  const level = content.level && content.level !== 'normal' ? LEVEL_TAGS[content.level] : undefined;
+  const hasHelp = Boolean(content.helpId) || alwaysHelp;
+  const selected = info.isOpen && info.messageId === message.id;
+  const duration = message.clientMetadata?.debugInfos?.durationInMs;
+  const body = (
+    <>
+      {level ? <span className={`qv-tag qv-tag--${level}`}>{t.ChatMessage[level]()}</span> : null}
+      {content.type === 'image' && content.url && /^https?:\/\//.test(content.url) ? (
+        <img className="qv-bubble__image" src={content.url} width={content.width} height={content.height} alt="" />
+      ) : null}
+      <Markdown source={content.text ?? ''} />
+      {debug && duration !== undefined && duration > DEBUG_WARNING_MS ? (
+        <span className="qv-bubble__debug">{t.ChatView.processingTime({ ms: Math.round(duration) })}</span>
+      ) : null}
+    </>
+  );
+  return (
+    <div
+      className={`qv-row qv-row--bot${meta.isLast ? ' qv-row--newest' : ''}${meta.isInEditArea ? ' qv-row--edit' : ''}`}
+      data-message-id={message.id}
+    >
+      <div
+        className={`qv-bubble qv-bubble--bot${selected ? ' qv-bubble--selected' : ''}${highlighted ? ' qv-bubble--highlight' : ''}`}
+      >
+        {body}
+        {hasHelp ? (
+          <button
+            type="button"
+            className="qv-bubble__help"
+            aria-label={t.ChatView.help()}
+            aria-expanded={selected}
+            onClick={() => info.toggle(message.id)}
+          >
+            {content.helpId ? 'ℹ' : '?'}
+          </button>
+        ) : null}
+      </div>
+    </div>
+  );
+});

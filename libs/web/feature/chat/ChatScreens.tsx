@@ -1,0 +1,241 @@
+// The chat of a task and the chat of a legacy year: the list, the send state, the input bar of the open
+// question and the help panel, around the engine's derived items.
+import { useEffect, useState, type ReactNode } from 'react';
+import { Button, InfoBox, Spinner } from '@quorvanta/design-system';
+import type { BotRequest } from '@quorvanta/feature/chat';
+import {
+  useIsInEditMode,
+  useMessagesForList,
+  useRefund,
+  useRequest,
+  useSendError,
+  useSendPending,
+} from '@quorvanta/feature/legacy-modern-bridge';
+import {
+  fetchTaskMessages,
+  useTask,
+  useTaskFetchingMessages,
+  useYear,
+  yearsSelectors,
+  type YearsRoot,
+} from '@quorvanta/feature/years';
+import { useUserId } from '@quorvanta/feature/profile';
+import { legacyChatActions, useChatFetching, type ChatRoot } from '@quorvanta/sdk';
+import { euro, getLoggingProvider, getStore, useSelector, useTranslation } from '@quorvanta/util';
+import { HelpPanel, InfoProvider } from './HelpPanel';
+import { InputBar, usesInputBar } from './InputBar';
+import { MessageList } from './MessageList';
+
+const SEND_DELAY_NOTICE_MS = 2000;
+const INPUT_BAR_DELAY_MS = 250;
+
+/** The pending notice after two seconds, or the failure with its retry. */
+function SendStatus() {
+  const t = useTranslation().ChatView;
+  const pending = useSendPending();
+  const error = useSendError();
+  const [late, setLate] = useState(false);
+  useEffect(() => {
+    setLate(false);
+    if (!pending) return undefined;
+    const timer = setTimeout(() => setLate(true), SEND_DELAY_NOTICE_MS);
+    return () => clearTimeout(timer);
+  }, [pending]);
+  if (error)
+    return (
+      <div className="qv-send-status qv-send-status--error" role="alert">
+        <span>{t.sendFailed()}</span>
+        <Button size="small" variant="danger" onClick={() => void error.retry()}>
+          {t.sendAgain()}
+        </Button>
+      </div>
+    );
+  if (pending && late)
+    return (
+      <div className="qv-send-status" role="status">
+        <Spinner small /> {t.sendPending()}
+      </div>
+    );
+  return null;
+}
+
+/** The input bar of the open question, once the question has been on screen a moment. */
+function OpenQuestion({ request, hidden }: { request: BotRequest | undefined; hidden?: boolean }) {
+  const [visible, setVisible] = useState(false);
+  useEffect(() => {
+    const timer = setTimeout(() => setVisible(true), INPUT_BAR_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, []);
+  if (!visible || hidden || !usesInputBar(request)) return null;
+  return <InputBar key={request.messageId} request={request} />;
+}
+
+function RefundBadge() {
+  const t = useTranslation().ChatView;
+  const refund = useRefund();
+  if (refund === undefined) return null;
+  return (
+    <span className="qv-chat__refund" aria-live="polite">
+      <span className="qv-chat__refund-label">{t.refund()}</span> {euro(refund)}
+    </span>
+  );
+}
+
+function ChatFrame({ title, back, children }: { title: ReactNode; back?: ReactNode; children: ReactNode }) {
+  return (
+    <InfoProvider>
+      <div className="qv-chat">
+        <header className="qv-chat__header">
+          {back}
+          <h1 className="qv-chat__title">{title}</h1>
+          <RefundBadge />
+        </header>
+        <div className="qv-chat__body">
+          <main className="qv-chat__main">{children}</main>
+          <HelpPanel />
+        </div>
+      </div>
+    </InfoProvider>
+  );
+}
+
+export interface TaskChatProps {
+  yearId: string;
+  taskId: string;
+  comingFrom?: string;
+  /** Leads to the task overview. */
+  onOverview(): void;
+  /** Opens another task of the year. */
+  onTask(taskId: string): void;
+}
+
+const useNextTaskId = (yearId: string, taskId: string) =>
+  useSelector((state: YearsRoot) => yearsSelectors.getTasksMeta(state, yearId, taskId)?.nextTaskId);
+
+export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: TaskChatProps) {
+  const t = useTranslation().ChatView;
+  const task = useTask(yearId, taskId);
+  const year = useYear(yearId);
+  const userId = useUserId();
+  const fetching = useTaskFetchingMessages(yearId, taskId);
+  const items = useMessagesForList();
+  const request = useRequest();
+  const nextTaskId = useNextTaskId(yearId, taskId);
+  const final = useSelector((state: YearsRoot) => yearsSelectors.getTaskMessagesFinal(state, yearId, taskId));
+  const readonly = Boolean(task?.blockedBy);
+  const load = () =>
+    void fetchTaskMessages({ yearId, taskId }, comingFrom).catch((error: unknown) =>
+      getLoggingProvider().logException(error, { type: 'warning' }),
+    );
+  useEffect(load, [yearId, taskId, comingFrom, userId]);
+
+  const back = (
+    <Button priority="tertiary" size="small" onClick={onOverview}>
+      ← {t.backToOverview()}
+    </Button>
+  );
+  let body: ReactNode;
+  if (items.length === 0 && fetching === 'failed')
+    body = (
+      <div className="qv-chat__center">
+        <InfoBox variant="danger">{t.loadFailed()}</InfoBox>
+        <Button onClick={load}>{t.loadAgain()}</Button>
+      </div>
+    );
+  else if (items.length === 0)
+    body = (
+      <div className="qv-chat__center" role="status" aria-label={t.loading()}>
+        <Spinner />
+      </div>
+    );
+  else
+    body = (
+      <>
+        <MessageList
+          items={items}
+          isStatic={readonly}
+          footer={
+            final ? (
+              <div className="qv-chat__next">
+                <Button onClick={() => (nextTaskId && nextTaskId !== taskId ? onTask(nextTaskId) : onOverview())}>
+                  {nextTaskId && nextTaskId !== taskId ? `${t.nextTask()} →` : t.backToOverview()}
+                </Button>
+              </div>
+            ) : null
+          }
+        />
+        <SendStatus />
+        <OpenQuestion request={request} hidden={readonly} />
+      </>
+    );
+  return (
+    <ChatFrame title={task?.title ?? year?.title ?? ''} back={back}>
+      {body}
+    </ChatFrame>
+  );
+}
+
+export interface LegacyChatProps {
+  /** The year (bot) of the route. */
+  botId?: string;
+  title: string;
+}
+
+export function LegacyChat({ botId, title }: LegacyChatProps) {
+  const t = useTranslation().ChatView;
+  const userId = useUserId();
+  const activeBotId = useSelector(
+    (state: ChatRoot) => Object.values(state.chat.bots.index).find((bot) => bot.active)?.id,
+  );
+  const fetching = useChatFetching();
+  const chat = useSelector((state: ChatRoot) => state.chat);
+  const items = useMessagesForList();
+  const request = useRequest();
+  const inEditMode = useIsInEditMode();
+  const rightBot = botId !== undefined && activeBotId === botId;
+
+  useEffect(() => {
+    if (!botId || !userId) return;
+    const { dispatch } = getStore<ChatRoot>();
+    const load = async () => {
+      if (!rightBot) await dispatch(legacyChatActions.switchBot(botId, false, true));
+      await dispatch(legacyChatActions.fetchMessages());
+    };
+    load().catch((error: unknown) => getLoggingProvider().logException(error, { type: 'warning' }));
+    // Loads once per bot and user; the active flag follows from the load itself.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [botId, userId]);
+
+  const messages = chat.messages;
+  const first = messages.lists[messages.listIndex]?.[0];
+  const lastOfChunk = messages.lists[messages.listIndex]?.at(-1);
+  const lastShown = messages.listIndex === messages.lists.length - 1;
+  const history = {
+    loadOlder:
+      chat.complete && messages.listIndex === 0
+        ? undefined
+        : () => first && void getStore<ChatRoot>().dispatch(legacyChatActions.fetchMessages({ before: first })),
+    loading: chat.fetchingBefore,
+    failed: Boolean(chat.fetchingBeforeFailed),
+    loadNewer:
+      lastShown || inEditMode || chat.fetchingAfter || !lastOfChunk
+        ? undefined
+        : () => void getStore<ChatRoot>().dispatch(legacyChatActions.fetchMessages({ after: lastOfChunk })),
+  };
+
+  return (
+    <ChatFrame title={title}>
+      {!rightBot || (items.length === 0 && fetching) ? (
+        <div className="qv-chat__center" role="status" aria-label={t.loading()}>
+          <Spinner />
+        </div>
+      ) : (
+        <>
+          <MessageList items={items} history={history} />
+          <SendStatus />
+          <OpenQuestion request={request} hidden={!lastShown} />
+        </>
+      )}
+    </ChatFrame>
+  );
+}

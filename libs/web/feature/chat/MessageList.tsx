@@ -1,0 +1,201 @@
+// The scrolling list of a chat: the render items of either generation, kept at the newest message
+// while the user is there, with a button back down when they are not, older history on the way up,
+// and new bot messages read out to screen readers.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { Button, Spinner } from '@quorvanta/design-system';
+import type { AnyMessage, ChatRenderItem } from '@quorvanta/feature/chat';
+import { itemKey } from '@quorvanta/feature/chat';
+import { events, useEventEffect, useTranslation } from '@quorvanta/util';
+import { ChatMessage } from './ChatMessage';
+import { ChoiceButtons, YesNoButtons } from './widgets/ChoiceButtons';
+import { MultiSelectAnswer } from './widgets/MultiSelectAnswer';
+
+/** How close to the end (px) still counts as being there. */
+const AT_END_SLACK = 200;
+const HIGHLIGHT_MS = 1500;
+const SCROLL_DOWN_BLOCK_MS = 1000;
+/** Items drawn at first; more as the user scrolls up, so long chats open as fast as short ones. */
+const WINDOW = 40;
+
+export interface HistoryLoader {
+  /** Loads older messages (legacy chats); undefined when the start is reached. */
+  loadOlder?: () => void;
+  loading: boolean;
+  failed: boolean;
+  loadNewer?: () => void;
+  newerFailed?: boolean;
+}
+
+export interface MessageListProps {
+  items: readonly ChatRenderItem[];
+  isStatic?: boolean;
+  history?: HistoryLoader;
+  /** Drawn under the items, above the bottom (the input bar lives outside the list). */
+  footer?: ReactNode;
+}
+
+function questionLabel(message: AnyMessage | undefined): string {
+  return (message?.message?.text ?? '').replace(/[*_#>`[\]]/g, '').slice(0, 120);
+}
+
+function Item({ item, isStatic, highlighted }: { item: ChatRenderItem; isStatic?: boolean; highlighted: boolean }) {
+  switch (item.type) {
+    case undefined:
+      return <ChatMessage message={item.message} meta={item.meta} isStatic={isStatic} highlighted={highlighted} />;
+    case 'MultipleChoice':
+      return isStatic ? null : <ChoiceButtons request={item.request} label={questionLabel(item.message)} />;
+    case 'YesNo':
+      return isStatic ? null : <YesNoButtons request={item.request} label={questionLabel(item.message)} />;
+    case 'MultiSelect':
+      return isStatic ? null : <MultiSelectAnswer request={item.request} label={questionLabel(item.message)} />;
+    case 'SectionName':
+      return (
+        <h2 className="qv-section-label">
+          <span aria-hidden="true">{item.section.emoji}</span> {item.section.title}
+        </h2>
+      );
+    case 'BatchCompound':
+      return <ChatMessage message={item.message} meta={item.meta} isStatic />;
+    case 'SpacerBottom':
+      return <div className="qv-list__spacer qv-list__spacer--bottom" aria-hidden="true" />;
+    case 'Spacer':
+      return <div className="qv-list__spacer" style={{ height: item.height }} aria-hidden="true" />;
+    default:
+      // Inputs in the bar, loaders and cards are drawn by the screen around the list.
+      return null;
+  }
+}
+
+export function MessageList({ items, isStatic, history, footer }: MessageListProps) {
+  const t = useTranslation();
+  const scroller = useRef<HTMLDivElement>(null);
+  const atEnd = useRef(true);
+  const [showDown, setShowDown] = useState(false);
+  const [downBlocked, setDownBlocked] = useState(false);
+  const [highlight, setHighlight] = useState<string>();
+  const [windowSize, setWindowSize] = useState(WINDOW);
+  const [announcement, setAnnouncement] = useState('');
+  const keepFromBottom = useRef<number | null>(null);
+
+  const scrollToEnd = useCallback((smooth: boolean) => {
+    const element = scroller.current;
+    if (!element) return;
+    element.scrollTo({ top: element.scrollHeight, behavior: smooth ? 'smooth' : 'auto' });
+  }, []);
+
+  const hidden = Math.max(0, items.length - windowSize);
+  const shown = hidden ? items.slice(hidden) : items;
+
+  // While the user is at the end, the end stays in view as items grow; otherwise the view keeps its place.
+  useLayoutEffect(() => {
+    const element = scroller.current;
+    if (!element) return;
+    if (keepFromBottom.current !== null) {
+      element.scrollTop = element.scrollHeight - keepFromBottom.current;
+      keepFromBottom.current = null;
+    } else if (atEnd.current) element.scrollTop = element.scrollHeight;
+  }, [shown]);
+
+  // Read out each new bot message.
+  const lastBot = [...items].reverse().find((item) => item.type === undefined && !item.meta.isFromUser);
+  const lastBotId = lastBot?.id;
+  const seen = useRef<string | undefined>(lastBotId);
+  useEffect(() => {
+    if (!lastBot || lastBot.type !== undefined || seen.current === lastBot.id) return;
+    seen.current = lastBot.id;
+    setAnnouncement(t.ChatView.newMessage({ text: questionLabel(lastBot.message) }));
+  }, [lastBotId, lastBot, t]);
+
+  const onScroll = () => {
+    const element = scroller.current;
+    if (!element) return;
+    const end = element.scrollTop + element.clientHeight + AT_END_SLACK >= element.scrollHeight;
+    if (end !== atEnd.current) void events.emit('chat.atEnd', end).catch(() => undefined);
+    atEnd.current = end;
+    setShowDown(!end);
+    if (element.scrollTop < AT_END_SLACK) {
+      if (hidden > 0) {
+        keepFromBottom.current = element.scrollHeight - element.scrollTop;
+        setWindowSize((size) => size + WINDOW);
+      } else if (history?.loadOlder && !history.loading && !history.failed) history.loadOlder();
+    }
+  };
+
+  useEventEffect(
+    'chat.showEnd',
+    (event) => {
+      if (isStatic) return;
+      atEnd.current = true;
+      requestAnimationFrame(() => scrollToEnd(event?.animated !== false));
+    },
+    [isStatic],
+  );
+  useEventEffect('chat.willShowEnd', () => {
+    setDownBlocked(true);
+    setTimeout(() => setDownBlocked(false), SCROLL_DOWN_BLOCK_MS);
+  });
+  useEventEffect('chat.scrollToMessage', ({ messageId }) => {
+    const index = items.findIndex((item) => item.id === messageId);
+    if (index >= 0 && index < hidden) setWindowSize(items.length - index + WINDOW);
+    requestAnimationFrame(() =>
+      scroller.current
+        ?.querySelector(`[data-message-id="${CSS.escape(messageId)}"]`)
+        ?.scrollIntoView({ block: 'center', behavior: 'smooth' }),
+    );
+  });
+  useEventEffect('chat.message.highlight', ({ messageId }) => {
+    setHighlight(messageId);
+    setTimeout(() => setHighlight((now) => (now === messageId ? undefined : now)), HIGHLIGHT_MS);
+  });
+
+  return (
+    <div className="qv-list-frame">
+      <div
+        ref={scroller}
+        className="qv-list"
+        onScroll={onScroll}
+        role="log"
+        aria-label={t.ChatView.messages()}
+        aria-live="off"
+      >
+        {history && (history.loading || history.failed) ? (
+          <div className="qv-list__loader">
+            {history.failed ? (
+              <Button priority="secondary" size="small" onClick={history.loadOlder}>
+                {t.ChatLoader.loadMore()}
+              </Button>
+            ) : (
+              <Spinner small />
+            )}
+          </div>
+        ) : null}
+        {shown.map((item) => (
+          <div key={itemKey(item)} className="qv-list__item">
+            <Item item={item} isStatic={isStatic} highlighted={highlight === item.id} />
+          </div>
+        ))}
+        {history?.loadNewer ? (
+          <div className="qv-list__loader">
+            <Button priority="secondary" size="small" onClick={history.loadNewer}>
+              {t.ChatLoader.loadMore()}
+            </Button>
+          </div>
+        ) : null}
+        {footer}
+      </div>
+      {showDown && !downBlocked && !isStatic ? (
+        <button
+          type="button"
+          className="qv-scroll-down"
+          aria-label={t.ChatView.scrollDown()}
+          onClick={() => scrollToEnd(true)}
+        >
+          ↓
+        </button>
+      ) : null}
+      <div className="qv-visually-hidden" aria-live="polite" role="status">
+        {announcement}
+      </div>
+    </div>
+  );
+}

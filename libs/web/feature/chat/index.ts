@@ -1,0 +1,7 @@
+// The chat screens and their widgets.
+import './chat.css';
+
+export { TaskChat, LegacyChat, type TaskChatProps, type LegacyChatProps } from './ChatScreens';
+export { MessageList } from './MessageList';
+export { InputBar, usesInputBar } from './InputBar';
+export { InfoProvider, HelpPanel, useInfo } from './HelpPanel';
