@@ -15,13 +15,14 @@ interface GroupProps {
   order: Part[];
   parts: Parts;
   invalid: boolean;
-  onChange(parts: Parts): void;
+  /** Sets one component on the newest value (a blur may follow a change before the next render). */
+  onPart(part: Part, value: string): void;
   register(index: number, element: HTMLInputElement | null): void;
   focusAt(index: number): void;
   first: number;
 }
 
-function DateGroup({ label, order, parts, invalid, onChange, register, focusAt, first }: GroupProps) {
+function DateGroup({ label, order, parts, invalid, onPart, register, focusAt, first }: GroupProps) {
   const t = useTranslation().DateInput;
   const placeholder: Record<Part, string> = { day: t.day(), month: t.month(), year: t.year() };
   const names: Record<Part, string> = { day: t.dayLabel(), month: t.monthLabel(), year: t.yearLabel() };
@@ -42,7 +43,7 @@ function DateGroup({ label, order, parts, invalid, onChange, register, focusAt, 
             value={parts[part] ?? ''}
             onChange={(event) => {
               const value = event.target.value.replace(/\D/g, '').slice(0, LENGTH[part]);
-              onChange(reconcile({ ...parts, [part]: value }));
+              onPart(part, value);
               if (isComplete(part, value)) focusAt(first + i + 1);
             }}
             onKeyDown={(event: KeyboardEvent<HTMLInputElement>) => {
@@ -51,9 +52,10 @@ function DateGroup({ label, order, parts, invalid, onChange, register, focusAt, 
                 focusAt(first + i - 1);
               }
             }}
-            onBlur={() => {
-              const padded = pad(parts[part], part);
-              if (padded !== (parts[part] ?? '')) onChange(reconcile({ ...parts, [part]: padded }));
+            onBlur={(event) => {
+              const typed = event.currentTarget.value;
+              const padded = pad(typed, part);
+              if (padded !== typed) onPart(part, padded);
             }}
           />
         </span>
@@ -82,10 +84,17 @@ export function DateAnswer({ request }: { request: BotRequest }) {
   const taxYear = useActiveYearNumber();
   const years = useMemo(() => yearRange(request, taxYear), [request, taxYear]);
 
+  const latest = useRef({ from, to });
   const update = (f: Parts, tt: Parts) => {
+    latest.current = { from: f, to: tt };
     setFrom(f);
     setTo(tt);
     answer.setValue(value(f, tt));
+  };
+  const setPart = (group: 'from' | 'to', part: Part, typed: string) => {
+    const { from: f, to: tt } = latest.current;
+    if (group === 'from') update(reconcile({ ...f, [part]: typed }), tt);
+    else update(f, reconcile({ ...tt, [part]: typed }));
   };
   const register = (index: number, element: HTMLInputElement | null) => {
     fields.current[index] = element;
@@ -102,9 +111,7 @@ export function DateAnswer({ request }: { request: BotRequest }) {
 
   const pick = (group: 'from' | 'to', part: Part, picked: string) => {
     const order = group === 'from' ? fromOrder : toOrder;
-    const nextParts = reconcile({ ...(group === 'from' ? from : to), [part]: picked });
-    if (group === 'from') update(nextParts, to);
-    else update(from, nextParts);
+    setPart(group, part, picked);
     const after = order[order.indexOf(part) + 1];
     if (after) setCalendar({ group, part: after });
     else if (group === 'from' && span) setCalendar({ group: 'to', part: toOrder[0] });
@@ -132,7 +139,7 @@ export function DateAnswer({ request }: { request: BotRequest }) {
             order={fromOrder}
             parts={from}
             invalid={Boolean(error)}
-            onChange={(parts) => update(parts, to)}
+            onPart={(part, typed) => setPart('from', part, typed)}
             register={register}
             focusAt={focusAt}
             first={0}
@@ -145,7 +152,7 @@ export function DateAnswer({ request }: { request: BotRequest }) {
                 order={toOrder}
                 parts={to}
                 invalid={Boolean(error)}
-                onChange={(parts) => update(from, parts)}
+                onPart={(part, typed) => setPart('to', part, typed)}
                 register={register}
                 focusAt={focusAt}
                 first={fromOrder.length}

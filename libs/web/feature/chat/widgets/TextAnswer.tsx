@@ -35,6 +35,7 @@ export function TextAnswer({ request, partner }: { request: BotRequest; partner?
             ref={field}
             {...attributes}
             className="qv-answer__input"
+            data-format={request.format ?? request.type}
             aria-label={t.answer()}
             aria-invalid={error ? true : undefined}
             aria-describedby={error ? `${request.messageId}-error` : undefined}
