@@ -17,7 +17,7 @@ export {
 export const bridgeActions = operations;
 export const bridgeSelectors = selectors;
 
-export const { sendMessage, fetchMessageInfo } = bindAllToState(operations);
+export const { sendMessage, fetchMessageInfo, deleteLastAnswer } = bindAllToState(operations);
 
 const boundSelectors = {
   getActiveYearId: selectors.getActiveYearId,

@@ -25,6 +25,7 @@ import { euro, getLoggingProvider, getStore, useSelector, useTranslation } from 
 import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
+import { useUndoLastAnswer } from './useUndoLastAnswer';
 
 const SEND_DELAY_NOTICE_MS = 2000;
 const INPUT_BAR_DELAY_MS = 250;
@@ -123,6 +124,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
   const nextTaskId = useNextTaskId(yearId, taskId);
   const final = useSelector((state: YearsRoot) => yearsSelectors.getTaskMessagesFinal(state, yearId, taskId));
   const readonly = Boolean(task?.blockedBy);
+  useUndoLastAnswer(!readonly);
   const load = () =>
     void fetchTaskMessages({ yearId, taskId }, comingFrom).catch((error: unknown) =>
       getLoggingProvider().logException(error, { type: 'warning' }),
@@ -193,6 +195,7 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
   const request = useRequest();
   const inEditMode = useIsInEditMode();
   const rightBot = botId !== undefined && activeBotId === botId;
+  useUndoLastAnswer(rightBot);
 
   useEffect(() => {
     if (!botId || !userId) return;

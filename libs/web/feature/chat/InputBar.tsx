@@ -9,6 +9,7 @@ import { DateAnswer } from './widgets/DateAnswer';
 import { SearchAnswer } from './widgets/SearchAnswer';
 import { FreeTextAnswer } from './widgets/FreeTextAnswer';
 import { FormAnswer } from './widgets/FormAnswer';
+import { DocumentAnswer } from './widgets/DocumentAnswer';
 
 /** Request types answered inside the list, under the question. */
 export const IN_LIST_TYPES = new Set<BotRequest['type']>(['multiSelect', 'multipleChoice', 'batch', 'yesNo']);
@@ -35,6 +36,8 @@ function Widget({ request, partner }: { request: BotRequest; partner?: boolean }
       return <FormAnswer request={request} />;
     case 'chat':
       return <FreeTextAnswer request={request} />;
+    case 'document':
+      return <DocumentAnswer request={request} />;
     default:
       return <InfoBox variant="warning">{t.fallbackWarningWeb()}</InfoBox>;
   }

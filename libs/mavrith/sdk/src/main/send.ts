@@ -95,3 +95,11 @@ export const sendLegacyMessage =
     dispatch(sendMessageDone({ messages, editModeActive: response.editModeActive }));
     return 'sent';
   };
+
+/** Deletes an answer of the legacy chat (and what followed it), then loads the chat anew. */
+export const deleteLegacyAnswer =
+  (message: Message): ChatAsyncAction =>
+  async (dispatch) => {
+    await getLegacyChatServices().api.deleteMessage(message, { botId: message.botId, version: message.version });
+    await dispatch(switchBot(message.botId));
+  };

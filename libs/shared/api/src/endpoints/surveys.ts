@@ -35,4 +35,16 @@ export const documentEndpoints = {
       body: form,
     });
   },
+
+  /** Stores a document (a photo or PDF) for an answer; answers its id. */
+  uploadDocument: async (file: Blob, name: string): Promise<number> => {
+    const form = new FormData();
+    form.append('file', file, name);
+    const answer = await fetchIt<{ id: number }>('documents', {
+      method: 'POST',
+      headers: { Accept: 'application/json', 'Content-Type': 'multipart/form-data' },
+      body: form,
+    });
+    return answer.id;
+  },
 };

@@ -1,9 +1,9 @@
 // Operations that act on the chat on screen, in whichever generation it is.
-import type { BotRequest, MessageInfo, OutOfSyncHandler, SendOutcome } from '@quorvanta/feature/chat';
+import type { BotRequest, Message, MessageInfo, OutOfSyncHandler, SendOutcome } from '@quorvanta/feature/chat';
 import { yearsActions, yearsSelectors } from '@quorvanta/feature/years';
 import { legacyChatActions } from '@quorvanta/sdk';
 import type { AsyncAction } from '@quorvanta/util';
-import type { BridgeRoot } from './selectors';
+import { getLastMessageFromUser, type BridgeRoot } from './selectors';
 
 type BridgeAction<R> = AsyncAction<R, BridgeRoot>;
 
@@ -30,3 +30,17 @@ export const fetchMessageInfo =
       ? dispatch(yearsActions.fetchMessageInfo(yearId, taskId, messageId))
       : dispatch(legacyChatActions.fetchMessageInfo(messageId));
   };
+
+/** Deletes the user's last answer of the chat on screen; false when there is none to delete. */
+export const deleteLastAnswer = (): BridgeAction<boolean> => async (dispatch, getState) => {
+  const answer = getLastMessageFromUser(getState());
+  if (!answer) return false;
+  const { yearId, taskId } = yearsSelectors.getLatestTaskContext(getState());
+  if (yearId && taskId) await dispatch(yearsActions.deleteTaskAnswer({ yearId, taskId }, answer.id));
+  else {
+    const legacy = answer as Message;
+    if (legacy.undeletable) return false;
+    await dispatch(legacyChatActions.deleteLegacyAnswer(legacy));
+  }
+  return true;
+};

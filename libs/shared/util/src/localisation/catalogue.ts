@@ -18,9 +18,11 @@ import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
 import { DateInput } from './sections/DateInput';
 import { deepLinkingModule } from './sections/deepLinkingModule';
+import { deleteMessageHandler } from './sections/deleteMessageHandler';
 import { DesignSystem } from './sections/DesignSystem';
 import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
 import { DevMenu } from './sections/DevMenu';
+import { DocumentInput } from './sections/DocumentInput';
 import { Fail } from './sections/Fail';
 import { FormInput } from './sections/FormInput';
 import { FatalCrash } from './sections/FatalCrash';
@@ -55,9 +57,11 @@ export const sections = {
   date,
   DateInput,
   deepLinkingModule,
+  deleteMessageHandler,
   DesignSystem,
   DesktopAppUpdate,
   DevMenu,
+  DocumentInput,
   Fail,
   FormInput,
   FatalCrash,

@@ -1,6 +1,7 @@
 // Keyboard use of a group of choice buttons: arrows move the focus round the group, and the platform's
 // modifier with a digit presses that option ("0": the last one).
 import { useEffect, type KeyboardEvent, type RefObject } from 'react';
+import { isTypingTarget } from '../keys';
 
 /** Moves the focus among the group's buttons with the arrow keys. */
 export function moveFocusByArrows(event: KeyboardEvent<HTMLElement>): void {
@@ -24,7 +25,7 @@ export function useDigitShortcuts(group: RefObject<HTMLElement | null>, enabled 
   useEffect(() => {
     if (!enabled) return undefined;
     const listener = (event: globalThis.KeyboardEvent) => {
-      if (!(event.ctrlKey || event.metaKey) || !/^[0-9]$/.test(event.key) || isTyping(event.target)) return;
+      if (!(event.ctrlKey || event.metaKey) || !/^[0-9]$/.test(event.key) || isTypingTarget(event.target)) return;
       const buttons = Array.from(group.current?.querySelectorAll<HTMLButtonElement>('button:not(:disabled)') ?? []);
       const index = event.key === '0' ? buttons.length - 1 : Number(event.key) - 1;
       const button = buttons[index];

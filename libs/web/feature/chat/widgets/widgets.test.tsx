@@ -12,15 +12,20 @@ import { TextAnswer } from './TextAnswer';
 import { DateAnswer } from './DateAnswer';
 import { ChoiceButtons } from './ChoiceButtons';
 import { MultiSelectAnswer } from './MultiSelectAnswer';
+import { DocumentAnswer } from './DocumentAnswer';
+import { FreeTextAnswer } from './FreeTextAnswer';
 
 let posted: unknown[];
+let uploads: number;
 
 async function openQuestion(request: BotRequest) {
   await installClient({ tokens: { accessToken: 'a', refreshToken: 'r', userId: 'u1' } });
   const translation = buildTranslation('de');
   setLanguageProvider({ getTranslations: () => translation.botLibrary, getLanguage: () => 'de' });
   posted = [];
+  uploads = 0;
   fakeBackEnd((r) => {
+    if (r.method === 'POST' && r.path.startsWith('documents')) return json(200, { id: 40 + ++uploads });
     if (r.method === 'POST') posted.push(JSON.parse(String(r.body)).message.response.value);
     const messages = [{ id: 'q', timestamp: '', role: 'bot', message: { type: 'text', text: '?' }, request }];
     return json(200, { messages: r.method === 'GET' ? messages : [], refund: 0, progress: 0 });
@@ -183,5 +188,38 @@ describe('choices', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Miete' }));
     fireEvent.click(screen.getByRole('button', { name: 'Weiter' }));
     await sent().toEqual([['move', 'rent']]);
+  });
+});
+
+describe('documents and free answers', () => {
+  it('uploads picked documents and answers with their ids', async () => {
+    const open = await openQuestion({ type: 'document' });
+    const { container } = render(<DocumentAnswer request={open} />);
+    const picker = container.querySelector<HTMLInputElement>('input[type="file"]')!;
+    const files = [
+      new File(['a'], 'lohn.pdf', { type: 'application/pdf' }),
+      new File(['b'], 'foto.jpg', { type: 'image/jpeg' }),
+    ];
+    await act(async () => void fireEvent.change(picker, { target: { files } }));
+    await screen.findByText(/foto\.jpg/);
+    await act(async () => void fireEvent.submit(picker.closest('form')!));
+    await sent().toEqual([{ documentIds: [41, 42] }]);
+  });
+
+  it('does not send a document answer without a document unless it is optional', async () => {
+    const open = await openQuestion({ type: 'document' });
+    const { container } = render(<DocumentAnswer request={open} />);
+    await act(async () => void fireEvent.submit(container.querySelector('form')!));
+    expect(screen.getByRole('alert')).toBeTruthy();
+    expect(posted).toEqual([]);
+  });
+
+  it('sends a free answer with mod+Enter', async () => {
+    const open = await openQuestion({ type: 'chat' });
+    render(<FreeTextAnswer request={open} />);
+    const field = screen.getByLabelText('Deine Antwort');
+    fireEvent.change(field, { target: { value: 'Ich war im Ausland.' } });
+    await act(async () => void fireEvent.keyDown(field, { key: 'Enter', ctrlKey: true }));
+    await sent().toEqual([{ text: 'Ich war im Ausland.', documentIds: [] }]);
   });
 });
