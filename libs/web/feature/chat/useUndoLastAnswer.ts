@@ -34,4 +34,3 @@ export function useUndoLastAnswer(enabled: boolean) {
     return () => window.removeEventListener('keydown', listener);
   }, [enabled, t]);
 }
-const INPUT_BAR_DELAY_MS = 250;

@@ -16,10 +16,6 @@ export function moveFocusByArrows(event: KeyboardEvent<HTMLElement>): void {
   buttons[next].focus();
 }
 
-const isTyping = (target: EventTarget | null) =>
-  target instanceof HTMLElement &&
-  (target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName));
-
 /** Mod+N presses the N-th button of the group, mod+0 the last; text fields keep their own keys. */
 export function useDigitShortcuts(group: RefObject<HTMLElement | null>, enabled = true): void {
   useEffect(() => {
