@@ -1,7 +1,7 @@
 // The scrolling list of a chat: the render items of either generation, kept at the newest message
 // while the user is there, with a button back down when they are not, older history on the way up,
 // and new bot messages read out to screen readers.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Button, Spinner } from '@quorvanta/design-system';
 import type { AnyMessage, ChatRenderItem } from '@quorvanta/feature/chat';
 import { itemKey } from '@quorvanta/feature/chat';
@@ -37,6 +37,18 @@ export interface MessageListProps {
 function questionLabel(message: AnyMessage | undefined): string {
   return (message?.message?.text ?? '').replace(/[*_#>`[\]]/g, '').slice(0, 120);
 }
+
+/** Items the screen draws around the list (the input bar) or not at all. */
+const DRAWN_ELSEWHERE = new Set<ChatRenderItem['type']>([
+  'TextInput',
+  'DateInput',
+  'ChatLoader',
+  'EditLoader',
+  'ReadonlyInfo',
+  'Batch',
+  'EndMessageDeprecated',
+  'EndPreviewMessageDeprecated',
+]);
 
 function Item({ item, isStatic, highlighted }: { item: ChatRenderItem; isStatic?: boolean; highlighted: boolean }) {
   switch (item.type) {
@@ -83,8 +95,9 @@ export function MessageList({ items, isStatic, history, footer }: MessageListPro
     element.scrollTo({ top: element.scrollHeight, behavior: smooth ? 'smooth' : 'auto' });
   }, []);
 
-  const hidden = Math.max(0, items.length - windowSize);
-  const shown = hidden ? items.slice(hidden) : items;
+  const drawn = useMemo(() => items.filter((item) => !DRAWN_ELSEWHERE.has(item.type)), [items]);
+  const hidden = Math.max(0, drawn.length - windowSize);
+  const shown = hidden ? drawn.slice(hidden) : drawn;
 
   // While the user is at the end, the end stays in view as items grow; otherwise the view keeps its place.
   useLayoutEffect(() => {
@@ -135,8 +148,8 @@ export function MessageList({ items, isStatic, history, footer }: MessageListPro
     setTimeout(() => setDownBlocked(false), SCROLL_DOWN_BLOCK_MS);
   });
   useEventEffect('chat.scrollToMessage', ({ messageId }) => {
-    const index = items.findIndex((item) => item.id === messageId);
-    if (index >= 0 && index < hidden) setWindowSize(items.length - index + WINDOW);
+    const index = drawn.findIndex((item) => item.id === messageId);
+    if (index >= 0 && index < hidden) setWindowSize(drawn.length - index + WINDOW);
     requestAnimationFrame(() =>
       scroller.current
         ?.querySelector(`[data-message-id="${CSS.escape(messageId)}"]`)
