@@ -186,9 +186,8 @@ export interface LegacyChatProps {
 export function LegacyChat({ botId, title }: LegacyChatProps) {
   const t = useTranslation().ChatView;
   const userId = useUserId();
-  const activeBotId = useSelector(
-    (state: ChatRoot) => Object.values(state.chat.bots.index).find((bot) => bot.active)?.id,
-  );
+  // The active bot is the active year.
+  const activeBotId = useSelector((state: YearsRoot) => yearsSelectors.getActiveYearId(state));
   const fetching = useChatFetching();
   const chat = useSelector((state: ChatRoot) => state.chat);
   const items = useMessagesForList();
@@ -199,8 +198,9 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
 
   useEffect(() => {
     if (!botId || !userId) return;
-    const { dispatch } = getStore<ChatRoot>();
+    const { dispatch, getState } = getStore<ChatRoot>();
     const load = async () => {
+      if (getState().chat.fetchingBots === 'none') void dispatch(legacyChatActions.fetchBots());
       if (!rightBot) await dispatch(legacyChatActions.switchBot(botId, false, true));
       await dispatch(legacyChatActions.fetchMessages());
     };
