@@ -177,6 +177,21 @@ std::vector<Option> options() {
              c.public_base_url = v;
              return {};
          }},
+        {"--places-data", "QV_PLACES_DATA", "FILE",
+         "place index for address search and map pictures (default: the one this build ships)",
+         [](Config& c, const std::string& v) -> std::string {
+             c.places_data_path = v;
+             return {};
+         }},
+        {"--geocoder-url", "QV_GEOCODER_URL", "URL",
+         "external geocoding service with the open search/lookup API, for full street coverage "
+         "(default: none, the place index answers)",
+         [](Config& c, const std::string& v) -> std::string {
+             if (!v.starts_with("http://") && !v.starts_with("https://"))
+                 return "must start with http:// or https://";
+             c.geocoder_url = v.back() == '/' ? v.substr(0, v.size() - 1) : v;
+             return {};
+         }},
         {"--demo-account", "QV_DEMO_ACCOUNT", "EMAIL:PASSWORD",
          "create this account at start for local use (refused in production)",
          [](Config& c, const std::string& v) -> std::string {

@@ -38,6 +38,8 @@ struct Config {
     std::string client_config_path;  // JSON with the remote configuration keys; empty: built-in defaults
     std::string public_base_url = "https://app.quorvanta.de";  // links in mails
     std::optional<DemoAccount> demo_account;
+    std::string places_data_path;  // the place index (places/README.md); empty: the one this build ships
+    std::string geocoder_url;      // an external geocoding service; empty: the place index answers
 
     bool production() const { return environment == "production" || environment == "prod"; }
 };
