@@ -312,7 +312,8 @@ export function getInitialMessageValues(state: BridgeRoot): InitialMessageValues
   if (!request) return {};
   const suggestion = request.suggestions?.[0]?.value;
   const context = taskContext(state);
-  if (context?.taskId) return initialValues(previousTaskAnswer(state, context.yearId, context.taskId, request), suggestion);
+  if (context?.taskId)
+    return initialValues(previousTaskAnswer(state, context.yearId, context.taskId, request), suggestion);
   let prefill = state.chat.prefillValue;
   if (prefill === 0) prefill = '0';
   return initialValues(prefill, suggestion === 0 ? '0' : suggestion);

@@ -3,7 +3,8 @@ import { defineSection } from '../section';
 export const deleteMessageHandler = defineSection({
   de: {
     deleteAnswerQuestion: 'Antwort löschen?',
-    deleteLastAnswerDescription: 'Möchtest du deine letzte Antwort löschen? Die Frage wird dir dann noch einmal gestellt.',
+    deleteLastAnswerDescription:
+      'Möchtest du deine letzte Antwort löschen? Die Frage wird dir dann noch einmal gestellt.',
     delete: 'Löschen',
     deleteFailed: 'Die Antwort konnte nicht gelöscht werden.',
   },
