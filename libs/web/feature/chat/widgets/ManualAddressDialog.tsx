@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef, useState, type FormEvent } from 'react';
 import {
   Api,
+  async as addressCheck,
   houseNumber,
   numberAddition,
   state as stateRule,
@@ -12,8 +13,7 @@ import {
   zip,
   GERMAN_STATE_CODES,
 } from '@quorvanta/api';
-import type { Address } from '@quorvanta/feature/chat';
-import { useScrollBlocker } from '@quorvanta/feature/chat';
+import { useScrollBlocker, type Address } from '@quorvanta/feature/chat';
 import { ContentDialog, Button, InfoBox, TextField, SelectField } from '@quorvanta/design-system';
 import { useLocale, useTranslation } from '@quorvanta/util';
 import { allCountries, countryByGermanName, GERMANY } from './countries';
@@ -140,6 +140,7 @@ export function ManualAddressDialog({
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
+    event.stopPropagation();
     if (busy) return;
     if (!valid) {
       setShowAll(true);
@@ -173,12 +174,9 @@ export function ManualAddressDialog({
         : { ...rest, number, numberAddition: foundAddition };
       const address: Address = { ...taken, ...mine };
       if (checkType) {
-        const verdict = (await Api.asyncValidate('address', address, { addressValidation })) as {
-          valid?: boolean;
-          userMessage?: string;
-        } | null;
-        if (verdict && verdict.valid === false) {
-          setBoxError(verdict.userMessage ?? t.addressValidationError());
+        const refusal = await addressCheck({ type: 'address', options: { addressValidation } })(address);
+        if (refusal) {
+          setBoxError(refusal);
           return;
         }
       }

@@ -205,78 +205,80 @@ export function SearchAnswer({ request }: { request: BotRequest }) {
   const error = showError ? answer.errors[0] : undefined;
   const activeId = open && rows.length ? `${listId}-${Math.min(highlight, rows.length - 1)}` : undefined;
   return (
-    <form className="qv-answer qv-search" onSubmit={(event) => void submit(event)} noValidate>
-      <AnswerError id={`${request.messageId}-error`} error={error} />
-      {open ? (
-        <ul id={listId} className="qv-search__list" role="listbox" aria-label={t.suggestions()}>
-          {rows.map((row, index) => (
-            <li
-              key={`${row.fixed ? 'k' : 's'}:${row.id}`}
-              id={`${listId}-${index}`}
-              role="option"
-              aria-selected={index === highlight}
-              className="qv-search__row"
-              onMouseDown={(event) => event.preventDefault()}
-              onClick={() => void pick(row)}
-            >
-              <span className="qv-search__icon" aria-hidden="true">
-                {isAddress ? '📍' : '🏢'}
-              </span>
-              <span>
-                <span className="qv-search__title">{row.title}</span>
-                <span className="qv-search__subtitle">{row.subTitle}</span>
-              </span>
-            </li>
-          ))}
-          {rows.length === 0 && !loading ? (
-            <li className="qv-search__empty" role="presentation">
-              <span aria-hidden="true">🤔</span> <strong>{t.doYouTypedWrong()}</strong> {t.noResultForSearch()}
-              {isAddress ? (
-                <button
-                  type="button"
-                  className="qv-link-button"
-                  onMouseDown={(e) => e.preventDefault()}
-                  onClick={() => setDialog({})}
-                >
-                  {t.typeInAddressManually()}
-                </button>
-              ) : null}
-            </li>
-          ) : null}
-        </ul>
-      ) : null}
-      <div className="qv-answer__row">
-        <div className={`qv-answer__field${error ? ' qv-answer__field--invalid' : ''}`}>
-          <span className="qv-search__lead" aria-hidden="true">
-            {loading ? <span className="qv-search__spinner" /> : '🔍'}
-          </span>
-          <input
-            ref={field}
-            className="qv-answer__input"
-            role="combobox"
-            aria-expanded={open}
-            aria-controls={open ? listId : undefined}
-            aria-activedescendant={activeId}
-            aria-autocomplete="list"
-            aria-label={t.search()}
-            aria-invalid={error ? true : undefined}
-            aria-describedby={error ? `${request.messageId}-error` : undefined}
-            autoComplete="off"
-            placeholder={request.placeholder || t.search()}
-            value={text}
-            onFocus={() => setFocused(true)}
-            onBlur={() => setFocused(false)}
-            onChange={(event) => type(event.target.value)}
-            onKeyDown={onKeyDown}
-          />
+    <>
+      <form className="qv-answer qv-search" onSubmit={(event) => void submit(event)} noValidate>
+        <AnswerError id={`${request.messageId}-error`} error={error} />
+        {open ? (
+          <ul id={listId} className="qv-search__list" role="listbox" aria-label={t.suggestions()}>
+            {rows.map((row, index) => (
+              <li
+                key={`${row.fixed ? 'k' : 's'}:${row.id}`}
+                id={`${listId}-${index}`}
+                role="option"
+                aria-selected={index === highlight}
+                className="qv-search__row"
+                onMouseDown={(event) => event.preventDefault()}
+                onClick={() => void pick(row)}
+              >
+                <span className="qv-search__icon" aria-hidden="true">
+                  {isAddress ? '📍' : '🏢'}
+                </span>
+                <span>
+                  <span className="qv-search__title">{row.title}</span>
+                  <span className="qv-search__subtitle">{row.subTitle}</span>
+                </span>
+              </li>
+            ))}
+            {rows.length === 0 && !loading ? (
+              <li className="qv-search__empty" role="presentation">
+                <span aria-hidden="true">🤔</span> <strong>{t.doYouTypedWrong()}</strong> {t.noResultForSearch()}
+                {isAddress ? (
+                  <button
+                    type="button"
+                    className="qv-link-button"
+                    onMouseDown={(e) => e.preventDefault()}
+                    onClick={() => setDialog({})}
+                  >
+                    {t.typeInAddressManually()}
+                  </button>
+                ) : null}
+              </li>
+            ) : null}
+          </ul>
+        ) : null}
+        <div className="qv-answer__row">
+          <div className={`qv-answer__field${error ? ' qv-answer__field--invalid' : ''}`}>
+            <span className="qv-search__lead" aria-hidden="true">
+              {loading ? <span className="qv-search__spinner" /> : '🔍'}
+            </span>
+            <input
+              ref={field}
+              className="qv-answer__input"
+              role="combobox"
+              aria-expanded={open}
+              aria-controls={open ? listId : undefined}
+              aria-activedescendant={activeId}
+              aria-autocomplete="list"
+              aria-label={t.search()}
+              aria-invalid={error ? true : undefined}
+              aria-describedby={error ? `${request.messageId}-error` : undefined}
+              autoComplete="off"
+              placeholder={request.placeholder || t.search()}
+              value={text}
+              onFocus={() => setFocused(true)}
+              onBlur={() => setFocused(false)}
+              onChange={(event) => type(event.target.value)}
+              onKeyDown={onKeyDown}
+            />
+          </div>
+          <SendButton active={text.trim() !== ''} busy={answer.submitted} />
         </div>
-        <SendButton active={text.trim() !== ''} busy={answer.submitted} />
-      </div>
-      {isAddress && !(focused && text && rows.length === 0) ? (
-        <button type="button" className="qv-link-button qv-search__manual" onClick={() => setDialog({})}>
-          👉 {t.typeInAddressManually()}
-        </button>
-      ) : null}
+        {isAddress && !(focused && text && rows.length === 0) ? (
+          <button type="button" className="qv-link-button qv-search__manual" onClick={() => setDialog({})}>
+            👉 {t.typeInAddressManually()}
+          </button>
+        ) : null}
+      </form>
       {dialog ? (
         <ManualAddressDialog
           start={dialog}
@@ -292,6 +294,6 @@ export function SearchAnswer({ request }: { request: BotRequest }) {
           }}
         />
       ) : null}
-    </form>
+    </>
   );
 }
