@@ -179,7 +179,10 @@ describe('answering a task-based year in the chat', () => {
         } else await answerSearch(page);
       } else if (kind === 'form') await answerForm(page);
       else await answerChoice(page, kind);
-      await answered(page, before);
+      await answered(page, before).catch(async (error: unknown) => {
+        await keepScreenshot(page, `stuck-${kind}`);
+        throw error;
+      });
     }
     expect(refund).toBeDefined();
     // The refund shown follows the answers.

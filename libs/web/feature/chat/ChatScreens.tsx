@@ -76,7 +76,7 @@ function RefundBadge() {
   const refund = useRefund();
   if (refund === undefined) return null;
   return (
-    <span className="qv-chat__refund" aria-live="polite">
+    <span className={`qv-chat__refund${refund < 0 ? ' qv-chat__refund--back-payment' : ''}`} aria-live="polite">
       <span className="qv-chat__refund-label">{t.refund()}</span> {euro(refund)}
     </span>
   );

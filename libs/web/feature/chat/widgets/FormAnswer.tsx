@@ -36,7 +36,7 @@ export function FormAnswer({ request }: { request: BotRequest }) {
       </div>
       <Button onClick={() => setOpen(true)}>{filled ? t.edit() : t.fill()}</Button>
       {open ? (
-        <ContentDialog title={request.formHeader || t.title()} onClose={() => setOpen(false)} autoFocus>
+        <ContentDialog title={request.formHeader || t.title()} onClose={() => setOpen(false)}>
           <form className="qv-form" onSubmit={(event) => void submit(event)} noValidate>
             {request.formSubTitle ? <p>{request.formSubTitle}</p> : null}
             {lines.map((line, index) => (
