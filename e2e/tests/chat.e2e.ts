@@ -22,6 +22,14 @@ const TEXT_ANSWERS: Record<string, string> = {
   text: 'Lehrerin',
 };
 
+/** Finite animations and transitions (a theme switch, a widget rising in) have ended. */
+const settled = (page: Page) =>
+  page.waitForFunction(() =>
+    document
+      .getAnimations()
+      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
+  );
+
 async function keepScreenshot(page: Page, name: string) {
   mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, `chat-${name}.png`) });
@@ -151,6 +159,7 @@ describe('answering a task-based year in the chat', () => {
     await page.getByRole('navigation', { name: 'Steuerjahre' }).getByRole('button').first().click();
     await page.waitForURL(/\/abschnitt\/intro$/);
 
+    const checked = new Set<string>();
     let dateQuestions = 0;
     let usedDialog = false;
     let refund: number | undefined;
@@ -169,6 +178,15 @@ describe('answering a task-based year in the chat', () => {
       }
       const before = await page.locator('.qv-row--user').count();
       const question = await newestBotText(page);
+      if (!checked.has(kind)) {
+        // Every kind of widget passes the accessibility check, in the light and the dark theme.
+        checked.add(kind);
+        for (const colorScheme of ['dark', 'light'] as const) {
+          await page.emulateMedia({ colorScheme });
+          await settled(page);
+          expect(await seriousAccessibilityViolations(page), `${kind} ${colorScheme}`).toEqual([]);
+        }
+      }
       if (kind === 'text') await answerText(page, email);
       else if (kind === 'date') await answerDate(page, dateQuestions++ === 0);
       else if (kind === 'search') {
@@ -189,6 +207,7 @@ describe('answering a task-based year in the chat', () => {
     await expect.poll(() => page.locator('.qv-chat__refund').innerText()).toMatch(/€/);
     await keepScreenshot(page, 'ready');
     expect(usedDialog).toBe(true);
+    expect([...checked].sort()).toEqual(['choice', 'date', 'form', 'multi', 'search', 'text']);
     expect(dateQuestions).toBeGreaterThan(1);
   }, 300_000);
 
@@ -202,6 +221,7 @@ describe('answering a task-based year in the chat', () => {
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.emulateMedia({ colorScheme: 'dark' });
     await expect.poll(() => page.evaluate(() => document.documentElement.getAttribute('data-mode'))).toBe('dark');
+    await settled(page);
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await keepScreenshot(page, 'dark');
   });
