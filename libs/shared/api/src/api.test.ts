@@ -117,7 +117,7 @@ const catalogue: Row[] = [
   ['getActiveSurveys', () => Api.getActiveSurveys(), 'GET', 'users/u1/surveys?debug=false'],
   ['getSurvey', () => Api.getSurvey('sv1'), 'GET', 'users/u1/surveys/sv1?debug=false'],
   ['sendSurveyData', () => Api.sendSurveyData('sv1', { answers: [1] }), 'POST', 'users/u1/surveys/sv1?debug=false', { answers: [1] }],
-  ['geocode', () => Api.geocode('Hauptstr. 1, Berlin'), 'POST', 'maps/place/geocode?debug=false', { address: 'Hauptstr. 1, Berlin' }],
+  ['geocode', () => Api.geocode({ zip: '10115', countryLong: 'Deutschland' }), 'POST', 'maps/place/geocode?debug=false', { address: { zip: '10115', countryLong: 'Deutschland' } }],
   ['places', () => Api.places({ input: 'Haupt' }), 'GET', 'maps/place/predictions?input=Haupt&debug=false'],
   ['placeDetails', () => Api.placeDetails('pl1'), 'GET', 'maps/place/predictions/details?id=pl1&debug=false'],
   ['uploadPayslip', () => Api.uploadPayslip(new Blob(['x'], { type: 'image/png' }), 2024), 'POST', 'documents/ocr/lstb?debug=false'],
@@ -352,8 +352,8 @@ describe('suggestions', () => {
     await Api.fetchAutoComplete('address', 'Hauptst');
     await provider.placeDetails('p1');
     await provider.placeDetails('p1');
-    await provider.geocode('Hauptstr. 1');
-    await provider.geocode('Hauptstr. 1');
+    await provider.geocode({ street: 'Hauptstr.', number: '1', zip: '10115' });
+    await provider.geocode({ street: 'Hauptstr.', number: '1', zip: '10115' });
     expect(requests.map((r) => r.path.split('&debug')[0])).toEqual([
       'maps/place/predictions?input=Haupt',
       'maps/place/predictions?input=Hauptst',

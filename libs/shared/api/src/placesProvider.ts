@@ -3,10 +3,11 @@
 // is geocoded afresh every time.
 import { cached, type PlacesProvider } from '@quorvanta/util';
 import { mapEndpoints } from './endpoints/maps';
+import type { Address } from './modules/requests';
 
 export interface BackendPlacesProvider extends PlacesProvider {
   placeDetails(id: string): Promise<unknown>;
-  geocode(address: string): Promise<unknown>;
+  geocode(address: Address): Promise<unknown>;
 }
 
 const FOR_THE_PAGE = Number.POSITIVE_INFINITY;

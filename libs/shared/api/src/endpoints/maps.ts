@@ -2,6 +2,7 @@
 import { getConfig, getRequestHandler, type HttpResponse } from '@quorvanta/util';
 import { fetchIt, getAuthorizationHeader } from '../fetchIt';
 import { withQuery } from '../qs';
+import type { Address } from '../modules/requests';
 import type { PlaceAnswer } from '../records';
 import { withJson } from './request';
 
@@ -12,7 +13,8 @@ export interface MapImageOptions {
 }
 
 export const mapEndpoints = {
-  geocode: async (address: string) =>
+  /** An answer without `address` means the address could not be found. */
+  geocode: async (address: Address) =>
     (await fetchIt<{ address?: unknown }>('maps/place/geocode', withJson('POST', { address }))).address,
 
   places: async (options: { input: string }): Promise<PlaceAnswer[]> =>
