@@ -286,6 +286,47 @@ Verdict check_autocomplete(const Node& q, const json::value& v, const AnswerCont
     return LocalText{"Bitte wähle einen der Vorschläge.", "Please choose one of the suggestions."};
 }
 
+// {"documentIds": [...]}: uploaded documents of the user, none twice; `single` takes at most one and
+// only an `optional` request may be answered without any.
+Verdict check_document(const Node& q, const json::value& v, const AnswerContext& ctx) {
+    const auto* o = v.if_object();
+    const auto* ids = o ? o->if_contains("documentIds") : nullptr;
+    if (ids == nullptr || ids->is_null()) return required_field;
+    if (!ids->is_array()) return wrong_format;
+    std::vector<std::int64_t> chosen;
+    json::array stored;
+    for (const auto& id : ids->as_array()) {
+        if (!id.is_int64() || id.as_int64() <= 0) return wrong_format;
+        if (std::find(chosen.begin(), chosen.end(), id.as_int64()) != chosen.end()) return wrong_format;
+        chosen.push_back(id.as_int64());
+        stored.push_back(id);
+    }
+    const auto flag = [&](std::string_view key) {
+        const auto* f = q.request.if_contains(key);
+        return f && f->is_bool() && f->as_bool();
+    };
+    if (chosen.empty() && !flag("optional")) return required_field;
+    if (chosen.size() > 1 && flag("single"))
+        return LocalText{"Bitte wähle nur ein Dokument aus.", "Please choose only one document."};
+    if (!chosen.empty() && !(ctx.owns_documents && ctx.owns_documents(chosen)))
+        return LocalText{"Dieses Dokument gibt es nicht (mehr). Bitte lade es erneut hoch.",
+                         "This document does not exist (any more). Please upload it again."};
+    const auto count = std::to_string(chosen.size());
+    std::string text =
+        chosen.empty() ? (ctx.lang == Lang::en ? "No documents uploaded" : "Keine Dokumente hochgeladen")
+        : chosen.size() == 1   ? (ctx.lang == Lang::en ? "1 document uploaded" : "1 Dokument hochgeladen")
+        : ctx.lang == Lang::en ? count + " documents uploaded"
+                               : count + " Dokumente hochgeladen";
+    json::value value = json::object{{"documentIds", stored}};
+    auto a = simple(q, std::move(value), std::move(text));
+    a.facts[q.fact] = std::move(stored);
+    if (!chosen.empty()) {  // shown as a gallery of the documents
+        a.content["type"] = "gallery";
+        a.content["documentIds"] = a.facts[q.fact];
+    }
+    return a;
+}
+
 Verdict check_address(const Node& q, const json::value& v) {
     const auto* o = v.if_object();
     if (o == nullptr) return wrong_format;
@@ -417,6 +458,7 @@ std::variant<AcceptedAnswer, LocalText> check_answer(const Node& q, const json::
     if (type == "autocomplete") return check_autocomplete(q, value, ctx);
     if (type == "address") return check_address(q, value);
     if (type == "form") return check_form(q, value, ctx.lang);
+    if (type == "document") return check_document(q, value, ctx);
     return wrong_format;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +18,8 @@ struct AnswerContext {
     std::chrono::sys_days today{};
     const YearContent* year = nullptr;  // for autocomplete lists
     Lang lang = Lang::de;
+    // Whether every id names an uploaded document of the user (unset: none does).
+    std::function<bool(const std::vector<std::int64_t>&)> owns_documents;
 };
 
 struct AcceptedAnswer {

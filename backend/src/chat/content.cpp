@@ -351,7 +351,7 @@ namespace {
 
 constexpr std::string_view request_types[] = {"text",    "number",       "date",           "timespan",
                                               "address", "autocomplete", "multipleChoice", "multiSelect",
-                                              "yesNo",   "form"};
+                                              "yesNo",   "form",         "document"};
 constexpr std::string_view text_formats[] = {
     "iban", "bic", "phone", "socialNumber", "email", "zip", "taxIdentificationNumber"};
 constexpr std::string_view client_actions[] = {"client-register",        "client-end",

@@ -12,6 +12,7 @@
 #include "chat/ids.hpp"
 #include "chat/tax_facts.hpp"
 #include "chat/years.hpp"
+#include "documents/documents.hpp"
 #include "store/async_write.hpp"
 
 namespace qv::chat {
@@ -76,6 +77,7 @@ struct Op {
 
     store::Transaction& tx;
     const Interview& interview;
+    std::string user_id;
     YearRow year;
     const YearContent* content = nullptr;
     std::list<TaskRow> tasks;  // the rows read so far; in the year's order once all are read
@@ -91,7 +93,7 @@ struct Op {
     // facts of years as this process wrote them last, used while the year is still at that revision.
     Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
        Writes w, Lang l, const std::string* task_id = nullptr, const FactsCache* facts_cache = nullptr)
-        : tx(tx_), interview(iv), lang(l), writes(w) {
+        : tx(tx_), interview(iv), user_id(user_id), lang(l), writes(w) {
         std::optional<FactsCache::Entry> known;
         if (facts_cache) known = facts_cache->find(year_id);
         // A locked read has moved the revision on by one.
@@ -165,6 +167,13 @@ struct Op {
     Facts all_facts() { return facts_without(""); }
 
     bool session_running() const { return !year.edit_task_id.empty(); }
+
+    AnswerContext answer_context() const {
+        return {content->year, interview.today(), content, lang,
+                [this](const std::vector<std::int64_t>& ids) {
+                    return documents::owns_documents(tx, user_id, ids);
+                }};
+    }
 
     // The anonymous user registers: from now on the interview treats the account as registered.
     void note_registration(const std::string& email) {
@@ -472,9 +481,7 @@ struct Runner {
         merged.reset();
     }
 
-    AnswerContext answer_context() const {
-        return {op.content->year, op.interview.today(), op.content, op.lang};
-    }
+    AnswerContext answer_context() const { return op.answer_context(); }
 
     void load_pool() {
         pool.clear();
@@ -631,8 +638,7 @@ struct Runner {
 };
 
 AcceptedAnswer judge(const Node& q, const json::object& message, const Op& op) {
-    auto verdict = check_answer(q, response_value(message, op.lang),
-                                {op.content->year, op.interview.today(), op.content, op.lang});
+    auto verdict = check_answer(q, response_value(message, op.lang), op.answer_context());
     if (auto* refusal = std::get_if<LocalText>(&verdict)) throw bad_answer(refusal->in(op.lang));
     return std::get<AcceptedAnswer>(std::move(verdict));
 }

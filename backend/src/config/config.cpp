@@ -140,6 +140,12 @@ std::vector<Option> options() {
              if (!parse_number(v, c.body_limit) || c.body_limit == 0) return "must be a positive number";
              return {};
          }},
+        {"--document-limit", "QV_DOCUMENT_LIMIT", "BYTES", "largest uploaded document (default 10485760)",
+         [](Config& c, const std::string& v) -> std::string {
+             if (!parse_number(v, c.document_limit) || c.document_limit == 0)
+                 return "must be a positive number";
+             return {};
+         }},
         {"--request-timeout", "QV_REQUEST_TIMEOUT", "SECONDS",
          "time allowed to receive one request (default 30)",
          [](Config& c, const std::string& v) { return seconds_option(c.request_timeout, v); }},

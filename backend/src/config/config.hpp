@@ -29,6 +29,7 @@ struct Config {
     unsigned threads = 0;               // 0: one per processor
     std::string log_level = "info";
     std::size_t body_limit = 1024 * 1024;
+    std::size_t document_limit = 10 * 1024 * 1024;  // largest uploaded document
     std::chrono::seconds request_timeout{30};
     std::string oauth_client_id = "vxwfpvqxs-gsrszsk-dumkoj";
     std::chrono::seconds access_token_ttl{3600};

@@ -19,6 +19,11 @@ std::unique_ptr<http::Server> Service::make_server() const {
         return route && route->cost == http::Cost::quick;
     };
     options.body_limit = config_.body_limit;
+    options.largest_body_limit = router_.largest_body_limit();
+    options.body_limit_for = [this](const http::Request& req) {
+        const auto* route = router_.match(req.method, req.path).route;
+        return route && route->body_limit ? route->body_limit : config_.body_limit;
+    };
     options.request_timeout = config_.request_timeout;
     return http::make_server(options, *pipeline_);
 }

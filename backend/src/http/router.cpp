@@ -1,5 +1,6 @@
 #include "http/router.hpp"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -65,6 +66,21 @@ void Router::add_route(Route route) {
         throw std::invalid_argument("duplicate route: " + std::string(pattern));
     routes_.push_back(std::make_unique<Route>(std::move(route)));
     node->routes[routes_.back()->method] = routes_.back().get();
+}
+
+void Router::allow_body(Method method, std::string_view pattern, std::size_t bytes) {
+    for (auto& route : routes_)
+        if (route->method == method && route->pattern == pattern) {
+            route->body_limit = bytes;
+            return;
+        }
+    throw std::invalid_argument("no route to allow a larger body: " + std::string(pattern));
+}
+
+std::size_t Router::largest_body_limit() const {
+    std::size_t largest = 0;
+    for (const auto& route : routes_) largest = std::max(largest, route->body_limit);
+    return largest;
 }
 
 namespace {

@@ -40,6 +40,7 @@ struct Route {
     Handler handler;             // exactly one of the two is set
     AsyncHandler async_handler;  // (its route is `Cost::quick`: it never blocks its thread)
     Cost cost;
+    std::size_t body_limit = 0;  // 0: the server's limit (see Router::allow_body)
 };
 
 struct Match {
@@ -59,6 +60,12 @@ public:
     void add(Method method, std::string_view pattern, Access access, Handler handler,
              Cost cost = Cost::may_wait);
     void add_async(Method method, std::string_view pattern, Access access, AsyncHandler handler);
+
+    // Lets the requests of one route (an upload) carry bodies up to `bytes`; others keep the server's
+    // limit. Throws std::invalid_argument when the route does not exist.
+    void allow_body(Method method, std::string_view pattern, std::size_t bytes);
+    // The largest body any route allows (0 when none raised its limit).
+    std::size_t largest_body_limit() const;
 
     Match match(Method method, const std::vector<std::string>& path) const;
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -169,14 +170,26 @@ private:
             if (worker.stopping) break;
             bhttp::request_parser<bhttp::string_body> parser;
             parser.header_limit(16 * 1024);
-            parser.body_limit(options_.body_limit);
+            // The header names the route, and with it the body limit; until then the largest holds.
+            parser.body_limit(std::max(options_.body_limit, options_.largest_body_limit));
 
             stream.expires_after(buffer.size() == 0 ? options_.idle_timeout : options_.request_timeout);
             worker.idle.insert(&stream);
             auto [read_ec, n] = co_await bhttp::async_read_header(stream, buffer, parser,
                                                                   asio::as_tuple(asio::use_awaitable));
             worker.idle.erase(&stream);
-            if (!read_ec && !parser.is_done()) {
+            Request req;
+            bool target_ok = true;
+            if (!read_ec) {
+                req.method = method_of(parser.get().method());
+                target_ok = parse_target(parser.get().target(), req);
+                const std::size_t limit =
+                    target_ok && options_.body_limit_for ? options_.body_limit_for(req) : options_.body_limit;
+                parser.body_limit(limit);
+                if (parser.content_length() && *parser.content_length() > limit)
+                    read_ec = bhttp::error::body_limit;
+            }
+            if (!read_ec && target_ok && !parser.is_done()) {
                 stream.expires_after(options_.request_timeout);
                 std::tie(read_ec, n) =
                     co_await bhttp::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
@@ -193,14 +206,12 @@ private:
                 break;
             }
 
-            auto message = parser.release();
-            Request req;
-            req.method = method_of(message.method());
-            req.client_address = client;
-            if (!parse_target(message.target(), req)) {
+            if (!target_ok) {
                 co_await write_error(stream, 400, "The request target is malformed.");
                 break;
             }
+            auto message = parser.release();
+            req.client_address = client;
             for (const auto& field : message)
                 req.headers.add(std::string(field.name_string()), std::string(field.value()));
             req.body = std::move(message.body());

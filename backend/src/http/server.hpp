@@ -25,6 +25,10 @@ struct ServerOptions {
     // blocking (Router::add_async).
     std::function<bool(const Request&)> handle_inline;
     std::size_t body_limit = 1024 * 1024;
+    // Routes that take larger bodies (uploads): the limit for a request whose header was read, at
+    // most `largest_body_limit`. Unset: `body_limit` for every request.
+    std::function<std::size_t(const Request&)> body_limit_for;
+    std::size_t largest_body_limit = 0;
     std::chrono::seconds request_timeout{30};  // for reading one request and writing its answer
     std::chrono::seconds idle_timeout{60};     // keep-alive connection without a request
     std::chrono::seconds shutdown_grace{10};   // in-flight requests may finish this long after stop()

@@ -1,5 +1,6 @@
 #include "account/holds.hpp"
 #include "account_fixture.hpp"
+#include "documents/documents.hpp"
 
 namespace qv::test {
 namespace {
@@ -33,9 +34,18 @@ TEST_P(AccountDeletion, WithPasswordAnswers402WhileUnpaidAnd409WhileDataIsKeptUn
     EXPECT_EQ(remove("&force=true", "wrong password"), 401);
     EXPECT_EQ(remove("&force=maybe"), 400);
     ASSERT_TRUE(user(account.id));
+    const auto documents_of = [&] {
+        return db().read([&](store::Transaction& tx) {
+            return tx.query("SELECT COUNT(*) FROM documents WHERE user_id = ?", {account.id})[0].integer(0);
+        });
+    };
+    db().write(
+        [&](store::Transaction& tx) { documents::add_document(tx, account.id, "application/pdf", "%PDF-"); });
+    ASSERT_EQ(documents_of(), 1);
 
     EXPECT_EQ(remove("&force=true"), 204);
     EXPECT_FALSE(user(account.id));
+    EXPECT_EQ(documents_of(), 0) << "its documents went with it";
     EXPECT_EQ(as(account, "GET", "/users/" + account.id).status, 401) << "its sessions went with it";
     EXPECT_EQ(sign_in_status("me@example.test", "my password"), 401);
 }

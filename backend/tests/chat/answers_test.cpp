@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -182,6 +183,46 @@ TEST(Answers, AutocompleteValuesComeFromTheYearsList) {
     EXPECT_FALSE(refusal(q, R"("kiel")", ctx));
     EXPECT_TRUE(refusal(q, R"("atlantis")", ctx));
     EXPECT_TRUE(refusal(q, R"("")", ctx));
+}
+
+TEST(Answers, DocumentAnswersNameUploadedDocumentsOfTheUser) {
+    auto ctx = context();
+    ctx.owns_documents = [](const std::vector<std::int64_t>& ids) {
+        return std::all_of(ids.begin(), ids.end(), [](std::int64_t id) { return id == 7 || id == 8; });
+    };
+    auto required = question(R"({"type":"document"})");
+    auto single_optional = question(R"({"type":"document","single":true,"optional":true})");
+    struct Case {
+        const Node& q;
+        const char* value;
+        std::optional<std::string> refusal;  // start of the German message; none: accepted
+    } cases[] = {
+        {required, R"({"documentIds":[7,8]})", std::nullopt},
+        {required, R"({"documentIds":[]})", "Fülle bitte"},
+        {required, R"({})", "Fülle bitte"},
+        {required, R"({"documentIds":"7"})", "Falsches Format"},
+        {required, R"({"documentIds":[7,7]})", "Falsches Format"},
+        {required, R"({"documentIds":[-7]})", "Falsches Format"},
+        {required, R"({"documentIds":[9]})", "Dieses Dokument gibt es nicht"},
+        {single_optional, R"({"documentIds":[]})", std::nullopt},
+        {single_optional, R"({"documentIds":[7,8]})", "Bitte wähle nur ein"},
+    };
+    for (const auto& c : cases) {
+        auto got = refusal(c.q, c.value, ctx);
+        if (c.refusal)
+            EXPECT_TRUE(got && got->starts_with(*c.refusal)) << c.value << ": " << got.value_or("accepted");
+        else
+            EXPECT_EQ(got, std::nullopt) << c.value;
+    }
+    EXPECT_EQ(refusal(required, R"({"documentIds":[7]})"),
+              "Dieses Dokument gibt es nicht (mehr). Bitte lade es erneut hoch.")
+        << "without a way to check, no document counts as the user's";
+
+    auto answer =
+        std::get<AcceptedAnswer>(check_answer(required, json::parse(R"({"documentIds":[8,7]})"), ctx));
+    EXPECT_EQ(json::serialize(answer.facts.at("f")), "[8,7]");
+    EXPECT_EQ(answer.content.at("type"), "gallery");
+    EXPECT_EQ(answer.text, "2 Dokumente hochgeladen");
 }
 
 TEST(Answers, GermanNumbers) {

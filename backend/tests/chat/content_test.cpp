@@ -74,7 +74,7 @@ TEST(ContentLint, FindsEachKindOfFault) {
          "without German and English"},
         {"unknown help", R"("helpId": "h")", R"("helpId": "nope")", "unknown help id"},
         {"no fact", R"("fact": "f",)", "", "sets no fact"},
-        {"document request", R"("type": "multipleChoice")", R"("type": "document")", "no answer widget"},
+        {"batch request", R"("type": "multipleChoice")", R"("type": "batch")", "no answer widget"},
         {"duplicate option", R"({"text": {"de": "A", "en": "A"}, "value": "a"})",
          R"({"text": {"de": "A", "en": "A"}, "value": "a"}, {"text": {"de": "B", "en": "B"}, "value": "a"})",
          "duplicate option"},
