@@ -6,22 +6,33 @@ import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
 import { Alert } from './sections/Alert';
 import { botLibrary } from './sections/botLibrary';
+import { ChangeProfile } from './sections/ChangeProfile';
 import { ConfirmEmail } from './sections/ConfirmEmail';
 import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
 import { deepLinkingModule } from './sections/deepLinkingModule';
+import { DeleteAccount } from './sections/DeleteAccount';
+import { DeleteAccountConfirm } from './sections/DeleteAccountConfirm';
 import { DesignSystem } from './sections/DesignSystem';
 import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
+import { Devices } from './sections/Devices';
 import { DevMenu } from './sections/DevMenu';
+import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
+import { Language } from './sections/Language';
 import { Languages } from './sections/Languages';
 import { Login } from './sections/Login';
 import { MissingConnection } from './sections/MissingConnection';
 import { NotificationCenter } from './sections/NotificationCenter';
+import { Notifications } from './sections/Notifications';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
+import { Password } from './sections/Password';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
+import { Profile } from './sections/Profile';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
+import { SetEmail } from './sections/SetEmail';
+import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebSeo } from './sections/WebSeo';
@@ -29,22 +40,33 @@ import { WebSeo } from './sections/WebSeo';
 export const sections = {
   Alert,
   botLibrary,
+  ChangeProfile,
   ConfirmEmail,
   ConfirmMail,
   date,
   deepLinkingModule,
+  DeleteAccount,
+  DeleteAccountConfirm,
   DesignSystem,
   DesktopAppUpdate,
+  Devices,
   DevMenu,
+  Email,
   Fail,
   FatalCrash,
+  Language,
   Languages,
   Login,
   MissingConnection,
   NotificationCenter,
+  Notifications,
   NotificationsRenderer,
+  Password,
   PasswordlessInfo,
+  Profile,
   requestStoreRatingModule,
+  SetEmail,
+  SetPassword,
   SplashAnimation,
   WebAutologin,
   WebSeo,
