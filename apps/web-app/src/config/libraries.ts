@@ -17,6 +17,7 @@ import {
   setApiProvider,
   setPasswordProvider,
   setPlacesProvider,
+  setSessionStorage,
   setStorage,
   setStore,
   setTrackingProvider,
@@ -65,7 +66,9 @@ export function installLibraries(): void {
   setDefaultOptions({ locale: de });
 
   const persistent = createWebStorage(() => window.localStorage);
+  const session = createWebStorage(() => window.sessionStorage);
   setStorage(persistent);
+  setSessionStorage(session);
   setStore(createAppStore());
   // The desktop build keeps the tokens in the system's credential store, never in web storage.
   setPasswordProvider(
@@ -73,7 +76,7 @@ export function installLibraries(): void {
       ? createDesktopPasswordKeeper(persistent)
       : createPasswordProvider({
           persistent,
-          session: createWebStorage(() => window.sessionStorage),
+          session,
           desktop: false,
         }),
   );
