@@ -1,0 +1,93 @@
+// The profile area: the menu and the screen of the current route side by side on a wide window; on a
+// narrow one the menu is a page of its own ("/profil") and each screen leads back to it.
+import { useEffect, type ComponentType } from 'react';
+import { useTranslation } from '@quorvanta/util';
+import { refetchUser } from '@quorvanta/feature/profile';
+import { useBreakpoint, useRouter } from '@quorvanta/web-hooks';
+import { useAuthenticatedRequired } from '../accessRules';
+import { DeleteAccountSettings } from './DeleteAccountSettings';
+import { DeleteAccountStart } from './DeleteAccountStart';
+import { DeviceSettings } from './DeviceSettings';
+import { EmailSettings } from './EmailSettings';
+import { LanguageSettings } from './LanguageSettings';
+import { NameSettings } from './NameSettings';
+import { NotificationSettings } from './NotificationSettings';
+import { ProfileScreen } from './parts';
+import { PasswordSettings } from './PasswordSettings';
+import { ProfileMenu } from './ProfileMenu';
+import { SetEmailStart } from './SetEmailStart';
+import { SetPasswordStart } from './SetPasswordStart';
+import '../profile.css';
+
+function PinCode() {
+  return <ProfileScreen title={useTranslation().Profile.pinCodeHeadline()}>{null}</ProfileScreen>;
+}
+
+export const PROFILE_SCREENS: Record<string, ComponentType> = {
+  '/profil/name': NameSettings,
+  '/profil/email': EmailSettings,
+  '/profil/email-setzen': SetEmailStart,
+  '/profil/passwort': PasswordSettings,
+  '/profil/passwort-setzen': SetPasswordStart,
+  '/profil/geraete': DeviceSettings,
+  '/profil/benachrichtungen': NotificationSettings,
+  '/profil/sprache': LanguageSettings,
+  '/profil/account-loeschen': DeleteAccountSettings,
+  '/profil/account-loeschen-erfolgreich': DeleteAccountStart,
+  '/profil/pincode': PinCode,
+};
+
+export function ProfileArea() {
+  const allowed = useAuthenticatedRequired();
+  const t = useTranslation().Profile;
+  const router = useRouter();
+  const wide = useBreakpoint('desktop');
+  const onMenu = router.pathname === '/profil';
+  const Screen = PROFILE_SCREENS[router.pathname];
+
+  useEffect(() => {
+    if (allowed) void refetchUser().catch(() => undefined);
+  }, [allowed]);
+  useEffect(() => {
+    if (wide && onMenu) router.replace('/profil/name');
+  }, [wide, onMenu, router]);
+
+  if (!allowed) return null;
+  return (
+    <main className="qv-profile">
+      <header className="qv-profile__header">
+        <a
+          href="/"
+          className="qv-profile__home"
+          onClick={(event) => {
+            event.preventDefault();
+            router.push('/');
+          }}
+        >
+          ← {t.home()}
+        </a>
+        <h1>{t.profileSettingsTitle()}</h1>
+      </header>
+      <div className="qv-profile__layout">
+        {wide || onMenu ? <ProfileMenu /> : null}
+        {Screen ? (
+          <div className="qv-profile__content">
+            {wide ? null : (
+              <a
+                href="/profil"
+                className="qv-profile__back"
+                onClick={(event) => {
+                  event.preventDefault();
+                  router.push('/profil');
+                }}
+              >
+                ← {t.backToMenu()}
+              </a>
+            )}
+            <Screen key={router.pathname} />
+          </div>
+        ) : null}
+      </div>
+    </main>
+  );
+}
