@@ -42,10 +42,13 @@ export function DeviceSettings() {
   const t = useTranslation().Devices;
   const devices = useDevices();
   const [ownId, setOwnId] = useState<string>();
-  const [loadFailed, setLoadFailed] = useState(false);
+  // A session without a device record lists none, so an empty list does not mean "still loading".
+  const [loading, setLoading] = useState<'running' | 'done' | 'failed'>('running');
   useEffect(() => {
     void deviceReady().then((device) => setOwnId(device.id));
-    fetchDevices().catch(() => setLoadFailed(true));
+    fetchDevices()
+      .then(() => setLoading('done'))
+      .catch(() => setLoading('failed'));
   }, []);
 
   function confirmSignOut(device: DeviceEntry) {
@@ -66,10 +69,9 @@ export function DeviceSettings() {
   const others = devices.filter((device) => device.id !== ownId);
   return (
     <ProfileScreen title={t.headline()}>
-      {loadFailed ? <InfoBox variant="danger">{t.loadFailed()}</InfoBox> : null}
-      {devices.length === 0 && !loadFailed ? (
-        <Spinner />
-      ) : (
+      {loading === 'running' ? <Spinner /> : null}
+      {loading === 'failed' ? <InfoBox variant="danger">{t.loadFailed()}</InfoBox> : null}
+      {loading === 'done' ? (
         <>
           <h3>{t.currentDevice()}</h3>
           <ul className="qv-device-list">
@@ -86,7 +88,7 @@ export function DeviceSettings() {
             <p>{t.noOtherDevices()}</p>
           )}
         </>
-      )}
+      ) : null}
     </ProfileScreen>
   );
 }
