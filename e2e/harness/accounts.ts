@@ -74,10 +74,7 @@ function sql(statement: string): string {
 
 const quoted = (text: string) => `'${text.replaceAll("'", "''")}'`;
 
-/**
- * Every mail-sending route is limited per recipient and per client, and all tests come from one
- * address: a test that mails a lot starts with the counters forgotten.
- */
+/** Forgets every throttle counter (see setup.ts). */
 export function forgetThrottling(): void {
   sql('DELETE FROM throttle;');
 }

@@ -1,11 +1,10 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { useBrowser } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { storeSession } from '../harness/session';
 import {
   accountRow,
-  forgetThrottling,
   mailedLinkPath,
   passwordSignInStatus,
   refreshStatus,
@@ -39,8 +38,6 @@ async function signedOut(page: Page) {
   await page.waitForURL((url) => url.pathname === '/willkommen');
   expect(await page.evaluate(() => window.localStorage.getItem('userId'))).toBeNull();
 }
-
-beforeEach(() => forgetThrottling());
 
 describe('profile menu', () => {
   const { newPage } = useBrowser();
