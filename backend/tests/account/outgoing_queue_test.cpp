@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +144,40 @@ TEST_P(OutgoingQueue, WakingTheThreadSendsAtOnce) {
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(out->sent().size(), 1u);
 }
+
+class QueuedDelivery : public AccountTest {
+protected:
+    std::int64_t attempts() {
+        return db().read([](store::Transaction& tx) {
+            auto rows = tx.query("SELECT attempts FROM outgoing_messages");
+            return rows.empty() ? std::int64_t{-1} : rows[0].integer(0);
+        });
+    }
+};
+
+TEST_P(QueuedDelivery, AMailTheOutboxRefusesIsKeptAndDeliveredByALaterAttempt) {
+    make_account("code@example.test", "");
+    // A file where the outbox folder should be: every delivery fails until it is gone.
+    std::filesystem::remove_all(outbox_dir_);
+    std::ofstream(outbox_dir_) << "not a folder";
+
+    EXPECT_EQ(call("POST", "/login", R"({"email":"code@example.test"})").status, 200)
+        << "the request does not wait for the delivery";
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (attempts() < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(attempts(), 1) << "the failed mail stays queued";
+
+    std::filesystem::remove(outbox_dir_);
+    db().write([](store::Transaction& tx) { tx.exec("UPDATE outgoing_messages SET due_ms = 0"); });
+    deadline = std::chrono::steady_clock::now() + 5s;
+    while (attempts() != -1 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(attempts(), -1) << "the sender looks again by itself";
+    EXPECT_NE(outbox_.last_mail_to("code@example.test").body.find("/login/confirm/"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueuedDelivery,
+                         ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
+                         engine_param_name);
 
 INSTANTIATE_TEST_SUITE_P(Engines, OutgoingQueue,
                          ::testing::Values(store::Engine::sqlite, store::Engine::postgresql),
