@@ -52,7 +52,7 @@ CREATE TABLE account_holds (
 );
 )",
              ""},
-            {"account", 2, std::string(outbox::queue_table_sql), ""}};
+            outbox::queue_migration()};
 }
 
 }  // namespace

@@ -42,6 +42,23 @@ struct Queued {
 
 }  // namespace
 
+store::Migration queue_migration() {
+    return {"outbox", 1, R"(
+CREATE TABLE outgoing_messages (
+    id TEXT PRIMARY KEY,
+    kind TEXT NOT NULL,
+    recipient TEXT NOT NULL,
+    subject TEXT NOT NULL,
+    body TEXT NOT NULL,
+    attempts INTEGER NOT NULL,
+    due_ms BIGINT NOT NULL,
+    created_ms BIGINT NOT NULL
+);
+CREATE INDEX outgoing_messages_due ON outgoing_messages (due_ms);
+)",
+            ""};
+}
+
 Queue::Queue(store::Database& db, std::shared_ptr<Outbox> outbox, QueueOptions options)
     : db_(db), outbox_(std::move(outbox)), options_(options), thread_([this] { run(); }) {}
 

@@ -7,8 +7,8 @@
 //   auto mail = db.write([&](store::Transaction& tx) { ...; queue.add(tx, mail); });
 //   queue.wake();  // after the commit: send now instead of at the next poll
 //
-// Rows live in the table of `queue_table_sql` (the owning module adds it as a migration). Several
-// processes may share the table: each message is claimed by one of them before it is sent.
+// Rows live in the table of `queue_migration()`. Several processes may share the table: each message
+// is claimed by one of them before it is sent.
 #pragma once
 
 #include <chrono>
@@ -21,22 +21,12 @@
 
 #include "outbox/outbox.hpp"
 #include "store/database.hpp"
+#include "store/migrations.hpp"
 
 namespace qv::outbox {
 
-inline constexpr std::string_view queue_table_sql = R"(
-CREATE TABLE outgoing_messages (
-    id TEXT PRIMARY KEY,
-    kind TEXT NOT NULL,
-    recipient TEXT NOT NULL,
-    subject TEXT NOT NULL,
-    body TEXT NOT NULL,
-    attempts INTEGER NOT NULL,
-    due_ms BIGINT NOT NULL,
-    created_ms BIGINT NOT NULL
-);
-CREATE INDEX outgoing_messages_due ON outgoing_messages (due_ms);
-)";
+// The queue's table. Every module that queues messages lists it among its migrations.
+store::Migration queue_migration();
 
 struct QueueOptions {
     // Pause after the first failed delivery; it doubles with each further failure, up to `max_retry_delay`.

@@ -44,7 +44,7 @@ private:
 class OutgoingQueue : public ::testing::TestWithParam<store::Engine> {
 protected:
     OutgoingQueue() : db_(store::open_database(fresh_database_url(GetParam()))) {
-        store::apply_migrations(*db_, {{"outbox", 1, std::string(outbox::queue_table_sql), ""}});
+        store::apply_migrations(*db_, {outbox::queue_migration()});
     }
 
     // The thread only runs when woken, so the test decides when messages go out.
