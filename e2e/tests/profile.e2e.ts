@@ -63,6 +63,9 @@ describe('profile menu', () => {
     expect(await menu.getByRole('link', { name: pwLabel }).getAttribute('href')).toBe(pw);
     expect(await menu.getByRole('link', { name: 'Account löschen' }).getAttribute('href')).toBe(deletion);
     await menu.getByText('Version 3.2.2').waitFor();
+    // The screen of the other kind, opened directly (a deep link does that), gives way to the fitting one.
+    await page.goto('/profil/email');
+    await page.waitForURL((url) => url.pathname === email);
   });
 
   it('is a page of its own on a narrow window, and each screen leads back to it', async () => {

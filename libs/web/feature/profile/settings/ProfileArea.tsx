@@ -2,7 +2,7 @@
 // narrow one the menu is a page of its own ("/profil") and each screen leads back to it.
 import { useEffect, type ComponentType } from 'react';
 import { useTranslation } from '@quorvanta/util';
-import { refetchUser } from '@quorvanta/feature/profile';
+import { refetchUser, useUser } from '@quorvanta/feature/profile';
 import { useBreakpoint, useRouter } from '@quorvanta/web-hooks';
 import { useAuthenticatedRequired } from '../accessRules';
 import { DeleteAccountSettings } from './DeleteAccountSettings';
@@ -14,7 +14,7 @@ import { NameSettings } from './NameSettings';
 import { NotificationSettings } from './NotificationSettings';
 import { ProfileScreen } from './parts';
 import { PasswordSettings } from './PasswordSettings';
-import { ProfileMenu } from './ProfileMenu';
+import { ProfileMenu, routeForAccount } from './ProfileMenu';
 import { SetEmailStart } from './SetEmailStart';
 import { SetPasswordStart } from './SetPasswordStart';
 import '../profile.css';
@@ -41,16 +41,20 @@ export function ProfileArea() {
   const allowed = useAuthenticatedRequired();
   const t = useTranslation().Profile;
   const router = useRouter();
+  const user = useUser();
   const wide = useBreakpoint('desktop');
-  const onMenu = router.pathname === '/profil';
-  const Screen = PROFILE_SCREENS[router.pathname];
+  const route = router.pattern ?? router.pathname;
+  const onMenu = route === '/profil';
+  const fitting = routeForAccount(route, user);
+  const Screen = PROFILE_SCREENS[route];
 
   useEffect(() => {
     if (allowed) void refetchUser().catch(() => undefined);
   }, [allowed]);
   useEffect(() => {
     if (wide && onMenu) router.replace('/profil/name');
-  }, [wide, onMenu, router]);
+    else if (allowed && fitting !== route) router.replace(fitting);
+  }, [wide, onMenu, allowed, fitting, route, router]);
 
   if (!allowed) return null;
   return (
@@ -84,7 +88,7 @@ export function ProfileArea() {
                 ← {t.backToMenu()}
               </a>
             )}
-            <Screen key={router.pathname} />
+            <Screen key={route} />
           </div>
         ) : null}
       </div>

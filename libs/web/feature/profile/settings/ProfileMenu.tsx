@@ -3,6 +3,7 @@
 import type { MouseEvent } from 'react';
 import { useTranslation } from '@quorvanta/util';
 import { useUser } from '@quorvanta/feature/profile';
+import type { User } from '@quorvanta/api';
 import { useDebug } from '@quorvanta/feature/ui';
 import { buildVersion } from '@quorvanta/web-util/desktop/buildTarget';
 import { useRouter } from '@quorvanta/web-hooks';
@@ -18,22 +19,32 @@ export interface MenuSection {
   entries: MenuEntry[];
 }
 
+/**
+ * The screen of `route` that fits the account: an account without password (and already confirmed)
+ * changes its address and is deleted through mailed links.
+ */
+export function routeForAccount(route: string, { passwordSet, state }: Pick<User, 'passwordSet' | 'state'>): string {
+  if (passwordSet || state === 'pending') return route;
+  if (route === '/profil/email') return '/profil/email-setzen';
+  if (route === '/profil/account-loeschen') return '/profil/account-loeschen-erfolgreich';
+  return route;
+}
+
 export function useMenuSections(): MenuSection[] {
   const t = useTranslation().Profile;
-  const { passwordSet, state } = useUser();
-  const confirmedByPassword = passwordSet || state === 'pending';
+  const user = useUser();
   return [
     {
       title: t.profileSection(),
       entries: [
         { label: t.name(), route: '/profil/name' },
-        { label: t.email(), route: confirmedByPassword ? '/profil/email' : '/profil/email-setzen' },
+        { label: t.email(), route: routeForAccount('/profil/email', user) },
       ],
     },
     {
       title: t.securitySection(),
       entries: [
-        passwordSet
+        user.passwordSet
           ? { label: t.passwordChange(), route: '/profil/passwort' }
           : { label: t.passwordSet(), route: '/profil/passwort-setzen' },
         { label: t.devices(), route: '/profil/geraete' },
@@ -44,10 +55,7 @@ export function useMenuSections(): MenuSection[] {
       entries: [
         { label: t.notifications(), route: '/profil/benachrichtungen' },
         { label: t.language(), route: '/profil/sprache' },
-        {
-          label: t.deleteAccount(),
-          route: confirmedByPassword ? '/profil/account-loeschen' : '/profil/account-loeschen-erfolgreich',
-        },
+        { label: t.deleteAccount(), route: routeForAccount('/profil/account-loeschen', user) },
       ],
     },
   ];
@@ -74,7 +82,7 @@ export function ProfileMenu() {
                 <a
                   href={entry.route}
                   className="qv-profile-menu__entry"
-                  aria-current={router.pathname === entry.route ? 'page' : undefined}
+                  aria-current={router.pattern === entry.route ? 'page' : undefined}
                   onClick={open(entry.route)}
                 >
                   {entry.label}
