@@ -94,11 +94,13 @@ boost::json::object json_body_or_empty(const http::Request& req) {
 
 Module account_module() {
     return {"account", migrations(), [](http::Router& router, ServiceContext& service) {
+                // The configuration file first: a bad one stops the start before the sender thread runs.
+                auto client_config = load_client_config(service.config.client_config_path);
                 std::shared_ptr<outbox::Outbox> out = outbox::make_outbox(service.config);
-                auto ctx = std::make_shared<AccountContext>(
-                    AccountContext{service, out, std::make_unique<outbox::Queue>(service.db, out),
-                                   auth::Throttle(service.config.throttle_base_delay),
-                                   load_client_config(service.config.client_config_path)});
+                auto outgoing = std::make_unique<outbox::Queue>(service.db, out);
+                auto ctx = std::make_shared<AccountContext>(AccountContext{
+                    service, std::move(out), std::move(outgoing),
+                    auth::Throttle(service.config.throttle_base_delay), std::move(client_config)});
                 add_sign_in_routes(router, ctx);
                 add_profile_routes(router, ctx);
                 add_email_routes(router, ctx);
