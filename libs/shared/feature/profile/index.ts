@@ -12,7 +12,6 @@ export * from './state/userState';
 export * from './main/errors';
 export { authenticationMiddleware, errorScreenMiddleware } from './main/middlewares';
 export { isAuthorisationError } from './main/actions';
-export { refusal } from './main/accountActions';
 export type { ProfileRoot, ProfileAsyncAction } from './main/profileRoot';
 
 const actions = { ...sessionActions, ...accountActions };

@@ -21,7 +21,7 @@ import { getUser } from './selectors';
  * The refusal as a text to show: the entry of `byCode` for its status, the shared texts for a missing
  * connection and for too many requests, the back end's own message for bad input, else `fallback`.
  */
-export function refusal(error: unknown, byCode: Record<number, string>, fallback: string): ServerValidationError {
+function refusal(error: unknown, byCode: Record<number, string>, fallback: string): ServerValidationError {
   const code = errorCode(error);
   const t = getTranslation().Profile;
   const shared: Record<number, string> = { 408: t.connectionError(), 429: t.tooManyAttempts() };

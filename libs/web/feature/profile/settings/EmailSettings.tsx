@@ -17,7 +17,7 @@ import { ErrorBox, ProfileScreen } from './parts';
 import { useAccountAction } from './useAccountAction';
 
 /** The toast follows the form's own success message by a moment. */
-export const EMAIL_TOAST_DELAY_MS = 200;
+const EMAIL_TOAST_DELAY_MS = 200;
 
 const emailRequest = getRequestForType('email');
 const passwordRequest = getRequestForType('password');

@@ -23,7 +23,7 @@ function PinCode() {
   return <ProfileScreen title={useTranslation().Profile.pinCodeHeadline()}>{null}</ProfileScreen>;
 }
 
-export const PROFILE_SCREENS: Record<string, ComponentType> = {
+const PROFILE_SCREENS: Record<string, ComponentType> = {
   '/profil/name': NameSettings,
   '/profil/email': EmailSettings,
   '/profil/email-setzen': SetEmailStart,

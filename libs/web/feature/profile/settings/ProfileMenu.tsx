@@ -9,12 +9,12 @@ import { buildVersion } from '@quorvanta/web-util/desktop/buildTarget';
 import { useRouter } from '@quorvanta/web-hooks';
 import { SignOutButton } from '../SignOutButton';
 
-export interface MenuEntry {
+interface MenuEntry {
   label: string;
   route: string;
 }
 
-export interface MenuSection {
+interface MenuSection {
   title: string;
   entries: MenuEntry[];
 }
@@ -30,7 +30,7 @@ export function routeForAccount(route: string, { passwordSet, state }: Pick<User
   return route;
 }
 
-export function useMenuSections(): MenuSection[] {
+function useMenuSections(): MenuSection[] {
   const t = useTranslation().Profile;
   const user = useUser();
   return [
