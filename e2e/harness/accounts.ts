@@ -4,7 +4,9 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { inject } from 'vitest';
 import { OAUTH_CLIENT_ID } from '@quorvanta/feature/ui';
-import { readCode } from '@quorvanta/api/testing/realBackEnd';
+import { readCode, readLink } from '@quorvanta/api/testing/realBackEnd';
+import { randomUUID } from 'node:crypto';
+import { createAnonymousSession, type StoredSession } from './session';
 
 const AUTH_METHOD = '20231016';
 const clientBasic = `Basic ${Buffer.from(`${OAUTH_CLIENT_ID}:`).toString('base64')}`;
@@ -64,4 +66,128 @@ export async function requestSignInCode(email: string): Promise<void> {
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ email, forcePasswordless: true }),
   });
+}
+
+function sql(statement: string): string {
+  return execFileSync('sqlite3', [path.join(inject('backendDir'), 'db.sqlite'), statement], { encoding: 'utf8' });
+}
+
+const quoted = (text: string) => `'${text.replaceAll("'", "''")}'`;
+
+/** Forgets every throttle counter (see setup.ts). */
+export function forgetThrottling(): void {
+  sql('DELETE FROM throttle;');
+}
+
+export interface TestAccount {
+  id: string;
+  email: string;
+  /** Empty for a code-only account. */
+  password: string;
+  session: StoredSession;
+}
+
+/**
+ * A registered account of its own (code-only without `password`): an anonymous one made by the back
+ * end, given an address in the database, and a first password set through the mailed link.
+ */
+export async function registeredAccount(
+  options: { password?: string; state?: 'active' | 'pending'; language?: 'de' | 'en' } = {},
+): Promise<TestAccount> {
+  const session = await createAnonymousSession();
+  const email = `e2e-${randomUUID().slice(0, 8)}@quorvanta.test`;
+  sql(
+    `UPDATE users SET email = ${quoted(email)}, state = ${quoted(options.state ?? 'active')}, ` +
+      `language = ${quoted(options.language ?? 'de')} WHERE id = ${quoted(session.userId)};`,
+  );
+  const password = options.password ?? '';
+  if (password) {
+    const sent = Date.now();
+    await call(`password/forgot?${new URLSearchParams({ passwordless: 'true', deeplink: 'true', email })}`, {
+      method: 'GET',
+    });
+    const code = await mailedCode(email, sent);
+    await call(`password/reset?auth_method=${AUTH_METHOD}`, {
+      method: 'PUT',
+      headers: { Authorization: `Basic ${Buffer.from(`${code}:${password}`).toString('base64')}` },
+    });
+  }
+  return { id: session.userId, email, password, session };
+}
+
+/** A password sign-in from another device; answers its refresh token. */
+export async function signInElsewhere(account: TestAccount, device: { id: string; name: string; type: string }) {
+  const response = await call('token', {
+    method: 'POST',
+    headers: {
+      Authorization: clientBasic,
+      'Content-Type': 'application/x-www-form-urlencoded',
+      'X-Auth-Method': AUTH_METHOD,
+    },
+    body: new URLSearchParams({
+      grant_type: 'password',
+      password: account.password,
+      scope: 'offline owner',
+      username: account.email,
+      device: JSON.stringify(device),
+    }).toString(),
+  });
+  return ((await response.json()) as { refresh_token: string }).refresh_token;
+}
+
+/** The status of a token refresh with `refreshToken`. */
+export async function refreshStatus(refreshToken: string): Promise<number> {
+  const response = await fetch(`${inject('apiUrl')}/token`, {
+    method: 'POST',
+    headers: { Authorization: clientBasic, 'Content-Type': 'application/x-www-form-urlencoded' },
+    body: new URLSearchParams({ grant_type: 'refresh_token', refresh_token: refreshToken }).toString(),
+  });
+  return response.status;
+}
+
+/** The status of a password sign-in (200 when it works). */
+export async function passwordSignInStatus(email: string, password: string): Promise<number> {
+  const response = await fetch(`${inject('apiUrl')}/token`, {
+    method: 'POST',
+    headers: {
+      Authorization: clientBasic,
+      'Content-Type': 'application/x-www-form-urlencoded',
+      'X-Auth-Method': AUTH_METHOD,
+    },
+    body: new URLSearchParams({ grant_type: 'password', password, scope: 'offline owner', username: email }).toString(),
+  });
+  return response.status;
+}
+
+export interface AccountRow {
+  email: string;
+  state: string;
+  hasPassword: boolean;
+  language: string;
+  newsEmails: boolean;
+  tipsEmails: boolean;
+}
+
+/** The account's row as the database holds it (undefined once the account is gone). */
+export function accountRow(id: string): AccountRow | undefined {
+  const line = sql(
+    "SELECT email, state, password_hash <> '', language, news_email_notifications, tips_email_notifications " +
+      `FROM users WHERE id = ${quoted(id)};`,
+  ).trim();
+  if (!line) return undefined;
+  const [email, state, hasPassword, language, news, tips] = line.split('|');
+  return {
+    email,
+    state,
+    hasPassword: hasPassword === '1',
+    language,
+    newsEmails: news === '1',
+    tipsEmails: tips === '1',
+  };
+}
+
+/** The link of the newest mail to `to` sent at or after `after`, as a path of the web application. */
+export async function mailedLinkPath(to: string, after: number, pathPrefix: string): Promise<string> {
+  const link = await readLink(path.join(inject('backendDir'), 'outbox'), to, after, pathPrefix);
+  return `${link.pathname}${link.search}`;
 }

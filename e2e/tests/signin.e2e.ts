@@ -145,6 +145,7 @@ describe('sign-in', () => {
     await signInWithPassword(page);
     await signedInAtHome(page);
     await page.getByRole('button', { name: 'Abmelden' }).click();
+    await page.getByRole('button', { name: 'Ja, abmelden' }).click();
     await page.waitForURL((url) => url.pathname === '/willkommen');
     await page.getByRole('button', { name: 'Ich bin neu hier 👋' }).waitFor();
     expect(await stored(page, 'userId')).toBeNull();

@@ -19,6 +19,22 @@ export const PAGE_TITLES: Readonly<Record<RoutePattern, SeoTitle>> = {
   '/login/confirm/[lang]': 'login',
   '/account/confirm': 'confirmation',
   '/email/confirm/[lang]': 'confirmation',
+  '/profil': 'profile',
+  '/profil/name': 'profile',
+  '/profil/email': 'profile',
+  '/profil/email-setzen': 'profile',
+  '/profil/passwort': 'profile',
+  '/profil/passwort-setzen': 'profile',
+  '/profil/geraete': 'profile',
+  '/profil/benachrichtungen': 'profile',
+  '/profil/sprache': 'profile',
+  '/profil/account-loeschen': 'profile',
+  '/profil/account-loeschen-erfolgreich': 'profile',
+  '/profil/pincode': 'profile',
+  '/password/confirm/[lang]': 'confirmation',
+  '/password/delete/confirm/[lang]': 'confirmation',
+  '/email/change/confirm/[lang]': 'confirmation',
+  '/account/delete/confirm/[lang]': 'confirmation',
 };
 
 // The brand mark on the brand colour; the same in both colour modes, so it reads on light and dark tabs.

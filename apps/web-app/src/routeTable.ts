@@ -14,6 +14,22 @@ export const ROUTE_PATTERNS = [
   '/login/confirm/[lang]',
   '/account/confirm',
   '/email/confirm/[lang]',
+  '/profil',
+  '/profil/name',
+  '/profil/email',
+  '/profil/email-setzen',
+  '/profil/passwort',
+  '/profil/passwort-setzen',
+  '/profil/geraete',
+  '/profil/benachrichtungen',
+  '/profil/sprache',
+  '/profil/account-loeschen',
+  '/profil/account-loeschen-erfolgreich',
+  '/profil/pincode',
+  '/password/confirm/[lang]',
+  '/password/delete/confirm/[lang]',
+  '/email/change/confirm/[lang]',
+  '/account/delete/confirm/[lang]',
 ] as const;
 
 export type RoutePattern = (typeof ROUTE_PATTERNS)[number];

@@ -65,16 +65,17 @@ Response delete_pending_account(Request& req, AccountContext& ctx) {
 
 // DELETE users/{uid}/passwordless: mails the link that confirms the deletion.
 Response request_account_deletion(Request& req, AccountContext& ctx) {
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.email.empty())
             throw http::conflict(
                 req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+        ctx.throttle_mail(tx, req, user.email);
         auth::withdraw_codes(tx, delete_account_purpose, user.id);
         auto code = auth::issue_link_code(tx, delete_account_purpose, user.id, link_code_ttl);
-        return account_mail(ctx.service.config, AccountMail::delete_account, user, user.email, code);
+        ctx.queue(tx, account_mail(ctx.service.config, AccountMail::delete_account, user, user.email, code));
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 

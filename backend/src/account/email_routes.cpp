@@ -35,42 +35,45 @@ std::string new_email_param(const Request& req) {
     return checked_email(req, *value);
 }
 
-// Records `address` as the user's next address and returns the mail with its confirmation link.
+// Records `address` as the user's next address and queues the mail with its confirmation link.
 // Earlier links of the user stop working, so only the latest address can be confirmed.
-outbox::Mail start_confirmation(store::Transaction& tx, const AccountContext& ctx, const auth::User& user,
-                                const std::string& address) {
+void start_confirmation(store::Transaction& tx, const AccountContext& ctx, const auth::User& user,
+                        const std::string& address) {
     tx.exec("UPDATE users SET new_email = ?, changed_ms = ? WHERE id = ?",
             {address, auth::now_ms(), user.id});
     auth::withdraw_codes(tx, confirm_email_purpose, user.id);
     auto code = auth::issue_link_code(tx, confirm_email_purpose, user.id, confirm_email_ttl, address);
-    return account_mail(ctx.service.config, AccountMail::confirm_email, user, address, code);
+    ctx.queue(tx, account_mail(ctx.service.config, AccountMail::confirm_email, user, address, code));
 }
 
 // PATCH users/{uid}/email, checked by password.
 Response update_email(Request& req, AccountContext& ctx) {
     const auto address = new_email_param(req);
     const auto checked = password_checked_user(req, ctx);
-    auto [mail, user] = ctx.service.db.write([&](store::Transaction& tx) {
+    auto user = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, checked.id);
         if (address == user.email)
             throw http::bad_request(
                 req.text("Das ist bereits deine E-Mail-Adresse.", "This is already your e-mail address."));
+        // Before the check, so nobody can try out many addresses to learn which have an account.
+        ctx.throttle_mail(tx, req, address);
         check_address_free(tx, req, address, user.id);
-        auto mail = start_confirmation(tx, ctx, user, address);
-        return std::make_pair(std::move(mail), ctx.load_user(tx, req, user.id));
+        start_confirmation(tx, ctx, user, address);
+        return ctx.load_user(tx, req, user.id);
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::json(boost::json::object{{"user", auth::user_json(user)}});
 }
 
 // PATCH users/{uid}/email/pending: a new account not yet confirmed replaces its address outright.
 Response update_pending_email(Request& req, AccountContext& ctx) {
     const auto address = new_email_param(req);
-    auto [mail, user] = ctx.service.db.write([&](store::Transaction& tx) {
+    auto user = ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.state != "pending")
             throw http::conflict(
                 req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
+        ctx.throttle_mail(tx, req, address);
         check_address_free(tx, req, address, user.id);
         try {
             tx.exec("UPDATE users SET email = ?, new_email = NULL, changed_ms = ? WHERE id = ?",
@@ -81,25 +84,26 @@ Response update_pending_email(Request& req, AccountContext& ctx) {
         user.email = address;
         auth::withdraw_codes(tx, confirm_email_purpose, user.id);
         auto code = auth::issue_link_code(tx, confirm_email_purpose, user.id, confirm_email_ttl, address);
-        auto mail = account_mail(ctx.service.config, AccountMail::activation, user, address, code);
-        return std::make_pair(std::move(mail), ctx.load_user(tx, req, user.id));
+        ctx.queue(tx, account_mail(ctx.service.config, AccountMail::activation, user, address, code));
+        return ctx.load_user(tx, req, user.id);
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::json(boost::json::object{{"user", auth::user_json(user)}});
 }
 
 // PATCH users/{uid}/passwordless/email: a code-only account first proves its current address.
 Response request_email_change(Request& req, AccountContext& ctx) {
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.email.empty())
             throw http::conflict(
                 req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+        ctx.throttle_mail(tx, req, user.email);
         auth::withdraw_codes(tx, change_email_purpose, user.id);
         auto code = auth::issue_link_code(tx, change_email_purpose, user.id, link_code_ttl);
-        return account_mail(ctx.service.config, AccountMail::change_email, user, user.email, code);
+        ctx.queue(tx, account_mail(ctx.service.config, AccountMail::change_email, user, user.email, code));
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 
@@ -107,7 +111,7 @@ Response request_email_change(Request& req, AccountContext& ctx) {
 Response choose_new_email(Request& req, AccountContext& ctx) {
     auto body = http::json_object_body(req);
     const auto address = checked_email(req, http::required_string(req, body, "newEmail"));
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         // A failure below rolls the transaction back, so the code stays usable for a corrected address.
         auto check = auth::consume_link_code(tx, change_email_purpose, req.param("code"));
         if (check.status != auth::CodeCheck::valid) reject_code(req, check);
@@ -115,10 +119,12 @@ Response choose_new_email(Request& req, AccountContext& ctx) {
         if (address == user.email)
             throw http::bad_request(
                 req.text("Das ist bereits deine E-Mail-Adresse.", "This is already your e-mail address."));
+        // Before the check, so nobody can try out many addresses to learn which have an account.
+        ctx.throttle_mail(tx, req, address);
         check_address_free(tx, req, address, user.id);
-        return start_confirmation(tx, ctx, user, address);
+        start_confirmation(tx, ctx, user, address);
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 

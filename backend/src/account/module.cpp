@@ -51,7 +51,8 @@ CREATE TABLE account_holds (
     PRIMARY KEY (user_id, kind, reference)
 );
 )",
-             ""}};
+             ""},
+            outbox::queue_migration()};
 }
 
 }  // namespace
@@ -63,31 +64,9 @@ auth::User AccountContext::load_user(store::Transaction& tx, const http::Request
     return *user;
 }
 
-void AccountContext::throttle_open_mail(store::Transaction& tx, const http::Request& req,
-                                        std::string_view recipient) const {
+void AccountContext::throttle_mail(store::Transaction& tx, const http::Request& req,
+                                   std::string_view recipient) const {
     throttle.begin_attempt(tx, req, {auth::account_key("mail", recipient), auth::address_key("mail", req)});
-}
-
-void AccountContext::deliver(const http::Request& req, const outbox::Mail& mail) const {
-    try {
-        outbox->send(mail);
-    } catch (const outbox::DeliveryError& e) {
-        spdlog::error("{} mail not delivered: {}", req.request_id, e.what());
-        throw http::service_unavailable(
-            req.text("Die E-Mail konnte nicht versendet werden. Bitte versuche es später erneut.",
-                     "The e-mail could not be sent. Please try again later."));
-    }
-}
-
-void AccountContext::deliver(const http::Request& req, const outbox::Sms& sms) const {
-    try {
-        outbox->send(sms);
-    } catch (const outbox::DeliveryError& e) {
-        spdlog::error("{} SMS not delivered: {}", req.request_id, e.what());
-        throw http::service_unavailable(
-            req.text("Die SMS konnte nicht versendet werden. Bitte versuche es später erneut.",
-                     "The SMS could not be sent. Please try again later."));
-    }
 }
 
 void AccountContext::deliver(const http::Request& req, const outbox::Push& push) const {
@@ -115,10 +94,13 @@ boost::json::object json_body_or_empty(const http::Request& req) {
 
 Module account_module() {
     return {"account", migrations(), [](http::Router& router, ServiceContext& service) {
-                auto ctx = std::make_shared<AccountContext>(
-                    AccountContext{service, outbox::make_outbox(service.config),
-                                   auth::Throttle(service.config.throttle_base_delay),
-                                   load_client_config(service.config.client_config_path)});
+                // The configuration file first: a bad one stops the start before the sender thread runs.
+                auto client_config = load_client_config(service.config.client_config_path);
+                std::shared_ptr<outbox::Outbox> out = outbox::make_outbox(service.config);
+                auto outgoing = std::make_unique<outbox::Queue>(service.db, out);
+                auto ctx = std::make_shared<AccountContext>(AccountContext{
+                    service, std::move(out), std::move(outgoing),
+                    auth::Throttle(service.config.throttle_base_delay), std::move(client_config)});
                 add_sign_in_routes(router, ctx);
                 add_profile_routes(router, ctx);
                 add_email_routes(router, ctx);

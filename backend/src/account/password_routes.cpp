@@ -25,17 +25,17 @@ Response forgot_password(Request& req, AccountContext& ctx) {
             req.text("Der Parameter \"email\" fehlt.", "The parameter \"email\" is missing."));
     const auto address = checked_email(req, *email);
     const bool first_password = http::query_bool(req, "passwordless").value_or(false);
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) -> std::optional<outbox::Mail> {
-        ctx.throttle_open_mail(tx, req, address);
+    ctx.service.db.write([&](store::Transaction& tx) {
+        ctx.throttle_mail(tx, req, address);
         auto user = auth::find_user_by_email(tx, address);
-        if (!user) return std::nullopt;
+        if (!user) return;
         auth::withdraw_codes(tx, password_purpose, user->id);
         auto code = auth::issue_link_code(tx, password_purpose, user->id, link_code_ttl);
-        return account_mail(ctx.service.config,
-                            first_password ? AccountMail::set_password : AccountMail::reset_password, *user,
-                            user->email, code);
+        ctx.queue(tx, account_mail(ctx.service.config,
+                                   first_password ? AccountMail::set_password : AccountMail::reset_password,
+                                   *user, user->email, code));
     });
-    if (mail) ctx.deliver(req, *mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 
@@ -77,7 +77,7 @@ Response update_password(Request& req, AccountContext& ctx) {
 
 // DELETE users/{uid}/password: mails the link that switches the account to code-only sign-in.
 Response request_password_deletion(Request& req, AccountContext& ctx) {
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.password_hash.empty())
             throw http::conflict(
@@ -85,11 +85,12 @@ Response request_password_deletion(Request& req, AccountContext& ctx) {
         if (user.email.empty())
             throw http::conflict(
                 req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
+        ctx.throttle_mail(tx, req, user.email);
         auth::withdraw_codes(tx, delete_password_purpose, user.id);
         auto code = auth::issue_link_code(tx, delete_password_purpose, user.id, link_code_ttl);
-        return account_mail(ctx.service.config, AccountMail::delete_password, user, user.email, code);
+        ctx.queue(tx, account_mail(ctx.service.config, AccountMail::delete_password, user, user.email, code));
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 

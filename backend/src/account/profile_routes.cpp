@@ -107,16 +107,17 @@ Response update_information(Request& req, AccountContext& ctx) {
 
 // Sends the confirmation link of a new account's address again.
 Response resend_activation(Request& req, AccountContext& ctx) {
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.param("uid"));
         if (user.state != "pending" || user.email.empty())
             throw http::conflict(
                 req.text("Dieses Konto ist bereits bestätigt.", "This account is already confirmed."));
+        ctx.throttle_mail(tx, req, user.email);
         auth::withdraw_codes(tx, confirm_email_purpose, user.id);
         auto code = auth::issue_link_code(tx, confirm_email_purpose, user.id, confirm_email_ttl, user.email);
-        return account_mail(ctx.service.config, AccountMail::activation, user, user.email, code);
+        ctx.queue(tx, account_mail(ctx.service.config, AccountMail::activation, user, user.email, code));
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 

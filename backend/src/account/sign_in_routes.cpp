@@ -15,10 +15,10 @@ namespace {
 using http::Request;
 using http::Response;
 
-outbox::Mail sign_in_code_mail(store::Transaction& tx, const AccountContext& ctx, const auth::User& user) {
+void queue_sign_in_code(store::Transaction& tx, const AccountContext& ctx, const auth::User& user) {
     auto code = auth::issue_short_code(tx, auth::signin_code_purpose, user.id,
                                        auth::ShortCodeForm::eight_letters, sign_in_code_ttl);
-    return account_mail(ctx.service.config, AccountMail::sign_in, user, user.email, code);
+    ctx.queue(tx, account_mail(ctx.service.config, AccountMail::sign_in, user, user.email, code));
 }
 
 Response request_login(Request& req, AccountContext& ctx) {
@@ -26,31 +26,30 @@ Response request_login(Request& req, AccountContext& ctx) {
     const auto email = checked_email(req, http::required_string(req, body, "email"));
     const bool force_code = http::optional_bool(req, body, "forcePasswordless").value_or(false);
 
-    struct Outcome {
-        std::string login;
-        std::optional<outbox::Mail> mail;
-    };
-    auto outcome = ctx.service.db.write([&](store::Transaction& tx) -> Outcome {
+    auto login = ctx.service.db.write([&](store::Transaction& tx) -> std::string {
+        // Every answer may mail a code, so every one counts; a 429 then says nothing about the account.
+        ctx.throttle_mail(tx, req, email);
         auto user = auth::find_user_by_email(tx, email);
-        if (!user) return {"none", std::nullopt};
-        if (!user->password_hash.empty() && !force_code) return {"password", std::nullopt};
-        ctx.throttle_open_mail(tx, req, email);
-        return {"passwordless", sign_in_code_mail(tx, ctx, *user)};
+        if (!user) return "none";
+        if (!user->password_hash.empty() && !force_code) return "password";
+        queue_sign_in_code(tx, ctx, *user);
+        return "passwordless";
     });
-    if (outcome.mail) ctx.deliver(req, *outcome.mail);
-    return Response::json(boost::json::object{{"login", outcome.login}});
+    if (login == "passwordless") ctx.outgoing->wake();
+    return Response::json(boost::json::object{{"login", login}});
 }
 
 // A code for the signed-in account's own address (e.g. to sign in on another device).
 Response request_login_code(Request& req, AccountContext& ctx) {
-    auto mail = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         auto user = ctx.load_user(tx, req, req.authenticated_user());
         if (user.email.empty())
             throw http::conflict(
                 req.text("Dieses Konto hat keine E-Mail-Adresse.", "This account has no e-mail address."));
-        return sign_in_code_mail(tx, ctx, user);
+        ctx.throttle_mail(tx, req, user.email);
+        queue_sign_in_code(tx, ctx, user);
     });
-    ctx.deliver(req, mail);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 

@@ -40,7 +40,7 @@ Response request_sms(Request& req, AccountContext& ctx) {
     auto body = http::json_object_body(req);
     const auto number = mobile_number(req, http::required_string(req, body, "phoneNo"));
     const auto app_hash = checked_app_hash(req, body);
-    auto sms = ctx.service.db.write([&](store::Transaction& tx) {
+    ctx.service.db.write([&](store::Transaction& tx) {
         const auto& uid = req.param("uid");
         auto others = tx.query("SELECT COUNT(*) FROM user_phones WHERE verified_number = ? AND user_id <> ?",
                                {number, uid});
@@ -55,9 +55,9 @@ Response request_sms(Request& req, AccountContext& ctx) {
             {uid, number});
         auto code = auth::issue_short_code(tx, sms_purpose, uid, auth::ShortCodeForm::six_digits,
                                            sms_code_ttl, number);
-        return sms_code_message(user, number, code, app_hash);
+        ctx.queue(tx, sms_code_message(user, number, code, app_hash));
     });
-    ctx.deliver(req, sms);
+    ctx.outgoing->wake();
     return Response::no_content();
 }
 

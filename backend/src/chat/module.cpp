@@ -14,6 +14,7 @@
 #include "http/body.hpp"
 #include "http/errors.hpp"
 #include "outbox/outbox.hpp"
+#include "outbox/queue.hpp"
 #include "store/async_write.hpp"
 
 namespace qv::chat {
@@ -105,17 +106,21 @@ json::object autocomplete(const Catalog& catalog, const Request& req) {
     return {{"options", std::move(options)}};
 }
 
-// Registration of the anonymous account during an answer; the confirmation mail goes out once the
-// answer is written.
+// Registration of the anonymous account during an answer; the confirmation mail is queued in the
+// answer's write and goes out after the commit (outbox/queue.hpp).
 class ChatRegistration {
 public:
-    ChatRegistration(ServiceContext& ctx, outbox::Outbox& outbox, const Request& req)
-        : ctx_(ctx), outbox_(outbox), req_(req) {}
+    ChatRegistration(ServiceContext& ctx, outbox::Queue& queue, const Request& req)
+        : ctx_(ctx), queue_(queue), req_(req) {}
 
     Registrar registrar() {
         return [this](store::Transaction& tx, const std::string& email) {
             try {
-                mail_ = account::register_from_chat(tx, ctx_.config, req_, req_.authenticated_user(), email);
+                auto mail =
+                    account::register_from_chat(tx, ctx_.config, req_, req_.authenticated_user(), email);
+                if (!mail) return;
+                queue_.add(tx, *mail);
+                queued_ = true;
             } catch (const account::AddressInUse&) {
                 throw InterviewError(InterviewError::Kind::bad_answer,
                                      req_.text("Zu dieser E-Mail-Adresse gibt es schon ein Konto. Melde dich "
@@ -126,24 +131,16 @@ public:
         };
     }
 
-    bool has_mail() const { return mail_.has_value(); }
-
-    // The account is registered either way; the user can have the confirmation mail sent again.
-    void deliver() const {
-        if (!mail_) return;
-        try {
-            outbox_.send(*mail_);
-        } catch (const outbox::DeliveryError& e) {
-            spdlog::error("{} confirmation mail of a chat registration not delivered: {}", req_.request_id,
-                          e.what());
-        }
+    // After the write: the queue sends now instead of at its next look.
+    void send_queued() const {
+        if (queued_) queue_.wake();
     }
 
 private:
     ServiceContext& ctx_;
-    outbox::Outbox& outbox_;
+    outbox::Queue& queue_;
     const Request& req_;
-    std::optional<outbox::Mail> mail_;
+    bool queued_ = false;
 };
 
 // An operation that does all its work inside its write: the request waits for the commit without
@@ -162,7 +159,7 @@ void add_write(http::Router& router, store::Database& db, Method method, std::st
 
 void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<const Interview> iv) {
     auto& db = ctx.db;
-    std::shared_ptr<outbox::Outbox> mail_out = outbox::make_outbox(ctx.config);
+    auto mail_out = std::make_shared<outbox::Queue>(ctx.db, outbox::make_outbox(ctx.config));
     router.add(Method::get, "v2/years", Access::user, [&db, iv](Request& req) {
         const auto& user = req.authenticated_user();
         bool variants = http::query_bool(req, "include_variants").value_or(false);
@@ -219,7 +216,7 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                 return iv->reply(db, req.authenticated_user(), req.param("yearId"), req.param("taskId"),
                                  req.param("messageId"), message, lang_of(req), registrar, offload);
             });
-            if (registration.has_mail()) co_await offload([&] { registration.deliver(); });
+            registration.send_queued();
             co_return out;
         });
     router.add(Method::patch, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}", Access::user,
@@ -233,7 +230,7 @@ void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<
                                            registration.registrar());
                        });
                    });
-                   registration.deliver();
+                   registration.send_queued();
                    return out;
                });
     add_write(router, db, Method::del, "v2/years/{yearId}/tasks/{taskId}/messages/{messageId}",
@@ -289,7 +286,9 @@ Module chat_module() {
 
 Module chat_module(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today) {
     auto iv = std::make_shared<const Interview>(std::move(catalog), std::move(today));
-    return {"interview", interview_migrations(),
+    auto migrations = interview_migrations();
+    migrations.push_back(outbox::queue_migration());  // the registration mail is queued
+    return {"interview", std::move(migrations),
             [iv](http::Router& router, ServiceContext& ctx) { register_routes(router, ctx, iv); }};
 }
 

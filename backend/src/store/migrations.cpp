@@ -25,7 +25,11 @@ void apply_migrations(Database& db, const std::vector<Migration>& migrations) {
         auto it = std::find_if(by_domain.begin(), by_domain.end(),
                                [&](const auto& d) { return d.first == m.domain; });
         if (it == by_domain.end()) it = by_domain.insert(by_domain.end(), {m.domain, {}});
-        if (!it->second.emplace(m.version, &m).second)
+        auto [listed, added] = it->second.emplace(m.version, &m);
+        // Several modules may list one shared migration (the outbox queue's table); anything else
+        // under the same version is a mistake.
+        const bool same = listed->second->sql == m.sql && listed->second->postgresql_sql == m.postgresql_sql;
+        if (!added && !same)
             throw std::invalid_argument("duplicate migration " + m.domain + " " + std::to_string(m.version));
     }
 

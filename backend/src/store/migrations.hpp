@@ -26,7 +26,8 @@ struct Migration {
     std::string postgresql_sql;  // optional: replaces `sql` on PostgreSQL
 };
 
-// Throws std::invalid_argument for duplicate or non-positive versions within a domain.
+// Throws std::invalid_argument for non-positive versions and for two different migrations under one
+// version of a domain; the same migration listed by several modules is applied once.
 void apply_migrations(Database& db, const std::vector<Migration>& migrations);
 
 }  // namespace qv::store

@@ -38,6 +38,7 @@ std::filesystem::path fresh_dir(const std::string& kind) {
 }  // namespace
 
 std::vector<std::filesystem::path> OutboxFolder::files(std::string_view extension) const {
+    if (settle_) settle_();
     std::vector<std::filesystem::path> out;
     if (!std::filesystem::exists(dir_)) return out;
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
@@ -129,6 +130,19 @@ AccountTest::AccountTest(std::chrono::milliseconds throttle_base_delay)
     config.outbox_dir = outbox_dir_.string();
     config.public_base_url = public_url;
     running_ = std::make_unique<RunningService>(config);
+    outbox_.settle_with([this] { wait_for_outgoing(); });
+}
+
+void AccountTest::wait_for_outgoing() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto waiting = db().read([](store::Transaction& tx) {
+            return tx.query("SELECT COUNT(*) FROM outgoing_messages WHERE attempts = 0").at(0).integer(0);
+        });
+        if (waiting == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "queued messages were not sent within 5 s";
 }
 
 AccountTest::~AccountTest() {

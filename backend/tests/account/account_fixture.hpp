@@ -7,6 +7,7 @@
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct SentSms {
 class OutboxFolder {
 public:
     explicit OutboxFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // Runs before each reading, e.g. to let queued messages go out first.
+    void settle_with(std::function<void()> settle) { settle_ = std::move(settle); }
     std::vector<SentMail> mails() const;
     std::vector<SentSms> sms() const;
     std::vector<boost::json::object> pushes() const;  // {"to": token, "payload": {...}}
@@ -41,6 +44,7 @@ public:
 private:
     std::vector<std::filesystem::path> files(std::string_view extension) const;
     std::filesystem::path dir_;
+    std::function<void()> settle_;
 };
 
 // The first link in `text` that starts with `prefix`.
@@ -86,6 +90,8 @@ protected:
     std::optional<auth::User> user(const std::string& id);
     // Makes every code of the user expire now.
     void expire_codes(const std::string& user_id);
+    // Waits until every queued message had its first delivery attempt.
+    void wait_for_outgoing();
     store::Database& db() { return running_->service().db(); }
 
     std::filesystem::path outbox_dir_;

@@ -1,6 +1,8 @@
 // The real interview content over HTTP: the years of new accounts and a whole tax year walked through.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "chat/tax_facts.hpp"
 #include "served_interview.hpp"
@@ -179,10 +181,18 @@ TEST(RealYears, AnonymousAccountRegistersThroughTheIntro) {
     });
     EXPECT_EQ(user.state, "pending");
     EXPECT_EQ(user.email, "anna@example.de");
+    // The mail is queued with the answer and sent by the queue's thread after the commit.
+    const std::filesystem::path outbox_dir = served.service().config().outbox_dir;
     std::vector<std::string> mails;
-    for (const auto& f : std::filesystem::directory_iterator(served.service().config().outbox_dir)) {
-        std::ifstream in(f.path());
-        mails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mails.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!std::filesystem::exists(outbox_dir)) continue;
+        for (const auto& f : std::filesystem::directory_iterator(outbox_dir)) {
+            if (f.path().extension() != ".eml") continue;
+            std::ifstream in(f.path());
+            mails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("To: anna@example.de"), std::string::npos);

@@ -459,10 +459,19 @@ TEST_P(StoreTest, AFailingMigrationStopsAndIsNotRecorded) {
 }
 
 TEST_P(StoreTest, MigrationListsAreChecked) {
-    EXPECT_THROW(apply_migrations(*db_, {{"d", 1, "SELECT 1", ""}, {"d", 1, "SELECT 1", ""}}),
+    EXPECT_THROW(apply_migrations(*db_, {{"d", 1, "SELECT 1", ""}, {"d", 1, "SELECT 2", ""}}),
                  std::invalid_argument);
     EXPECT_THROW(apply_migrations(*db_, {{"d", 0, "SELECT 1", ""}}), std::invalid_argument);
     EXPECT_THROW(apply_migrations(*db_, {{"", 1, "SELECT 1", ""}}), std::invalid_argument);
+}
+
+TEST_P(StoreTest, AMigrationListedByTwoModulesIsAppliedOnce) {
+    const Migration shared{"shared", 1, "CREATE TABLE shared_things (id INTEGER)", ""};
+    apply_migrations(*db_, {shared, {"other", 1, "SELECT 1", ""}, shared});
+    db_->read([](Transaction& tx) {
+        EXPECT_EQ(tx.query("SELECT COUNT(*) FROM schema_migrations WHERE domain = 'shared'").at(0).integer(0),
+                  1);
+    });
 }
 
 TEST_P(StoreTest, EngineSpecificMigrationTextIsUsed) {

@@ -17,6 +17,7 @@ import {
   setApiProvider,
   setPasswordProvider,
   setPlacesProvider,
+  setSessionStorage,
   setStorage,
   setStore,
   setTrackingProvider,
@@ -66,7 +67,9 @@ export function installLibraries(): void {
   setDefaultOptions({ locale: de });
 
   const persistent = createWebStorage(() => window.localStorage);
+  const session = createWebStorage(() => window.sessionStorage);
   setStorage(persistent);
+  setSessionStorage(session);
   setStore(createAppStore());
   // The desktop build keeps the tokens in the system's credential store, never in web storage.
   setPasswordProvider(
@@ -74,7 +77,7 @@ export function installLibraries(): void {
       ? createDesktopPasswordKeeper(persistent)
       : createPasswordProvider({
           persistent,
-          session: createWebStorage(() => window.sessionStorage),
+          session,
           desktop: false,
         }),
   );

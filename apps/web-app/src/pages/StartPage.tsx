@@ -2,7 +2,7 @@
 // account are sent to the welcome screen.
 import { Button } from '@quorvanta/design-system';
 import { DevMenuButton } from '@quorvanta/web-feature/common';
-import { SignOutButton, useUserRequired } from '@quorvanta/web-feature/profile';
+import { ProfileLink, SignOutButton, useUserRequired } from '@quorvanta/web-feature/profile';
 import { useYearNavigator } from '@quorvanta/web-feature/years';
 import { useYears } from '@quorvanta/feature/years';
 import { Notifications } from '@quorvanta/web-feature/home/notifications';
@@ -26,6 +26,7 @@ export default function StartPage() {
           ))}
         </ul>
       </nav>
+      <ProfileLink />
       <SignOutButton />
       <DevMenuButton />
     </main>

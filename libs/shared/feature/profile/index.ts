@@ -3,14 +3,18 @@
 import { bindAllSelectors, bindAllToState, getStore, useSelector } from '@quorvanta/util';
 import { Api } from '@quorvanta/api';
 import type { ProfileStartup } from '@quorvanta/feature/ui';
-import * as actions from './main/actions';
+import * as sessionActions from './main/actions';
+import * as accountActions from './main/accountActions';
 import * as selectors from './main/selectors';
 import type { ProfileRoot } from './main/profileRoot';
 
 export * from './state/userState';
+export * from './main/errors';
 export { authenticationMiddleware, errorScreenMiddleware } from './main/middlewares';
 export { isAuthorisationError } from './main/actions';
 export type { ProfileRoot, ProfileAsyncAction } from './main/profileRoot';
+
+const actions = { ...sessionActions, ...accountActions };
 
 /** Action creators, for dispatching inside other asynchronous actions. */
 export const profileActions = actions;
@@ -18,6 +22,7 @@ export const profileSelectors = selectors;
 
 export const {
   init,
+  requestLogin,
   fetchUser,
   refetchUser,
   login,
@@ -31,8 +36,25 @@ export const {
   verifyUser,
   resendActivationLink,
   forgotPassword,
+  updateEmail,
+  updateEmailPending,
+  requestEmailChangeCode,
+  setEmail,
+  confirmEmail,
+  requestPasswordSetCode,
+  setPassword,
+  updatePassword,
+  requestPasswordDeleteCode,
+  deletePassword,
+  deleteAccount,
+  deleteAccountPending,
+  requestAccountDeleteCode,
+  deleteAccountWithCode,
+  fetchDevices,
+  deleteDevice,
 } = bindAllToState({
   init: actions.init,
+  requestLogin: actions.requestLogin,
   fetchUser: actions.fetchUser,
   refetchUser: actions.refetchUser,
   login: actions.login,
@@ -46,6 +68,22 @@ export const {
   verifyUser: actions.verifyUser,
   resendActivationLink: actions.resendActivationLink,
   forgotPassword: actions.forgotPassword,
+  updateEmail: actions.updateEmail,
+  updateEmailPending: actions.updateEmailPending,
+  requestEmailChangeCode: actions.requestEmailChangeCode,
+  setEmail: actions.setEmail,
+  confirmEmail: actions.confirmEmail,
+  requestPasswordSetCode: actions.requestPasswordSetCode,
+  setPassword: actions.setPassword,
+  updatePassword: actions.updatePassword,
+  requestPasswordDeleteCode: actions.requestPasswordDeleteCode,
+  deletePassword: actions.deletePassword,
+  deleteAccount: actions.deleteAccount,
+  deleteAccountPending: actions.deleteAccountPending,
+  requestAccountDeleteCode: actions.requestAccountDeleteCode,
+  deleteAccountWithCode: actions.deleteAccountWithCode,
+  fetchDevices: actions.fetchDevices,
+  deleteDevice: actions.deleteDevice,
 });
 
 export const {

@@ -3,3 +3,4 @@ export * from './DeepLinkProvider';
 export * from './useDeeplink';
 export * from './runDeepLinkAction';
 export * from './linkHandler';
+export * from './useDeeplinkHint';

@@ -16,6 +16,7 @@ import {
 } from '@quorvanta/util';
 import { fakeBackEnd, installClient, json, type RecordedRequest } from '@quorvanta/api/testing/fakeBackEnd';
 import { createRootStore } from '@quorvanta/feature/store';
+import { deeplinkingActions, type DeepLinkActionName } from '@quorvanta/feature/deeplinking';
 import { NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
 import { EMAIL_SENT_TOAST_DELAY_MS, Login } from './Login';
 
@@ -26,9 +27,14 @@ const routes: string[] = [];
 let requests: RecordedRequest[] = [];
 const cleanups: (() => void)[] = [];
 
-async function renderLogin(answers: Record<string, Answer>) {
+async function renderLogin(
+  answers: Record<string, Answer>,
+  pendingLink?: [DeepLinkActionName, Record<string, string>],
+) {
   setStorage(createWebStorage(() => window.localStorage));
-  setStore(createRootStore());
+  const store = createRootStore();
+  if (pendingLink) store.dispatch(deeplinkingActions.executeAction(...pendingLink));
+  setStore(store);
   await setLocale('de');
   await installClient();
   setLanguageProvider({ getTranslations: () => getTranslation().botLibrary, getLanguage: getLocale });
@@ -132,5 +138,23 @@ describe('sign-in screen', () => {
     expect(screen.queryByRole('alert')).toBeNull();
     expect(screen.queryByLabelText('Passwort')).toBeNull();
     expect((screen.getByLabelText('E-Mail-Adresse') as HTMLInputElement).readOnly).toBe(false);
+  });
+
+  it.each<[string, [DeepLinkActionName, Record<string, string>], string]>([
+    [
+      'an invitation with its sender',
+      ['invite', { code: 'A', name: 'Ada' }],
+      'Nach der Registrierung oder Anmeldung wird deine Einladung von Ada aktiviert 🎁',
+    ],
+    [
+      'an invitation without a name',
+      ['invite', { code: 'A' }],
+      'Nach der Registrierung oder Anmeldung wird deine Einladung aktiviert 🎁',
+    ],
+    ['a coupon', ['coupon', { code: 'C' }], 'Nach der Registrierung oder Anmeldung wird dein Gutschein aktiviert 🏷️'],
+    ['another action', ['support', {}], 'Nach der Registrierung oder Anmeldung wird die Aktion ausgeführt'],
+  ])('a waiting link (%s) says what happens after the sign-in', async (_name, link, hint) => {
+    await renderLogin({}, link);
+    expect(screen.getByText(hint)).toBeTruthy();
   });
 });

@@ -1,13 +1,14 @@
 // Sign-in: first the e-mail address; the back end then says whether it takes a password, a mailed
 // one-time code, or has no account for it.
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { Api, getRequestForType, usePipeline } from '@quorvanta/api';
-import { createWebStorage, getTranslation, StorageKeys, useTranslation } from '@quorvanta/util';
-import { forgotPassword, login } from '@quorvanta/feature/profile';
+import { errorCode, getRequestForType, usePipeline } from '@quorvanta/api';
+import { getSessionStorage, getTranslation, StorageKeys, useTranslation } from '@quorvanta/util';
+import { forgotPassword, login, requestLogin as askHowToSignIn } from '@quorvanta/feature/profile';
 import { Button, InfoBox, TextField } from '@quorvanta/design-system';
 import { showAlert, toast } from '@quorvanta/web-util';
 import { isDesktopBuild } from '@quorvanta/web-util/desktop/buildTarget';
 import { useRouter, useTextInputAttributes } from '@quorvanta/web-hooks';
+import { useDeeplinkHint } from '@quorvanta/web-feature/deeplinking';
 import { useNotAuthenticatedRequired } from './accessRules';
 import { useStartIntroduction } from './useStartIntroduction';
 import { TextWithActions } from './TextWithActions';
@@ -27,13 +28,12 @@ const emailRequest = getRequestForType('email', { checkType: undefined });
 const passwordRequest = getRequestForType('password');
 const codeRequest = getRequestForType('loginCode');
 
-const sessionStorage = createWebStorage(() => window.sessionStorage);
-
 export function Login() {
   const allowed = useNotAuthenticatedRequired();
   const t = useTranslation().Login;
   const router = useRouter();
   const startIntroduction = useStartIntroduction();
+  const deeplinkHint = useDeeplinkHint();
   const [stage, setStage] = useState<Stage>('start');
   const [busy, setBusy] = useState(false);
   const [notice, setNotice] = useState<Notice | null>(null);
@@ -58,14 +58,16 @@ export function Login() {
 
   useEffect(() => {
     if (isDesktopBuild()) return;
-    void sessionStorage.getItem(StorageKeys.stayLoggedIn).then((value) => setStayLoggedIn(value === '1'));
+    void getSessionStorage()
+      .getItem(StorageKeys.stayLoggedIn)
+      .then((value) => setStayLoggedIn(value === '1'));
   }, []);
 
   async function requestLogin(forcePasswordless = false) {
     setBusy(true);
     setNotice(null);
     try {
-      const kind = await Api.requestLogin(address, forcePasswordless);
+      const kind = await askHowToSignIn(address, forcePasswordless);
       if (kind === 'password') {
         password.setValue('');
         secretAttributes.setUntouched();
@@ -83,8 +85,8 @@ export function Login() {
       } else {
         setNotice({ variant: 'danger', text: t.loginProblems() });
       }
-    } catch {
-      setNotice({ variant: 'danger', text: t.loginProblems() });
+    } catch (error) {
+      setNotice({ variant: 'danger', text: errorCode(error) === 429 ? t.tooManyAttempts() : t.loginProblems() });
     } finally {
       setBusy(false);
     }
@@ -140,7 +142,7 @@ export function Login() {
   const textActions = {
     resend: () => {
       setNotice(null);
-      Api.requestLogin(address)
+      askHowToSignIn(address)
         .then(() => toast.info(getTranslation().Login.emailSent()))
         .catch(() => setNotice({ variant: 'danger', text: getTranslation().Login.loginProblems() }));
     },
@@ -165,6 +167,7 @@ export function Login() {
           ←
         </button>
         <h1>{t.headline()}</h1>
+        {deeplinkHint ? <InfoBox variant="brand">{deeplinkHint}</InfoBox> : null}
         <div className="qv-sign-in__email">
           <TextField
             label={t.emailLabel()}
@@ -220,7 +223,7 @@ export function Login() {
               checked={stayLoggedIn}
               onChange={(event) => {
                 setStayLoggedIn(event.target.checked);
-                void sessionStorage.setItem(StorageKeys.stayLoggedIn, event.target.checked ? '1' : '0');
+                void getSessionStorage().setItem(StorageKeys.stayLoggedIn, event.target.checked ? '1' : '0');
               }}
             />
             {t.stayLoggedIn()}

@@ -142,3 +142,18 @@ export async function readCode(outbox: string, kind: 'mail' | 'sms', to: string,
   }
   throw new Error(`No ${kind} with a code to ${to} in ${outbox}`);
 }
+
+/** The newest mailed link to `to` whose path starts with `pathPrefix`, written at or after `after` (epoch ms). */
+export async function readLink(outbox: string, to: string, after: number, pathPrefix: string): Promise<URL> {
+  const deadline = Date.now() + 5_000;
+  while (Date.now() < deadline) {
+    const message = await newestMessage(outbox, 'mail', to, after);
+    const link = message
+      ?.match(/https?:\/\/\S+/g)
+      ?.map((text) => new URL(text))
+      .find((url) => url.pathname.startsWith(pathPrefix));
+    if (link) return link;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`No mail to ${to} with a link to ${pathPrefix} in ${outbox}`);
+}

@@ -1,6 +1,6 @@
 // Session and account operations: restore at start, sign-in, anonymous registration, sign-out and
 // the small account updates the screens trigger.
-import { Api, ForbiddenError, NetworkError, type QueryRecord, type User } from '@quorvanta/api';
+import { Api, ForbiddenError, NetworkError, type LoginKind, type QueryRecord, type User } from '@quorvanta/api';
 import {
   deviceReady,
   emit,
@@ -122,6 +122,12 @@ export const fetchUser =
 export const refetchUser = (): ProfileAsyncAction => async (dispatch, getState) => {
   if (getUserId(getState())) await dispatch(fetchUser(undefined, true));
 };
+
+/** How `email` signs in; mails it a one-time code when that is the way (or when `forcePasswordless`). */
+export const requestLogin =
+  (email: string, forcePasswordless = false): ProfileAsyncAction<LoginKind> =>
+  async () =>
+    Api.requestLogin(email, forcePasswordless);
 
 /** Signs in with a password, or with the mailed one-time code when `passwordless`. */
 export const login =

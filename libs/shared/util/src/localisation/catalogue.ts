@@ -7,6 +7,7 @@ import type { Locale } from './locale';
 import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
+import { ChangeProfile } from './sections/ChangeProfile';
 import { ChatInfo } from './sections/ChatInfo';
 import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
@@ -18,25 +19,35 @@ import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
 import { DateInput } from './sections/DateInput';
 import { deepLinkingModule } from './sections/deepLinkingModule';
+import { DeleteAccount } from './sections/DeleteAccount';
+import { DeleteAccountConfirm } from './sections/DeleteAccountConfirm';
 import { deleteMessageHandler } from './sections/deleteMessageHandler';
 import { DesignSystem } from './sections/DesignSystem';
 import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
+import { Devices } from './sections/Devices';
 import { DevMenu } from './sections/DevMenu';
 import { DocumentInput } from './sections/DocumentInput';
+import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
-import { FormInput } from './sections/FormInput';
 import { FatalCrash } from './sections/FatalCrash';
+import { FormInput } from './sections/FormInput';
 import { InputBar } from './sections/InputBar';
+import { Language } from './sections/Language';
 import { Languages } from './sections/Languages';
 import { Login } from './sections/Login';
 import { Markdown } from './sections/Markdown';
 import { MessageContextMenu } from './sections/MessageContextMenu';
 import { MissingConnection } from './sections/MissingConnection';
 import { NotificationCenter } from './sections/NotificationCenter';
+import { Notifications } from './sections/Notifications';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
+import { Password } from './sections/Password';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
+import { Profile } from './sections/Profile';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
+import { SetEmail } from './sections/SetEmail';
+import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
 import { UnknownAddress } from './sections/UnknownAddress';
 import { WebAutologin } from './sections/WebAutologin';
@@ -46,6 +57,7 @@ export const sections = {
   Alert,
   AutoCompleteInput,
   botLibrary,
+  ChangeProfile,
   ChatInfo,
   ChatLoader,
   ChatMessage,
@@ -57,25 +69,35 @@ export const sections = {
   date,
   DateInput,
   deepLinkingModule,
+  DeleteAccount,
+  DeleteAccountConfirm,
   deleteMessageHandler,
   DesignSystem,
   DesktopAppUpdate,
+  Devices,
   DevMenu,
   DocumentInput,
+  Email,
   Fail,
-  FormInput,
   FatalCrash,
+  FormInput,
   InputBar,
+  Language,
   Languages,
   Login,
   Markdown,
   MessageContextMenu,
   MissingConnection,
   NotificationCenter,
+  Notifications,
   NotificationsRenderer,
+  Password,
   PasswordlessInfo,
+  Profile,
   requestStoreRatingModule,
   sendMessageAction,
+  SetEmail,
+  SetPassword,
   SplashAnimation,
   UnknownAddress,
   WebAutologin,

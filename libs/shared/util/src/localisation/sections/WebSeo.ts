@@ -12,6 +12,7 @@ export const WebSeo = defineSection({
     taxYear: 'Steuererklärung',
     task: 'Aufgabe',
     confirmation: 'Bestätigung',
+    profile: 'Profil',
     notFound: 'Seite nicht gefunden',
   },
   en: {
@@ -23,6 +24,7 @@ export const WebSeo = defineSection({
     taxYear: 'Tax return',
     task: 'Task',
     confirmation: 'Confirmation',
+    profile: 'Profile',
     notFound: 'Page not found',
   },
 });

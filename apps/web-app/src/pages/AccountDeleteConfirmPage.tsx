@@ -1,0 +1,5 @@
+import { AccountDeleteConfirm } from '@quorvanta/web-feature/profile';
+
+export default function AccountDeleteConfirmPage() {
+  return <AccountDeleteConfirm />;
+}

@@ -1,0 +1,5 @@
+import { EmailChangeConfirm } from '@quorvanta/web-feature/profile';
+
+export default function EmailChangeConfirmPage() {
+  return <EmailChangeConfirm />;
+}
