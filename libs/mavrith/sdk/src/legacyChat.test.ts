@@ -57,6 +57,14 @@ describe('paging through a history of 200 messages', () => {
     expect(requests).toHaveLength(sent);
   });
 
+  it('ends a request whose page holds no messages without leaving a loader', async () => {
+    scriptedChat(history(30));
+    await store.dispatch(switchBot(BOT_ID));
+    await store.dispatch(fetchMessages({ after: 'm29' }));
+    expect(store.getState().chat).toMatchObject({ fetching: false, fetchingAfter: false });
+    expect(listsOf(store)).toEqual([range(10, 29)]);
+  });
+
   it('switches to a loaded chunk instead of asking when a jump target is well covered', async () => {
     const requests = scriptedChat(history(200));
     await store.dispatch(switchBot(BOT_ID));
