@@ -15,8 +15,7 @@ import { NotificationSettings } from './NotificationSettings';
 import { ProfileScreen } from './parts';
 import { PasswordSettings } from './PasswordSettings';
 import { ProfileMenu, routeForAccount } from './ProfileMenu';
-import { SetEmailStart } from './SetEmailStart';
-import { SetPasswordStart } from './SetPasswordStart';
+import { SetEmailStart, SetPasswordStart } from './CodeOnlyStarts';
 import '../profile.css';
 
 function PinCode() {
