@@ -219,7 +219,8 @@ std::vector<const Place*> Gazetteer::places_named(std::string_view folded, std::
         const auto& place = places_[it->place];
         const int rank = it->offset > 0 ? 2 : place.folded_name == folded ? 0 : 1;
         // A name with the text at two word starts counts once, at its better rank.
-        auto seen = std::find_if(hits.begin(), hits.end(), [&](const auto& h) { return std::get<3>(h) == &place; });
+        auto seen =
+            std::find_if(hits.begin(), hits.end(), [&](const auto& h) { return std::get<3>(h) == &place; });
         if (seen == hits.end())
             hits.emplace_back(rank, place.postcodes.size(), place.id[0] != 'm', &place);
         else
