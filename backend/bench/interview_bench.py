@@ -5,6 +5,7 @@
                                                       connection: token year task question node
   interview_bench.py populate BASE COUNT               adds COUNT accounts, each with its year and a started task
 """
+import base64
 import concurrent.futures
 import http.client
 import json
@@ -21,6 +22,7 @@ class Client:
         url = urllib.parse.urlparse(base)
         self.conn = http.client.HTTPConnection(url.hostname, url.port, timeout=30)
         self.token = None
+        self.refresh_token = None
 
     def call(self, method, path, body=None):
         headers = {"Content-Type": "application/json"}
@@ -37,7 +39,21 @@ class Client:
         self.token = None
         created = self.call("POST", "user", {"oauth": {"clientId": CLIENT_ID, "scope": "offline owner"}})
         self.token = created["credentials"]["access_token"]
+        self.refresh_token = created["credentials"]["refresh_token"]
         return self.call("GET", "v2/years")["years"][0]["id"]
+
+    def refresh(self):
+        """The refresh grant with the session's refresh token; keeps the pair it answers."""
+        form = urllib.parse.urlencode({"grant_type": "refresh_token", "refresh_token": self.refresh_token,
+                                       "scope": "offline owner"})
+        self.conn.request("POST", "/token", body=form, headers={
+            "Content-Type": "application/x-www-form-urlencoded",
+            "Authorization": "Basic " + base64.b64encode(f"{CLIENT_ID}:".encode()).decode()})
+        reply = self.conn.getresponse()
+        data = json.loads(reply.read())
+        if reply.status != 200:
+            raise RuntimeError(f"POST token: {reply.status} {data!r}")
+        self.token, self.refresh_token = data["access_token"], data["refresh_token"]
 
     def open_question(self, year, task):
         messages = self.call("GET", f"v2/years/{year}/tasks/{task}/messages")["messages"]

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Instructions per interview request kind, from a fixed replay under callgrind.
+"""Instructions per interview request kind and per refresh grant, from a fixed replay under callgrind.
 
   interview_replay.py [--build DIR] [--users N] [--rounds N] [--accounts N]
 
 Starts the back end on SQLite under valgrind's callgrind, makes USERS accounts, starts each of the
 benchmark's tasks in each of their years, then ROUNDS times: answers every task to its end, restarts
-every task and loads it again (the mix of the reply benchmark's connections). Prints the instructions the
-server ran per request of each kind. With --accounts, the database holds that many more accounts, each
+every task and loads it again (the mix of the reply benchmark's connections), and refreshes each
+user's session. Prints the instructions the server ran per request of each kind. With --accounts, the database holds that many more accounts, each
 with a started task, made beforehand without callgrind. Unlike throughput, the counts do not depend on the load of the
 machine, so two builds can be compared on a busy one.
 """
@@ -104,16 +104,18 @@ def main():
 def replay(server, users, rounds):
     client = Client(server.base)
     slots = []
+    sessions = []
     for _ in range(users):
         year = client.new_account()
         slots += [(client.token, year, task) for task in TASKS]
+        sessions.append(client.refresh_token)
 
     def load(slot):
         client.token, year, task = slot
         return client.open_question(year, task)
 
     open_questions = {slot: load(slot) for slot in slots}
-    counts = {"reply": 0, "restart": 0, "load": 0}
+    counts = {"reply": 0, "restart": 0, "load": 0, "refresh": 0}
     instructions = dict.fromkeys(counts, 0)
 
     def phase(kind, run):
@@ -143,10 +145,20 @@ def replay(server, users, rounds):
         open_questions[slot] = load(slot)
         return 1
 
+    def refresh(session):
+        client.refresh_token = sessions[session]
+        client.refresh()
+        sessions[session] = client.refresh_token
+        return 1
+
     for _ in range(rounds):
         phase("reply", answer_to_the_end)
         phase("restart", restart)
         phase("load", load_again)
+        server.control("-z")
+        for session in range(len(sessions)):
+            counts["refresh"] += refresh(session)
+        instructions["refresh"] += server.instructions_since_zero("refresh")
     for kind, n in counts.items():
         print(f"{kind:8} {n:5} requests  {instructions[kind] / n / 1000:8.0f} k instructions each")
 

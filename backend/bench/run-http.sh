@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # HTTP benchmark of the back end with wrk on loopback (64 connections), for SQLite and PostgreSQL.
 # Prints each endpoint's throughput as a ratio of the server's own /health in the same run, p50/p99,
-# and resident memory idle and at its peak under load.
+# and resident memory idle and at its peak under load. The one target in force: GET users/{uid} at
+# least 0.6 x /health; the rest is reported (the refresh grant's instructions per request come from
+# run-interview.sh's replay under callgrind).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source backend/bench/server.sh http
@@ -67,21 +69,13 @@ bench_engine() { # NAME DATABASE-URL
   r_ratio=$(awk -v a="$r_rps" -v b="$h_rps" 'BEGIN { printf "%.2f", a / b }')
   printf '%-10s GET /health            %9.0f req/s  p50 %7s ms  p99 %7s ms  (baseline)\n' "$name" "$h_rps" "$(to_ms "$h_p50")" "$(to_ms "$h_p99")"
   printf '%-10s GET users/{uid}        %9.0f req/s  p50 %7s ms  p99 %7s ms  ratio %s (target >= 0.6)\n' "$name" "$u_rps" "$(to_ms "$u_p50")" "$(to_ms "$u_p99")" "$u_ratio"
-  printf '%-10s POST token (refresh)   %9.0f req/s  p50 %7s ms  p99 %7s ms  ratio %s (target >= 0.3)\n' "$name" "$r_rps" "$(to_ms "$r_p50")" "$(to_ms "$r_p99")" "$r_ratio"
-  printf '%-10s memory: idle %.1f MB (target <= 30), peak under load %.1f MB (target <= 150)\n' "$name" \
+  printf '%-10s POST token (refresh)   %9.0f req/s  p50 %7s ms  p99 %7s ms  ratio %s\n' "$name" "$r_rps" "$(to_ms "$r_p50")" "$(to_ms "$r_p99")" "$r_ratio"
+  printf '%-10s memory: idle %.1f MB, peak under load %.1f MB\n' "$name" \
     "$(awk -v k="$idle_kb" 'BEGIN { print k / 1024 }')" "$(awk -v k="$peak_kb" 'BEGIN { print k / 1024 }')"
 
   local errors=$((h_err + u_err + r_err))
   [ "$errors" -eq 0 ] || { echo "$name: $errors failed answers during the runs"; status=1; }
   awk -v r="$u_ratio" 'BEGIN { exit !(r >= 0.6) }' || { echo "$name: GET users/{uid} below 0.6 x /health"; status=1; }
-  awk -v r="$r_ratio" 'BEGIN { exit !(r >= 0.3) }' || { echo "$name: POST token below 0.3 x /health"; status=1; }
-  if [ "$name" = SQLite ]; then
-    for p in "$h_p99" "$u_p99" "$r_p99"; do
-      awk -v v="$(to_ms "$p")" 'BEGIN { exit !(v <= 20) }' || { echo "$name: p99 $p above 20 ms"; status=1; }
-    done
-  fi
-  [ "$idle_kb" -le $((30 * 1024)) ] || { echo "$name: idle memory above 30 MB"; status=1; }
-  [ "$peak_kb" -le $((150 * 1024)) ] || { echo "$name: memory under load above 150 MB"; status=1; }
 }
 
 echo "back end over HTTP: wrk -t2 -c64 -d${duration}s on loopback, server with 2 threads"

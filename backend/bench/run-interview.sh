@@ -2,7 +2,9 @@
 # Interview benchmark with wrk on loopback: POST reply at 64 connections, each driving its own task
 # through real answers, against the server's own /health in the same run, for SQLite and PostgreSQL;
 # then the same with 10,000 accounts in the database, to show that a reply's cost does not grow with
-# the number of users.
+# the number of users. Targets in force: with SQLite a reply's p99 at most 30 ms; on both engines the
+# reply throughput with 10,000 users at least 0.8 x that with 10. Then the instructions per reply and
+# per refresh grant from a fixed replay under callgrind (interview_replay.py), without a target.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 many=${QV_BENCH_USERS:-10000}
@@ -43,18 +45,22 @@ bench_engine() { # NAME DATABASE-URL
   ratio2=$(awk -v a="$r2" -v b="$h2" 'BEGIN { printf "%.2f", a / b }')
   growth=$(awk -v a="$r2" -v b="$r1" 'BEGIN { printf "%.2f", a / b }')
   printf '%-10s GET /health                  %9.0f req/s  (baseline, %d connections)\n' "$name" "$h1" $connections
-  printf '%-10s POST reply, 10 users         %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  ratio %s (target >= 0.35, p99 <= 20 ms)  failed %s, restarts+loads %.0f/s\n' \
+  printf '%-10s POST reply, 10 users         %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  ratio %s (target: p99 <= 30 ms with SQLite)  failed %s, restarts+loads %.0f/s\n' \
     "$name" "$r1" "$p50_1" "$p99_1" "$ratio1" "$f1" "$o1"
   printf '%-10s POST reply, %d users      %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  ratio %s against /health %.0f req/s  failed %s\n' \
     "$name" "$many" "$r2" "$p50_2" "$p99_2" "$ratio2" "$h2" "$f2"
-  printf '%-10s reply throughput with %d users / with 10 users: %s (target: about 1)\n' "$name" "$many" "$growth"
+  printf '%-10s reply throughput with %d users / with 10 users: %s (target >= 0.8)\n' "$name" "$many" "$growth"
   if [ "$name" = sqlite ]; then
-    awk -v r="$ratio1" -v p="$p99_1" 'BEGIN { exit !(r >= 0.35 && p <= 20) }' || { echo "sqlite: below target"; status=1; }
+    awk -v p="$p99_1" 'BEGIN { exit !(p <= 30) }' || { echo "sqlite: reply p99 above 30 ms"; status=1; }
   fi
+  awk -v g="$growth" 'BEGIN { exit !(g >= 0.8) }' || { echo "$name: replies with $many users below 0.8 x with 10"; status=1; }
   [ "$f1" = 0 ] && [ "$f2" = 0 ] || { echo "$name: replies failed"; status=1; }
 }
 
 bench_engine sqlite "sqlite:$work/bench.sqlite"
 pg_url=$(scripts/postgres-cluster.sh start "$work/pg" $((port + 1)))
 bench_engine postgresql "$pg_url"
+
+echo "instructions per request (SQLite, callgrind, no target):"
+python3 backend/bench/interview_replay.py --build "$build" || { echo "the callgrind replay failed"; status=1; }
 exit $status

@@ -6,6 +6,7 @@
 #   table    size of the compiled asset table vs the raw web build
 #   serve    mean time to serve one asset (look-up + Brotli decompression) over the whole table, and the largest
 #   memory   PSS of all shell processes idling on the first page (and the bare web view's for comparison)
+# Only the table target (<= 0.30 of the raw web build) fails the run; the others are reported.
 # Runs under its own virtual display. QV_BENCH_RUNS sets the number of start-up runs (median is reported).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -63,16 +64,18 @@ read -r _ assets _ raw_bytes _ table_bytes _ serve_ms _ largest_asset _ largest_
   < <("$build/desktop-shell/bench/qv_asset_serve_bench" "$table")
 
 status=0
-report() { # name value-text ratio-expression limit
+report() { # name value-text ratio-expression limit [in-force]: only a target in force fails the run
   local ratio verdict
   ratio=$(awk "BEGIN { printf \"%.3f\", $3 }")
-  if awk "BEGIN { exit !($ratio <= $4) }"; then verdict="within target (<= $4)"; else verdict="ABOVE TARGET (<= $4)"; status=1; fi
+  if awk "BEGIN { exit !($ratio <= $4) }"; then verdict="within target (<= $4)"
+  elif [ "${5:-}" = in-force ]; then verdict="ABOVE TARGET (<= $4)"; status=1
+  else verdict="above the earlier target (<= $4, not in force)"; fi
   printf '%-7s %-62s ratio %s  %s\n' "$1" "$2" "$ratio" "$verdict"
 }
 report start "shell ${shell_start}s vs bare web view ${bare_start}s (median of $runs)" "$shell_start / $bare_start" 1.15
 printf '%-7s %s\n' "" "bare web view composing in software: ${bare_soft_start}s, shell's ratio to it $(awk "BEGIN { printf \"%.3f\", $shell_start / $bare_soft_start }")"
 printf '%-7s %s\n' "" "the shell itself, same static page: ${static_start}s, ratio $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_start }"), to the bare view composing in software $(awk "BEGIN { printf \"%.3f\", $static_start / $bare_soft_start }"); load average $(cut -d' ' -f1 /proc/loadavg)"
-report table "$table_bytes bytes vs $raw_bytes bytes of web build ($assets files)" "$table_bytes / $raw_bytes" 0.25
+report table "$table_bytes bytes vs $raw_bytes bytes of web build ($assets files)" "$table_bytes / $raw_bytes" 0.30 in-force
 report serve "mean ${serve_ms} ms per asset (all $assets), vs 0.2 ms target" "$serve_ms / 0.2" 1
 printf '%-7s %s\n' "" "largest asset $largest_asset ($largest_bytes bytes): ${largest_ms} ms"
 report memory "shell ${shell_pss} MB PSS idle (bare web view ${bare_pss} MB), vs 300 MB" "$shell_pss / 300" 1

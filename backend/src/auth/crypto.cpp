@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <array>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -55,6 +56,50 @@ std::string token_hash(std::string_view token) {
     char hex[65];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return std::string(hex, 64);
+}
+
+namespace {
+
+using SealKey = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+SealKey seal_key(std::string_view token) {
+    static constexpr std::string_view context = "quorvanta sealed for a token";
+    SealKey key;
+    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(token.data()),
+                       token.size(), reinterpret_cast<const unsigned char*>(context.data()), context.size());
+    return key;
+}
+
+}  // namespace
+
+std::string seal_for_token(std::string_view token, std::string_view plain) {
+    const auto key = seal_key(token);
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+    randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), box.data(),
+                          key.data());
+    std::string out(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
+    sodium_bin2base64(out.data(), out.size(), box.data(), box.size(),
+                      sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+    out.resize(out.find('\0'));
+    return out;
+}
+
+std::optional<std::string> open_with_token(std::string_view token, std::string_view sealed) {
+    std::vector<unsigned char> box(sealed.size());
+    std::size_t length = 0;
+    if (sodium_base642bin(box.data(), box.size(), sealed.data(), sealed.size(), nullptr, &length, nullptr,
+                          sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0 ||
+        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return std::nullopt;
+    const auto key = seal_key(token);
+    std::string plain(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   box.data() + crypto_secretbox_NONCEBYTES,
+                                   length - crypto_secretbox_NONCEBYTES, box.data(), key.data()) != 0)
+        return std::nullopt;
+    return plain;
 }
 
 std::string hash_password(std::string_view password) {

@@ -24,6 +24,12 @@ std::string random_id();
 // The stored form of a high-entropy token (BLAKE2b-256, hex). Tokens are never stored in the clear.
 std::string token_hash(std::string_view token);
 
+// Seals `plain` so that only a holder of `token` can open it again (XSalsa20-Poly1305 under a key
+// derived from the token with its own context: the stored hash of the token does not give the key).
+std::string seal_for_token(std::string_view token, std::string_view plain);
+// The sealed text, or empty when `sealed` was not sealed for `token` or was altered.
+std::optional<std::string> open_with_token(std::string_view token, std::string_view sealed);
+
 // Argon2id in libsodium's self-describing string form.
 std::string hash_password(std::string_view password);
 bool verify_password(std::string_view stored_hash, std::string_view password);

@@ -159,7 +159,9 @@ CREATE TRIGGER users_announce_change AFTER UPDATE OR DELETE ON users
 std::vector<store::Migration> migrations() {
     return {{"auth", 1, schema(" WITHOUT ROWID"), schema("")},
             {"auth", 2, std::string(tokens_in_family_rows), ""},
-            {"auth", 3, "", std::string(announce_user_changes)}};
+            {"auth", 3, "", std::string(announce_user_changes)},
+            // The pair each rotation issued, sealed for the token it replaced (auth/tokens.hpp).
+            {"auth", 4, "ALTER TABLE token_families ADD COLUMN grace_pair TEXT", ""}};
 }
 
 std::optional<DeviceRecord> parse_device(const Request& req, const boost::json::value& value) {

@@ -74,7 +74,7 @@ void append_json_string(std::string& out, std::string_view text) {
 // built and serialised per row cost about a tenth of a refresh.
 std::string rotation_row(std::string_view family, std::string_view presented,
                          std::string_view new_refresh_hash, std::string_view new_access_hash,
-                         const std::optional<DeviceRecord>& device) {
+                         std::string_view grace_pair, const std::optional<DeviceRecord>& device) {
     std::string row;
     row.reserve(512);
     const auto field = [&](std::string_view name, std::string_view value) {
@@ -87,6 +87,7 @@ std::string rotation_row(std::string_view family, std::string_view presented,
     field("presented", presented);
     field("new_refresh_hash", new_refresh_hash);
     field("new_access_hash", new_access_hash);
+    field("grace_pair", grace_pair);
     if (device) {
         field("device_id", device->id);
         field("device_name", device->name);
@@ -108,13 +109,15 @@ constexpr std::string_view device_seen_again =
     "excluded.record OR devices.last_seen_ms < excluded.last_seen_ms - 60000";
 
 // Rotates the token of each row of `rotations`, a WITH query's table of (family, presented,
-// new_refresh_hash, new_access_hash): each current, unexpired token becomes the previous one of its family.
+// new_refresh_hash, new_access_hash, grace_pair): each current, unexpired token becomes the previous one of
+// its family, and the new pair is kept sealed for it (see TokenPair::sealed_for).
 // The condition on the hash also decides between two uses of one token: only one finds it current.
 constexpr std::string_view rotate_current =
     "UPDATE token_families AS f SET previous_refresh_hash = refresh_hash, rotated_ms = ?, "
     "refresh_hash = v.new_refresh_hash, refresh_expires_ms = ?, previous_access_hash = access_hash, "
-    "previous_access_expires_ms = access_expires_ms, access_hash = v.new_access_hash, access_expires_ms = ? "
-    "FROM rotations AS v WHERE f.id = v.family AND f.refresh_hash = v.presented AND "
+    "previous_access_expires_ms = access_expires_ms, access_hash = v.new_access_hash, access_expires_ms = ?, "
+    "grace_pair = v.grace_pair FROM rotations AS v WHERE f.id = v.family AND f.refresh_hash = v.presented "
+    "AND "
     "f.refresh_expires_ms > ? AND f.revoked_ms IS NULL RETURNING refresh_hash, user_id";
 
 }  // namespace
@@ -126,6 +129,11 @@ struct TokenService::TokenPair {
           refresh(new_token(family)),
           access_hash(token_hash(access)),
           refresh_hash(token_hash(refresh)) {}
+    // The pair sealed for the refresh token it replaces: within the grace period that token, presented
+    // again, opens it and gets this same pair, while the database alone holds nothing usable.
+    std::string sealed_for(std::string_view replaced) const {
+        return seal_for_token(replaced, access + " " + refresh);
+    }
     std::string access, refresh, access_hash, refresh_hash;
 };
 
@@ -199,23 +207,26 @@ void TokenService::revoke_family(store::Transaction& tx, const std::string& fami
 
 // A refresh token presented, with the pair that is to replace it.
 struct TokenService::Rotation {
+    std::string text;  // the token as presented (kept in memory only, to seal and open the grace pair)
     Presented token;
     // Drawn before the write when the token names its family, so the writer only runs statements.
     std::optional<TokenPair> pair;
     std::optional<DeviceRecord> device;
-    std::string json_row;  // with the pair, for PostgreSQL: the row of the group statement
+    std::string grace_pair;  // with the pair: TokenPair::sealed_for the presented token
+    std::string json_row;    // with the pair, for PostgreSQL: the row of the group statement
 };
 
 boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
     std::string refresh_token, std::optional<DeviceRecord> device) {
     auto token = presented(refresh_token);
     if (!token) co_return std::nullopt;
-    Rotation rotation{std::move(*token), std::nullopt, std::move(device), {}};
+    Rotation rotation{std::move(refresh_token), std::move(*token), std::nullopt, std::move(device), {}, {}};
     if (!rotation.token.family.empty()) {
         const auto& pair = rotation.pair.emplace(rotation.token.family);
+        rotation.grace_pair = pair.sealed_for(rotation.text);
         if (db_.engine() == store::Engine::postgresql)
             rotation.json_row = rotation_row(rotation.token.family, rotation.token.hash, pair.refresh_hash,
-                                             pair.access_hash, rotation.device);
+                                             pair.access_hash, rotation.grace_pair, rotation.device);
     }
     co_return co_await rotations_.run(std::move(rotation));
 }
@@ -224,13 +235,14 @@ boost::asio::awaitable<std::optional<IssuedTokens>> TokenService::refresh(
 std::pair<std::string, store::Params> TokenService::rotate_statement(
     const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
     const RotationTimes& times) {
-    std::string sql = "WITH rotations (family, presented, new_refresh_hash, new_access_hash) AS (VALUES " +
-                      store::placeholder_rows(last - first, 4);
+    std::string sql =
+        "WITH rotations (family, presented, new_refresh_hash, new_access_hash, grace_pair) AS (VALUES " +
+        store::placeholder_rows(last - first, 5);
     store::Params params;
     for (auto i = first; i < last; ++i) {
         const auto& rotation = named[i]->request;
         params.insert(params.end(), {rotation.token.family, rotation.token.hash, rotation.pair->refresh_hash,
-                                     rotation.pair->access_hash});
+                                     rotation.pair->access_hash, rotation.grace_pair});
     }
     sql += ") ";
     sql += rotate_current;
@@ -257,9 +269,10 @@ std::pair<std::string, store::Params> TokenService::rotate_and_record_statement(
     // row (a write) even where ON CONFLICT then leaves it alone.
     std::string sql =
         "WITH rotations AS (SELECT * FROM ROWS FROM (json_to_recordset(CAST(? AS json)) AS (family text, "
-        "presented text, new_refresh_hash text, new_access_hash text, device_id text, device_name text, "
-        "device_type text, device_record text)) WITH ORDINALITY AS r(family, presented, new_refresh_hash, "
-        "new_access_hash, device_id, device_name, device_type, device_record, sent)), "
+        "presented text, new_refresh_hash text, new_access_hash text, grace_pair text, device_id text, "
+        "device_name text, device_type text, device_record text)) WITH ORDINALITY AS r(family, presented, "
+        "new_refresh_hash, new_access_hash, grace_pair, device_id, device_name, device_type, device_record, "
+        "sent)), "
         "rotated AS (";
     sql += rotate_current;
     sql +=
@@ -315,49 +328,54 @@ void TokenService::rotate_group(store::Transaction& tx, Rotations::Group& group)
                 continue;
             }
             const TokenPair pair = member->request.pair ? *member->request.pair : TokenPair(*family);
-            if (auto user_id = rotate_one(tx, *family, token.hash, pair, now))
-                issued(*member, pair, std::move(*user_id), true);
-            else
-                member->result.emplace(std::nullopt);
+            auto tokens = rotate_one(tx, *family, member->request, pair, now);
+            if (tokens && member->request.device)
+                devices.push_back({tokens->user_id, &*member->request.device});
+            member->result.emplace(std::move(tokens));
         }
     record_devices(tx, devices, now);
 }
 
-std::optional<std::string> TokenService::rotate_one(store::Transaction& tx, const std::string& family,
-                                                    const std::string& presented_hash, const TokenPair& pair,
-                                                    std::int64_t now) {
+std::optional<IssuedTokens> TokenService::rotate_one(store::Transaction& tx, const std::string& family,
+                                                     const Rotation& rotation, const TokenPair& pair,
+                                                     std::int64_t now) {
+    const auto& presented_hash = rotation.token.hash;
     auto rotated = tx.query(
         "UPDATE token_families SET previous_refresh_hash = refresh_hash, rotated_ms = ?, refresh_hash = ?, "
         "refresh_expires_ms = ?, previous_access_hash = access_hash, previous_access_expires_ms = "
-        "access_expires_ms, access_hash = ?, access_expires_ms = ? "
+        "access_expires_ms, access_hash = ?, access_expires_ms = ?, grace_pair = ? "
         "WHERE id = ? AND refresh_hash = ? AND refresh_expires_ms > ? AND revoked_ms IS NULL "
         "RETURNING user_id",
         {now, pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
-         now + ms(config_.access_token_ttl), family, presented_hash, now});
-    if (!rotated.empty()) return rotated[0].text(0);
+         now + ms(config_.access_token_ttl), pair.sealed_for(rotation.text), family, presented_hash, now});
+    if (!rotated.empty())
+        return IssuedTokens{pair.access, pair.refresh, config_.access_token_ttl, rotated[0].text(0)};
 
     auto rows = tx.query(
-        "SELECT refresh_hash, previous_refresh_hash, rotated_ms, revoked_ms FROM token_families WHERE id = ?",
+        "SELECT refresh_hash, previous_refresh_hash, rotated_ms, revoked_ms, grace_pair, user_id, "
+        "access_expires_ms FROM token_families WHERE id = ?",
         {family});
     if (rows.empty() || !rows[0].is_null(3)) return std::nullopt;
     const auto& row = rows[0];
     if (same_hash(row.optional_text(0), presented_hash)) return std::nullopt;  // current, but expired
-    // Presented again. Within the grace period the token replaced last may be used once more: the
-    // pair issued for it is withdrawn and a new pair takes its place. Anything else is a replay.
+    // Presented again. Within the grace period the token replaced last answers with the pair its first
+    // use issued, as often as it comes (a client retrying after a lost answer), and never with another.
+    // Anything else is a replay.
     const bool grace =
         same_hash(row.optional_text(1), presented_hash) && now - row.integer(2) <= ms(config_.refresh_grace);
     if (!grace) {
         revoke_family(tx, family, now);
         return std::nullopt;
     }
-    auto replaced = tx.query(
-        "UPDATE token_families SET refresh_hash = ?, refresh_expires_ms = ?, access_hash = ?, "
-        "access_expires_ms = ?, previous_access_hash = NULL, previous_access_expires_ms = NULL "
-        "WHERE id = ? AND previous_refresh_hash = ? AND revoked_ms IS NULL RETURNING user_id",
-        {pair.refresh_hash, now + ms(config_.refresh_token_ttl), pair.access_hash,
-         now + ms(config_.access_token_ttl), family, presented_hash});
-    if (replaced.empty()) return std::nullopt;
-    return replaced[0].text(0);
+    // Rotated by a version that kept no sealed pair: the pair cannot be given again.
+    const auto sealed = row.optional_text(4);
+    const auto opened = sealed ? open_with_token(rotation.text, *sealed) : std::nullopt;
+    const auto space = opened ? opened->find(' ') : std::string::npos;
+    if (space == std::string::npos) return std::nullopt;
+    IssuedTokens first_use{opened->substr(0, space), opened->substr(space + 1), {}, row.text(5)};
+    if (!same_hash(row.optional_text(0), token_hash(first_use.refresh_token))) return std::nullopt;
+    first_use.expires_in = std::chrono::seconds(std::max<std::int64_t>(0, (row.integer(6) - now) / 1000));
+    return first_use;
 }
 
 void TokenService::revoke(std::string_view token_text) {

@@ -1,7 +1,8 @@
 // Opaque OAuth tokens. Only hashes are stored. Each sign-in starts a token family (a session); every
 // refresh rotates the refresh token. A refresh token presented a second time revokes its whole family,
-// except the token replaced last, which stays usable for a short grace period (a client whose refresh
-// answer was lost in transit can still continue).
+// except the token replaced last within a short grace period: it answers again with the pair its first
+// use issued (a client whose refresh answer was lost in transit gets the same tokens), never with a new
+// one. That pair is kept sealed under a key only the replaced token gives (auth/crypto.hpp).
 //
 // A token reads "<family id>.<secret>": the family row is found by its key and the token's hash is
 // compared with the hashes kept in that row (current and previous refresh and access token), so a
@@ -95,10 +96,10 @@ private:
         const std::vector<Rotations::Member*>& named, std::size_t first, std::size_t last,
         const RotationTimes& times);
     // Rotates one token of `family` on its own: a token of the older form, or one the group's statement
-    // left alone (expired, replayed, presented twice at once). The user id when it was rotated.
-    std::optional<std::string> rotate_one(store::Transaction& tx, const std::string& family,
-                                          const std::string& presented_hash, const TokenPair& pair,
-                                          std::int64_t now);
+    // left alone (expired, replayed, presented twice at once). The tokens to answer with: `pair` when it
+    // rotated, the pair of the first use for a retry within the grace period.
+    std::optional<IssuedTokens> rotate_one(store::Transaction& tx, const std::string& family,
+                                           const Rotation& rotation, const TokenPair& pair, std::int64_t now);
 
     store::Database& db_;
     const Config& config_;

@@ -155,7 +155,8 @@ std::vector<Option> options() {
          "lifetime of refresh tokens (default 90 days)",
          [](Config& c, const std::string& v) { return seconds_option(c.refresh_token_ttl, v); }},
         {"--refresh-grace", "QV_REFRESH_GRACE", "SECONDS",
-         "how long the refresh token just replaced may still be used once (default 30)",
+         "how long the refresh token just replaced still answers with the pair it was replaced by (default "
+         "30)",
          [](Config& c, const std::string& v) { return seconds_option(c.refresh_grace, v); }},
         {"--throttle-delay-ms", "QV_THROTTLE_DELAY_MS", "MS",
          "first delay after repeated failed sign-in or code attempts; it doubles with each further failure "

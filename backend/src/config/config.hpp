@@ -34,7 +34,7 @@ struct Config {
     std::string oauth_client_id = "vxwfpvqxs-gsrszsk-dumkoj";
     std::chrono::seconds access_token_ttl{3600};
     std::chrono::seconds refresh_token_ttl{std::chrono::hours(24 * 90)};
-    std::chrono::seconds refresh_grace{30};  // a just-rotated refresh token still works this long
+    std::chrono::seconds refresh_grace{30};  // a just-rotated refresh token still gets its pair this long
     std::chrono::milliseconds throttle_base_delay{1000};
     std::string client_config_path;  // JSON with the remote configuration keys; empty: built-in defaults
     std::string public_base_url = "https://app.quorvanta.de";  // links in mails

@@ -1,6 +1,7 @@
 // OAuth 2 over real HTTP on loopback, against both database engines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "auth/codes.hpp"
@@ -228,22 +229,46 @@ TEST_P(OAuthTest, RefreshRotatesAndAReplayRevokesTheWholeFamily) {
     EXPECT_EQ(refresh(field(other_session, "refresh_token")).status, 200);
 }
 
-TEST_P(OAuthTest, TheTokenReplacedLastWorksOnceMoreWithinTheGracePeriod) {
-    const auto r1 = field(sign_in("anna@example.de", "richtig-geheim"), "refresh_token");
-    const auto lost = refresh(r1);  // the client never saw this answer
-    ASSERT_EQ(lost.status, 200);
-    auto retry = refresh(r1);
-    ASSERT_EQ(retry.status, 200) << retry.body;
-    // The lost pair is withdrawn; the retried one lives on.
-    EXPECT_EQ(get_user(user_id, field(lost, "access_token")).status, 401);
-    EXPECT_EQ(refresh(field(retry, "refresh_token")).status, 200);
-
-    // After the grace period the same move is a replay.
-    const auto r_old = field(sign_in("anna@example.de", "richtig-geheim"), "refresh_token");
-    const auto next = refresh(r_old);
-    std::this_thread::sleep_for(2100ms);
-    EXPECT_EQ(refresh(r_old).status, 401);
-    EXPECT_EQ(refresh(field(next, "refresh_token")).status, 401);
+// A retry of the refresh token replaced last gets the pair its first use issued, within the grace
+// period and as long as nothing else happened to the session; otherwise it is a replay and ends it.
+TEST_P(OAuthTest, WithinTheGracePeriodTheReplacedTokenGetsThePairOfItsFirstUseAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& replaced, const std::string& next)> meanwhile;
+        bool same_pair;  // the retry answers 200 with the first use's pair; else 401 and the session ends
+    };
+    const std::vector<Case> cases = {
+        {"a retry after the answer was lost", [](const std::string&, const std::string&) {}, true},
+        {"a second retry", [&](const std::string& replaced, const std::string&) { refresh(replaced); }, true},
+        {"the new refresh token was used",
+         [&](const std::string&, const std::string& next) { ASSERT_EQ(refresh(next).status, 200); }, false},
+        {"the grace period passed",
+         [](const std::string&, const std::string&) { std::this_thread::sleep_for(2100ms); }, false},
+    };
+    for (const auto& c : cases) {
+        const auto r1 = field(sign_in("anna@example.de", "richtig-geheim"), "refresh_token");
+        const auto first = refresh(r1);
+        ASSERT_EQ(first.status, 200) << c.name;
+        const auto pair = std::make_pair(field(first, "access_token"), field(first, "refresh_token"));
+        c.meanwhile(r1, pair.second);
+        const auto retry = refresh(r1);
+        if (c.same_pair) {
+            ASSERT_EQ(retry.status, 200) << c.name << ": " << retry.body;
+            EXPECT_EQ(std::make_pair(field(retry, "access_token"), field(retry, "refresh_token")), pair)
+                << c.name;
+            EXPECT_GT(retry.json().at("expires_in").as_int64(), 0) << c.name;
+            EXPECT_EQ(get_user(user_id, pair.first).status, 200) << c.name;
+            EXPECT_EQ(refresh(pair.second).status, 200) << c.name << ": the pair lives on";
+        } else {
+            EXPECT_EQ(retry.status, 401) << c.name;
+            EXPECT_EQ(get_user(user_id, pair.first).status, 401) << c.name << ": the session ended";
+        }
+    }
+    // Nothing in the database alone opens the kept pair: it is sealed for the replaced token.
+    db().read([&](store::Transaction& tx) {
+        for (const auto& row : tx.query("SELECT grace_pair FROM token_families WHERE grace_pair IS NOT NULL"))
+            EXPECT_EQ(row.text(0).find('.'), std::string::npos);
+    });
 }
 
 TEST_P(OAuthTest, RevokeEndsTheSessionAndAnswers200EvenForUnknownTokens) {
@@ -442,15 +467,14 @@ TEST_P(OAuthTest, ConcurrentUsesOfOneRefreshTokenNeverYieldTwoLiveSessions) {
     std::vector<std::thread> clients;
     for (auto& reply : replies) clients.emplace_back([&] { reply = refresh(r1); });
     for (auto& c : clients) c.join();
-    // One use rotates; the others are grace uses, each withdrawing the pair issued before it.
-    std::vector<std::string> live;
+    // One use rotates; the others are retries within the grace period and get the same pair.
     for (const auto& reply : replies) {
         ASSERT_EQ(reply.status, 200) << reply.body;
-        if (get_user(user_id, field(reply, "access_token")).status == 200)
-            live.push_back(field(reply, "refresh_token"));
+        EXPECT_EQ(field(reply, "refresh_token"), field(replies[0], "refresh_token"));
+        EXPECT_EQ(field(reply, "access_token"), field(replies[0], "access_token"));
     }
-    ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(refresh(live[0]).status, 200);
+    EXPECT_EQ(get_user(user_id, field(replies[0], "access_token")).status, 200);
+    EXPECT_EQ(refresh(field(replies[0], "refresh_token")).status, 200);
 }
 
 // Refreshes arriving together are rotated together: each answer still belongs to its own session, and
@@ -556,13 +580,13 @@ TEST_P(TokenUpgradeTest, SessionsOfTheFirstSchemaSurviveTheUpgrade) {
     EXPECT_EQ(read("old-a0"), 401);
     EXPECT_EQ(refresh("old-r9").status, 401);  // its family was revoked
 
-    auto retried = refresh("old-r1");  // replaced a second ago: still within the grace period
-    ASSERT_EQ(retried.status, 200) << retried.body;
-    const std::string next(retried.json().at("refresh_token").as_string());
-    EXPECT_EQ(read(std::string(retried.json().at("access_token").as_string())), 200);
-    EXPECT_EQ(read("old-a2"), 401);            // the pair issued for old-r1 was withdrawn
-    EXPECT_EQ(refresh("old-r2").status, 401);  // ... so presenting its refresh token is a replay
-    EXPECT_EQ(refresh(next).status, 401);
+    // Replaced a second ago, within the grace period, but the first schema kept no copy of the pair it
+    // got: the retry is refused and the session goes on with that pair.
+    EXPECT_EQ(refresh("old-r1").status, 401);
+    EXPECT_EQ(read("old-a2"), 200);
+    auto next = refresh("old-r2");
+    ASSERT_EQ(next.status, 200) << next.body;
+    EXPECT_EQ(read(std::string(next.json().at("access_token").as_string())), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TokenUpgradeTest,

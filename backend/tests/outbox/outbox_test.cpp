@@ -1,5 +1,6 @@
 #include "outbox/outbox.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "account_fixture.hpp"
+#include "outbox_folder.hpp"
+#include "test_support.hpp"
 
 namespace qv::test {
 namespace {
