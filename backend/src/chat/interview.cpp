@@ -12,11 +12,6 @@ using Kind = InterviewError::Kind;
 
 namespace {
 
-InterviewError year_not_found(Lang lang) {
-    return {Kind::not_found,
-            lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
-}
-
 // The stored rows of one year, read in the caller's transaction.
 class StoredYear final : public YearSource {
 public:
@@ -52,12 +47,12 @@ YearStart load_year(store::Transaction& tx, const std::string& user_id, const st
     YearStart start;
     if (task_id) {
         auto rows = find_year_task(tx, user_id, year_id, *task_id, lock, known_revision);
-        if (!rows) throw year_not_found(lang);
+        if (!rows) throw not_found(lang);
         start.year = std::move(rows->first);
         start.task = std::move(rows->second);
     } else {
         auto row = find_year(tx, user_id, year_id, lock);
-        if (!row) throw year_not_found(lang);
+        if (!row) throw not_found(lang);
         start.year = std::move(*row);
     }
     if (known && start.year.revision == known_revision) start.facts = known->facts;
@@ -116,8 +111,7 @@ json::object Interview::locked(store::Transaction& tx, const std::string& user_i
                      {today(), lang, registrar && *registrar});
     auto out = work(op);
     if (auto changes = std::move(op).changes())
-        if (!store_changes(tx, *changes, registrar))
-            throw std::logic_error("a locked year changed meanwhile");
+        if (!store_changes(tx, *changes, registrar)) throw out_of_sync(lang);
     return out;
 }
 
@@ -243,7 +237,7 @@ json::object Interview::help(store::Transaction& tx, const std::string& user_id,
     const YearContent* content = catalog_->year(catalog_->newest());
     if (!year_id.empty()) {
         auto y = find_year(tx, user_id, year_id, false);
-        if (!y || catalog_->year(y->year) == nullptr) throw year_not_found(lang);
+        if (!y || catalog_->year(y->year) == nullptr) throw not_found(lang);
         content = catalog_->year(y->year);
     }
     auto it = content->help.find(help_id);

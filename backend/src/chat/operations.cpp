@@ -17,19 +17,21 @@ namespace qv::chat {
 namespace json = boost::json;
 using Kind = InterviewError::Kind;
 
+InterviewError not_found(Lang lang) {
+    return {Kind::not_found,
+            lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
+}
+
+InterviewError out_of_sync(Lang lang) {
+    return {Kind::conflict, lang == Lang::en ? "The chat has moved on. Please reload it."
+                                             : "Der Chat ist nicht mehr aktuell. Bitte lade ihn neu."};
+}
+
 namespace {
 
 // Longest display text taken over from the client; longer ones are replaced by the server's own.
 constexpr std::size_t max_client_text = 1000;
 
-InterviewError not_found(Lang lang) {
-    return {Kind::not_found,
-            lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
-}
-InterviewError out_of_sync(Lang lang) {
-    return {Kind::conflict, lang == Lang::en ? "The chat has moved on. Please reload it."
-                                             : "Der Chat ist nicht mehr aktuell. Bitte lade ihn neu."};
-}
 InterviewError edit_elsewhere(Lang lang) {
     return {Kind::conflict, lang == Lang::en
                                 ? "Finish or cancel the running edit first."

@@ -30,6 +30,11 @@ private:
     Kind kind_;
 };
 
+// The year or task does not exist for the user.
+InterviewError not_found(Lang lang);
+// The client's view of the chat is out of date (a stale question, a year changed meanwhile).
+InterviewError out_of_sync(Lang lang);
+
 // The stored rows of one year beyond the year row, read when an operation first needs them: most
 // operations touch one task.
 class YearSource {
