@@ -34,7 +34,7 @@ ANSWERS = {
     "work": {"occupation": "Entwicklerin", "employers": 1, "payslip1": {"line3": 40000, "line4": 5000},
              "period1": {"from": "01.01.", "to": "31.12."}},
     "donations": {"start": True, "amount": 50},
-    "homeoffice": {"start": True, "days": 10},
+    "homeoffice": {"start": True, "days": 10, "noOtherWorkplace": False},
 }
 
 

@@ -1,17 +1,7 @@
 #include "chat/interview.hpp"
 
-#include <algorithm>
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
-#include <list>
-#include <map>
-#include <set>
-
 #include "chat/answers.hpp"
-#include "chat/graph.hpp"
 #include "chat/ids.hpp"
-#include "chat/tax_facts.hpp"
-#include "chat/years.hpp"
 #include "documents/documents.hpp"
 #include "store/async_write.hpp"
 
@@ -22,724 +12,88 @@ using Kind = InterviewError::Kind;
 
 namespace {
 
-// Longest display text taken over from the client; longer ones are replaced by the server's own.
-constexpr std::size_t max_client_text = 1000;
+// The stored rows of one year, read in the caller's transaction.
+class StoredYear final : public YearSource {
+public:
+    StoredYear(store::Transaction& tx, std::string user_id, std::string year_id)
+        : tx_(tx), user_id_(std::move(user_id)), year_id_(std::move(year_id)) {}
 
-InterviewError not_found(Lang lang) {
-    return {Kind::not_found,
-            lang == Lang::en ? "Year or task not found." : "Jahr oder Aufgabe nicht gefunden."};
-}
-InterviewError out_of_sync(Lang lang) {
-    return {Kind::conflict, lang == Lang::en ? "The chat has moved on. Please reload it."
-                                             : "Der Chat ist nicht mehr aktuell. Bitte lade ihn neu."};
-}
-InterviewError edit_elsewhere(Lang lang) {
-    return {Kind::conflict, lang == Lang::en
-                                ? "Finish or cancel the running edit first."
-                                : "Schließe zuerst die laufende Bearbeitung ab oder brich sie ab."};
-}
-InterviewError bad_answer(std::string message) {
-    return {Kind::bad_answer, std::move(message)};
-}
-
-double euros(std::int64_t cents) {
-    return static_cast<double>(cents) / 100.0;
-}
-
-std::set<std::string> changed_facts(const Facts& before, const Facts& after) {
-    std::set<std::string> changed;
-    for (const auto& [k, v] : before)
-        if (auto* now = after.if_contains(k); now == nullptr || *now != v) changed.insert(std::string(k));
-    for (const auto& [k, v] : after)
-        if (!before.contains(k)) changed.insert(std::string(k));
-    return changed;
-}
-
-// The value of the client's answer message; 400 when there is none.
-const json::value& response_value(const json::object& message, Lang lang) {
-    const auto* response = message.if_contains("response");
-    const auto* value =
-        response && response->is_object() ? response->as_object().if_contains("value") : nullptr;
-    if (value == nullptr)
-        throw bad_answer(lang == Lang::en ? "The answer has no response value."
-                                          : "Die Antwort enthält keinen Wert.");
-    return *value;
-}
-
-// One operation on one year. It reads the year row and only the task rows it needs: most requests
-// change one task, and the others are read only when the year's summary (status, next task,
-// revalidation) or another task's state may change with it.
-//
-// Writes run at once in the operation's transaction, or, for an answer computed outside the write
-// lock, wait in `pending` until `commit` writes them after checking that the year is unchanged.
-struct Op {
-    enum class Writes { none, now, at_commit };  // none: the operation only reads
-
-    store::Transaction& tx;
-    const Interview& interview;
-    std::string user_id;
-    YearRow year;
-    const YearContent* content = nullptr;
-    std::list<TaskRow> tasks;  // the rows read so far; in the year's order once all are read
-    bool all_read = false;
-    Lang lang;
-    Writes writes;
-    std::int64_t now = now_ms();
-    const Registrar* registrar = nullptr;  // registers the anonymous account with its address
-    std::string registering_email;         // the address given, registered when the answer is written
-    Facts saved_facts;                     // every fact of the year, as save() wrote them
-
-    // With `task_id`, that task's row is read in the same statement (see task()). `facts_cache`: the
-    // facts of years as this process wrote them last, used while the year is still at that revision.
-    Op(store::Transaction& tx_, const Interview& iv, const std::string& user_id, const std::string& year_id,
-       Writes w, Lang l, const std::string* task_id = nullptr, const FactsCache* facts_cache = nullptr)
-        : tx(tx_), interview(iv), user_id(user_id), lang(l), writes(w) {
-        std::optional<FactsCache::Entry> known;
-        if (facts_cache) known = facts_cache->find(year_id);
-        // A locked read has moved the revision on by one.
-        std::int64_t known_revision = known ? known->revision + (w == Writes::now ? 1 : 0) : -1;
-        std::optional<TaskRow> task_row;
-        if (task_id) {
-            auto rows = find_year_task(tx, user_id, year_id, *task_id, w == Writes::now, known_revision);
-            if (!rows) throw not_found(lang);
-            year = std::move(rows->first);
-            task_row = std::move(rows->second);
-        } else {
-            auto row = find_year(tx, user_id, year_id, w == Writes::now);
-            if (!row) throw not_found(lang);
-            year = std::move(*row);
-        }
-        content = interview.catalog().year(year.year);
-        if (content == nullptr) throw not_found(lang);
-        if (known && year.revision == known_revision) cached_facts = known->facts;
-        bool derived = cached_facts || year.facts;
-        if (task_row && content->task(task_row->task_id)) remember(std::move(*task_row));
-        if (!derived || !year.task_states || year.version != content->version) {
-            // A row of an older build, or content changed since: derive what the year row keeps.
-            read_all_tasks();
-            derive_summary();
-            summary_stale = true;
-        }
+    std::optional<TaskRow> task(const std::string& task_id) override {
+        return year_task(tx_, year_id_, task_id);
     }
-
-    // ---- reading ----
-
-    TaskRow& task(const std::string& id) {
-        if (content->task(id) != nullptr) {
-            for (auto& t : tasks)
-                if (t.task_id == id) return t;
-            if (!all_read)
-                if (auto row = year_task(tx, year.id, id)) return remember(std::move(*row));
-        }
-        throw not_found(lang);
+    std::vector<TaskRow> tasks() override { return year_tasks(tx_, year_id_); }
+    std::vector<MessageRow> messages(const std::string& task_id) override {
+        return task_messages(tx_, year_id_, task_id);
     }
-
-    void read_all_tasks() {
-        if (all_read) return;
-        // Rows read before stay the same objects (splice keeps references to them valid).
-        std::list<TaskRow> ordered;
-        for (auto& row : year_tasks(tx, year.id)) {
-            auto known = std::find_if(tasks.begin(), tasks.end(),
-                                      [&](const TaskRow& t) { return t.task_id == row.task_id; });
-            if (known == tasks.end()) {
-                remember(std::move(row));
-                known = std::prev(tasks.end());
-            }
-            ordered.splice(ordered.end(), tasks, known);
-        }
-        ordered.splice(ordered.end(), tasks);
-        tasks.splice(tasks.end(), ordered);
-        all_read = true;
-    }
-
-    const Task& content_task(const TaskRow& t) const { return *content->task(t.task_id); }
-
-    // ---- facts ----
-
-    Facts facts_without(const std::string& task_id) {
-        // Facts cached for all requests are copied once, here, not kept as this operation's own.
-        Facts f = unread_facts || !cached_facts ? unread() : without_rows_read(*cached_facts);
-        for (const auto& t : tasks)
-            if (t.task_id != task_id)
-                for (const auto& [k, v] : t.facts) f[k] = v;
-        return f;
-    }
-    Facts all_facts() { return facts_without(""); }
-
-    bool session_running() const { return !year.edit_task_id.empty(); }
-
-    AnswerContext answer_context() const {
-        return {content->year, interview.today(), content, lang,
-                [this](const std::vector<std::int64_t>& ids) {
-                    return documents::owns_documents(tx, user_id, ids);
-                }};
-    }
-
-    // The anonymous user registers: from now on the interview treats the account as registered.
-    void note_registration(const std::string& email) {
-        if (registrar == nullptr || !*registrar) return;
-        registering_email = email;
-        year.context_facts.erase("account.anonymous");
-        unread().erase("account.anonymous");
-    }
-
-    // Tasks whose conditions read a changed fact must be re-run.
-    void flag_dependents(const std::string& origin, const std::set<std::string>& changed) {
-        auto reads_changed = [&](const Task& ct) {
-            return std::any_of(ct.reads.begin(), ct.reads.end(),
-                               [&](const std::string& f) { return changed.count(f) > 0; });
-        };
-        if (std::none_of(content->tasks.begin(), content->tasks.end(),
-                         [&](const Task& ct) { return ct.id != origin && reads_changed(ct); }))
-            return;
-        read_all_tasks();
-        for (auto& u : tasks) {
-            if (u.task_id == origin || (u.status != "done" && u.status != "editing")) continue;
-            const Task* ct = content->task(u.task_id);
-            if (ct == nullptr || !reads_changed(*ct)) continue;
-            if (session_running() && !u.snapshot) u.snapshot = u.to_snapshot();
-            u.needs_revalidation = true;
-            u.revalidation_origin = origin;
-            u.dirty = true;
-        }
-    }
-
-    // An edit session ends when no task replays any more and none waits for revalidation.
-    void settle_session() {
-        if (!session_running()) return;
-        read_all_tasks();
-        for (const auto& t : tasks)
-            if (!t.edit_start_id.empty() || t.needs_revalidation) return;
-        write([year_id = year.id](store::Transaction& w) { commit_session_messages(w, year_id); });
-        for (auto& t : tasks)
-            if (t.snapshot) {
-                t.snapshot.reset();
-                t.dirty = true;
-            }
-        year.edit_task_id.clear();
-    }
-
-    // ---- the year's summary, from the states of all its tasks ----
-
-    std::vector<TaskState> all_task_states() const {
-        std::vector<TaskState> states;
-        if (all_read) {
-            for (const auto& t : tasks) states.push_back(state_of(t));
-            return states;
-        }
-        states = *year.task_states;  // rows not read stay as stored (all are read where none is stored)
-        for (auto& s : states)
-            for (const auto& t : tasks)
-                if (t.task_id == s.task_id) s = state_of(t);
-        return states;
-    }
-
-    std::string derived_status(const std::vector<TaskState>& states) const {
-        bool all_open = true, required_done = true;
-        for (const auto& t : states) {
-            const Task* ct = content->task(t.task_id);
-            if (ct == nullptr) continue;
-            if (t.status == "unsupported") return "unsupported";
-            if (t.status != "open" || t.started) all_open = false;
-            if (ct->priority == "required" && t.status != "done") required_done = false;
-            if (t.needs_revalidation || t.replaying) required_done = false;
-        }
-        if (all_open) return "open";
-        return required_done ? "ready" : "editing";
-    }
-
-    std::string derived_next_task_id(const std::vector<TaskState>& states) const {
-        for (const auto& t : states)
-            if (t.needs_revalidation && content->task(t.task_id)) return t.task_id;
-        for (std::string_view priority : {"required", "recommended", "optional"})
-            for (const auto& t : states) {
-                const Task* ct = content->task(t.task_id);
-                if (ct && ct->priority == priority && t.status != "done" && t.status != "unsupported")
-                    return t.task_id;
-            }
-        return {};
-    }
-
-    void derive_summary() {
-        auto states = all_task_states();
-        year.task_states = states;
-        year.status = derived_status(states);
-        year.next_task_id = derived_next_task_id(states);
-        year.revalidation_origin.clear();
-        for (const auto& t : states)
-            if (t.needs_revalidation && !t.revalidation_origin.empty()) {
-                year.revalidation_origin = t.revalidation_origin;
-                break;
-            }
-    }
-
-    // ---- writing ----
-
-    void write(std::function<void(store::Transaction&)> change) {
-        if (writes == Writes::now)
-            change(tx);
-        else
-            pending.push_back(std::move(change));
-    }
-
-    // `merged`: every fact of the year as it stands, when the caller has them at hand.
-    void save(std::optional<Facts> merged = std::nullopt) {
-        settle_session();
-        bool summary_moved = summary_stale;
-        for (const auto& t : tasks)
-            if (read_as.at(t.task_id).state != state_of(t)) summary_moved = true;
-        if (summary_moved) derive_summary();
-        auto facts = merged ? std::move(*merged) : all_facts();
-        if (summary_stale || tax_case_moved()) year.refund_cents = refund_cents(year.year, facts);
-        year.facts = text_of(facts);
-        saved_facts = std::move(facts);
-        year.version = content->version;  // the summary now fits this content
-        year.changed_ms = now;
-        for (auto& t : tasks)
-            if (t.dirty) {
-                write([year_id = year.id, row = t](store::Transaction& w) { update_task(w, year_id, row); });
-                t.dirty = false;
-            }
-        if (writes == Writes::now) {
-            if (!update_year(tx, year)) throw out_of_sync(lang);
-            register_in(tx);
-        }
-    }
-
-    // Whether the refund may have changed: a fact belongs to one task, so only the rows read can
-    // have changed the case, and the context only by a registration.
-    bool tax_case_moved() const {
-        if (!registering_email.empty()) return true;
-        return std::any_of(tasks.begin(), tasks.end(), [&](const TaskRow& t) {
-            return changes_tax_case(read_as.at(t.task_id).facts, t.facts);
-        });
-    }
-
-    // Writes a `Writes::at_commit` operation in `w`; false when the year changed since it was read.
-    bool commit(store::Transaction& w) const {
-        if (!update_year(w, year)) return false;
-        for (const auto& change : pending) change(w);
-        register_in(w);
-        return true;
-    }
-
-    void register_in(store::Transaction& w) const {
-        if (!registering_email.empty()) (*registrar)(w, registering_email);
-    }
-
-    // ---- JSON of the records ----
-
-    json::object year_metadata() const {
-        json::object m{{"readyForSubmission", year.status == "ready"}};
-        if (!year.active_task_id.empty()) m["activeTaskId"] = year.active_task_id;
-        if (!year.next_task_id.empty()) m["nextTaskId"] = year.next_task_id;
-        if (!year.revalidation_origin.empty()) m["revalidationOrigin"] = year.revalidation_origin;
-        return m;
-    }
-
-    json::object task_metadata(const TaskRow& t) const {
-        json::object m = year_metadata();
-        const Task& ct = content_task(t);
-        if (ct.priority == "required") m["mandatoryReason"] = ct.mandatory_reason.in(lang);
-        if (t.needs_revalidation) m["revalidationOrigin"] = t.revalidation_origin;
-        return m;
-    }
-
-    json::object task_json(const TaskState& t) const {
-        json::object o = content->task(t.task_id)->listed[lang == Lang::en];
-        o["status"] = t.status;
-        o["needsRevalidation"] = t.needs_revalidation;
-        o["inEditMode"] = t.replaying && !t.needs_revalidation;
-        return o;
-    }
-
-    json::array tasks_json() {
-        json::array out;
-        for (const auto& t : all_task_states())
-            if (content->task(t.task_id)) out.push_back(task_json(t));
-        return out;
-    }
-
-    json::object year_json() {
-        int done = 0, total = 0;
-        json::array task_list;
-        for (const auto& t : all_task_states())
-            if (content->task(t.task_id)) {
-                ++total;
-                done += t.status == "done" ? 1 : 0;
-                task_list.push_back(task_json(t));
-            }
-        auto o = year_record_json(year, *content, lang, done, total);
-        o["metadata"] = year_metadata();
-        o["tasks"] = std::move(task_list);
-        return o;
-    }
-
-    json::object messages_response(const TaskRow& t) const {
-        json::object o{
-            {"refund", euros(year.refund_cents)}, {"progress", t.progress}, {"metadata", task_metadata(t)}};
-        if (!t.edit_start_id.empty()) o["editingStartId"] = t.edit_start_id;
-        return o;
-    }
-
-    static json::object year_record_json(const YearRow& y, const YearContent& content, Lang lang, int done,
-                                         int total) {
-        std::string title = content.title.in(lang);
-        if (y.variant) title += lang == Lang::en ? " (test)" : " (Test)";
-        return json::object{{"id", y.id},
-                            {"year", y.year},
-                            {"title", title},
-                            {"status", y.status},
-                            {"legacy", false},
-                            {"scope", y.scope},
-                            {"version", y.version},
-                            {"refund", euros(y.refund_cents)},
-                            {"progress", json::object{{"finished", done}, {"total", total}}},
-                            {"vastDocumentsStatus", "none"}};
+    bool owns_documents(const std::vector<std::int64_t>& ids) override {
+        return documents::owns_documents(tx_, user_id_, ids);
     }
 
 private:
-    std::shared_ptr<const Facts> cached_facts;  // the year's facts from the cache, if they are current
-    std::optional<Facts> unread_facts;          // see unread()
-
-    // The year's facts without those of the task rows read (each fact belongs to one task); taken
-    // from the year row only when first needed.
-    Facts& unread() {
-        if (!unread_facts)
-            unread_facts = without_rows_read(cached_facts ? *cached_facts
-                                             : year.facts ? parse_facts(*year.facts)
-                                                          : year.context_facts);
-        return *unread_facts;
-    }
-    Facts without_rows_read(Facts facts) const {
-        for (const auto& t : tasks)
-            for (const auto& [k, v] : read_as.at(t.task_id).facts) facts.erase(k);
-        return facts;
-    }
-    struct ReadAs {
-        TaskState state;
-        Facts facts;
-    };
-    std::map<std::string, ReadAs> read_as;  // each row read, as it was read
-    bool summary_stale = false;             // the stored summary was derived anew: write it
-    std::vector<std::function<void(store::Transaction&)>> pending;
-
-    TaskRow& remember(TaskRow row) {
-        if (unread_facts)
-            for (const auto& [k, v] : row.facts) unread_facts->erase(k);
-        read_as.emplace(row.task_id, ReadAs{state_of(row), row.facts});
-        tasks.push_back(std::move(row));
-        return tasks.back();
-    }
+    store::Transaction& tx_;
+    std::string user_id_;
+    std::string year_id_;
 };
 
-// `body`: the user's message body when the caller has it at hand, instead of parsing `m.body`.
-json::object message_json(const MessageRow& m, const Task& task, Lang lang,
-                          const json::object* body = nullptr) {
-    json::object o;
-    if (m.role == "user") {
-        o = body ? *body : json::parse(m.body).as_object();
-        o["nodeId"] = m.node_id;
-    } else if (const Node* node = task.node(m.node_id)) {
-        o = render_part(*node, m.part, lang);
+// Reads the year (with `task_id`, that task's row in the same statement). With `lock`, first takes the
+// year's write lock. `facts_cache`: the facts of years as this process wrote them last, used while the
+// year is still at that revision.
+YearStart load_year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                    const std::string* task_id, bool lock, const FactsCache* facts_cache, Lang lang) {
+    std::optional<FactsCache::Entry> known;
+    if (facts_cache) known = facts_cache->find(year_id);
+    // A locked read has moved the revision on by one.
+    const std::int64_t known_revision = known ? known->revision + (lock ? 1 : 0) : -1;
+    YearStart start;
+    if (task_id) {
+        auto rows = find_year_task(tx, user_id, year_id, *task_id, lock, known_revision);
+        if (!rows) throw not_found(lang);
+        start.year = std::move(rows->first);
+        start.task = std::move(rows->second);
     } else {
-        // The node left the content since; the message stays in the chat as an empty text.
-        o = json::object{{"nodeId", m.node_id}, {"message", json::object{{"type", "text"}, {"text", ""}}}};
+        auto row = find_year(tx, user_id, year_id, lock);
+        if (!row) throw not_found(lang);
+        start.year = std::move(*row);
     }
-    o["id"] = m.id;
-    o["timestamp"] = iso_timestamp(m.created_ms);
-    o["role"] = m.role;
-    return o;
+    if (known && start.year.revision == known_revision) start.facts = known->facts;
+    return start;
 }
 
-// Walks one task of an operation, writing every message it shows.
-struct Runner {
-    Op& op;
-    TaskRow& t;
-    const Task& task;
-    json::array out;
-    std::map<std::string, MessageRow> pool;  // earlier answers an edit may reuse, by node
-    std::string first_id;
-    std::string last_bot_id;
-    std::optional<Facts> merged;        // see facts()
-    std::vector<MessageRow> unwritten;  // shown, not yet handed to the store (see write_messages)
-
-    Runner(Op& o, TaskRow& row) : op(o), t(row), task(o.content_task(row)) {}
-
-    // The year's facts as the task's conditions see them; merged once, then kept up to date by record.
-    const Facts& facts() {
-        if (!merged) {
-            merged = op.facts_without(t.task_id);
-            for (const auto& [k, v] : t.facts) (*merged)[k] = v;
-        }
-        return *merged;
+void store_messages(store::Transaction& tx, const std::string& year_id, const MessageChange& c) {
+    using K = MessageChange::Kind;
+    switch (c.kind) {
+        case K::insert:
+            insert_messages(tx, year_id, c.task_id, c.rows);
+            break;
+        case K::cut:
+            cut_messages(tx, year_id, c.task_id, c.from_seq, c.keep);
+            break;
+        case K::delete_task:
+            delete_task_messages(tx, year_id, c.task_id);
+            break;
+        case K::delete_replaced:
+            delete_replaced(tx, year_id, c.task_id);
+            break;
+        case K::commit_session:
+            commit_session_messages(tx, year_id);
+            break;
+        case K::roll_back:
+            roll_back_session_messages(tx, year_id, c.task_id);
+            break;
+        case K::delete_year:
+            delete_year_messages(tx, year_id);
+            break;
     }
-
-    void forget_answers() {
-        t.facts = {};
-        t.answered = 0;
-        merged.reset();
-    }
-
-    AnswerContext answer_context() const { return op.answer_context(); }
-
-    void load_pool() {
-        pool.clear();
-        for (auto& m : replaced_answers(op.tx, op.year.id, t.task_id)) pool[m.node_id] = std::move(m);
-    }
-
-    void write(MessageRow m, const json::object* body = nullptr) {
-        m.seq = t.next_seq++;
-        m.created_ms = op.now;
-        m.in_edit = t.snapshot.has_value();
-        if (first_id.empty()) first_id = m.id;
-        out.push_back(message_json(m, task, op.lang, body));
-        unwritten.push_back(std::move(m));
-        t.dirty = true;
-    }
-
-    // The messages of a walk go to the store together, in one statement, before anything after them.
-    void write_messages() {
-        if (unwritten.empty()) return;
-        op.write([year_id = op.year.id, task_id = t.task_id, rows = std::move(unwritten)](
-                     store::Transaction& w) { insert_messages(w, year_id, task_id, rows); });
-        unwritten.clear();
-    }
-
-    void bot(const BotPart& part) {
-        MessageRow m;
-        m.id = new_id();
-        m.role = "bot";
-        m.node_id = part.node->id;
-        m.part = part.part;
-        last_bot_id = m.id;
-        write(std::move(m));
-    }
-
-    void answer(const Node& q, const AcceptedAnswer& a, const json::object& client_message) {
-        json::object content{{"type", q.request_type}};
-        std::string text = a.text;
-        if (const auto* cm = client_message.if_contains("message"); cm && cm->is_object())
-            if (const auto* ct = cm->as_object().if_contains("text");
-                ct && ct->is_string() && !ct->as_string().empty() &&
-                ct->as_string().size() <= max_client_text)
-                text = ct->as_string();
-        content["text"] = text;
-        for (const auto& [k, v] : a.content) content[k] = v;
-        json::object body{{"message", std::move(content)}, {"response", json::object{{"value", a.value}}}};
-        MessageRow m;
-        m.id = new_id();
-        m.role = "user";
-        m.node_id = q.id;
-        m.body = json::serialize(body);
-        m.facts = a.facts;
-        record(m);
-        write(std::move(m), &body);
-    }
-
-    // The message of the action that registers an anonymous account with the address it gave.
-    static bool registers(const BotPart& part) {
-        const Node& n = *part.node;
-        if (n.kind != NodeKind::action || part.part != part_count(n) - 1) return false;
-        return std::any_of(n.actions.begin(), n.actions.end(), [](const json::value& a) {
-            const auto* type = a.is_object() ? a.as_object().if_contains("type") : nullptr;
-            return type && *type == "client-register";
-        });
-    }
-
-    void record(const MessageRow& m) {
-        for (const auto& [k, v] : m.facts) {
-            t.facts[k] = v;
-            if (merged) (*merged)[k] = v;
-        }
-        ++t.answered;
-    }
-
-    // Shows `from` and what follows until a question without a reusable earlier answer, or an end.
-    const Node* run(const Node* from, bool reuse) {
-        if (reuse) load_pool();
-        const Node* node = from;
-        while (true) {
-            if (node == nullptr) throw ContentError("task " + task.id + ": no way on");
-            auto w = walk(task, *node, facts());
-            for (const auto& part : w.messages) {
-                bot(part);
-                if (registers(part)) {
-                    const auto& f = facts();
-                    auto* anonymous = f.if_contains("account.anonymous");
-                    auto* email = f.if_contains("account.email");
-                    if (anonymous && *anonymous == true && email && email->is_string()) {
-                        op.note_registration(std::string(email->as_string()));
-                        merged.reset();  // without the anonymous flag from now on
-                    }
-                }
-            }
-            const Node* stop = w.stop;
-            if (stop->kind == NodeKind::question && reuse) {
-                if (auto it = pool.find(stop->id); it != pool.end()) {
-                    auto body = json::parse(it->second.body).as_object();
-                    auto verdict = check_answer(*stop, body.at("response").at("value"), answer_context());
-                    if (auto* accepted = std::get_if<AcceptedAnswer>(&verdict)) {
-                        MessageRow copy;
-                        copy.id = new_id();
-                        copy.role = "user";
-                        copy.node_id = stop->id;
-                        copy.body = it->second.body;
-                        copy.facts = accepted->facts;
-                        record(copy);
-                        write(std::move(copy), &body);
-                        pool.erase(it);
-                        node = follow(task, *stop, facts());
-                        continue;
-                    }
-                }
-            }
-            return stop;
-        }
-    }
-
-    // Where the task stands after a run that stopped at `stop`.
-    void settle(const Node* stop) {
-        write_messages();
-        t.open_node_id = stop->id;
-        if (is_end(*stop)) {
-            t.open_message_id.clear();
-            t.status = stop->kind == NodeKind::final_task ? "done" : "unsupported";
-        } else {
-            t.open_message_id = last_bot_id;
-            t.status = t.answered > 0 ? "editing" : "open";
-        }
-        t.progress = task_progress(t.answered, stop);
-        t.dirty = true;
-        if (!t.edit_start_id.empty() && (is_end(*stop) || stop->id == t.edit_end_node)) {
-            // The replay caught up with where the task stood before: the edit of this task is over.
-            t.edit_start_id.clear();
-            t.edit_end_node.clear();
-            t.needs_revalidation = false;
-            t.revalidation_origin.clear();
-            if (!t.snapshot)
-                op.write([year_id = op.year.id, task_id = t.task_id](store::Transaction& w) {
-                    delete_replaced(w, year_id, task_id);
-                });
-        }
-        if (stop->kind == NodeKind::final_task) {
-            auto changed = changed_facts(t.settled_facts, t.facts);
-            t.settled_facts = t.facts;
-            op.flag_dependents(t.task_id, changed);
-        }
-    }
-
-    // Facts and answer count from the answers still shown before `seq`.
-    void recount_before(std::int64_t seq) {
-        forget_answers();
-        for (const auto& m : shown_messages(op.tx, op.year.id, t.task_id))
-            if (m.seq < seq && m.role == "user") record(m);
-    }
-};
-
-AcceptedAnswer judge(const Node& q, const json::object& message, const Op& op) {
-    auto verdict = check_answer(q, response_value(message, op.lang), op.answer_context());
-    if (auto* refusal = std::get_if<LocalText>(&verdict)) throw bad_answer(refusal->in(op.lang));
-    return std::get<AcceptedAnswer>(std::move(verdict));
 }
 
-// Re-runs a task that needs revalidation from its start, reusing every answer that still fits.
-void rerun(Op& op, TaskRow& t) {
-    Runner runner(op, t);
-    std::string end_node = t.status == "editing" ? t.open_node_id : std::string();
-    cut_messages(op.tx, op.year.id, t.task_id, 0, true);
-    runner.forget_answers();
-    t.edit_end_node = end_node;
-    t.edit_start_id = "replaying";
-    const Node* stop = runner.run(runner.task.node(runner.task.start), true);
-    t.edit_start_id = runner.first_id;
-    runner.settle(stop);
-}
-
-// Answers the open question of `task_id` in `op`; the answer's messages and the task's new state.
-json::object answer_open_question(Op& op, const std::string& task_id, const std::string& message_id,
-                                  const json::object& message) {
-    TaskRow& t = op.task(task_id);
-    if (t.open_message_id.empty() || t.open_message_id != message_id) throw out_of_sync(op.lang);
-    Runner runner(op, t);
-    const Node* question = runner.task.node(t.open_node_id);
-    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(op.lang);
-    auto accepted = judge(*question, message, op);
-    runner.answer(*question, accepted, message);
-    runner.settle(runner.run(follow(runner.task, *question, runner.facts()), !t.edit_start_id.empty()));
-    op.year.active_task_id = t.task_id;
-    op.save(std::move(runner.merged));  // the walk's view of the facts is the whole year's by now
-    auto out = op.messages_response(t);
-    out["messages"] = std::move(runner.out);
-    return out;
-}
-
-// Starts `task_id` of `op` over: its messages go, its facts and answers with them.
-json::object restart_in(Op& op, const std::string& task_id) {
-    TaskRow& t = op.task(task_id);
-    op.write([year_id = op.year.id, task_id, keep = t.snapshot.has_value()](store::Transaction& w) {
-        if (keep)
-            cut_messages(w, year_id, task_id, 0, true);
-        else
-            delete_task_messages(w, year_id, task_id);
-    });
-    auto changed = changed_facts(t.settled_facts, Facts{});
-    for (const auto& [k, v] : t.facts) changed.insert(std::string(k));
-    t.facts = {};
-    t.settled_facts = {};
-    t.answered = 0;
-    t.needs_revalidation = false;
-    t.revalidation_origin.clear();
-    t.edit_start_id.clear();
-    t.edit_end_node.clear();
-    Runner runner(op, t);
-    runner.settle(runner.run(runner.task.node(runner.task.start), false));
-    op.flag_dependents(t.task_id, changed);
-    op.save();
-    auto out = op.messages_response(t);
-    out["messages"] = std::move(runner.out);
-    out["year"] = op.year_json();
-    return out;
-}
-
-// Runs `work` (json::object(Op&)) on one task of a year. The work is done on a plain read, so the writer
-// is held only to check that the year is unchanged and to write the new rows. A year that changed
-// meanwhile is read again (a racing answer to the same question then finds it answered: 409); after a
-// few lost races the work is done inside the write. Operations on one year within this process take
-// turns, so that only other processes and other requests can make one start over.
-template <class Work>
-boost::asio::awaitable<json::object> optimistically(const Interview& iv, FactsCache& facts_cache,
-                                                    YearTurns& turns, store::Database& db,
-                                                    const std::string& user_id, const std::string& year_id,
-                                                    const std::string& task_id, Lang lang,
-                                                    const Registrar* registrar,
-                                                    const Interview::RunBlocking& run_blocking, Work work) {
-    auto turn = co_await turns.wait(year_id);
-    constexpr int optimistic_attempts = 3;
-    for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
-        std::optional<Op> op;
-        json::object out;
-        const auto work_out = [&] {
-            out = db.read([&](store::Transaction& tx) {
-                op.emplace(tx, iv, user_id, year_id, Op::Writes::at_commit, lang, &task_id, &facts_cache);
-                op->registrar = registrar;
-                return work(*op);
-            });
-        };
-        if (db.engine() == store::Engine::sqlite)
-            work_out();  // local and short, like the reads the connection's thread serves itself
-        else
-            co_await run_blocking(work_out);
-        if (co_await store::write_async(db, [&](store::Transaction& tx) { return op->commit(tx); })) {
-            facts_cache.put(year_id, op->year.revision + 1, std::move(op->saved_facts));
-            co_return out;
-        }
-    }
-    co_return co_await store::write_async(db, [&](store::Transaction& tx) {
-        Op op(tx, iv, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache);
-        op.registrar = registrar;
-        return work(op);
-    });
+// Writes what an operation changed; false when the year moved on since it was read (nothing written).
+bool store_changes(store::Transaction& tx, const YearChanges& changes, const Registrar* registrar) {
+    if (!update_year(tx, changes.year)) return false;
+    for (const auto& c : changes.messages) store_messages(tx, changes.year.id, c);
+    for (const auto& t : changes.tasks) update_task(tx, changes.year.id, t);
+    if (!changes.registering_email.empty() && registrar && *registrar)
+        (*registrar)(tx, changes.registering_email);
+    return true;
 }
 
 }  // namespace
@@ -747,6 +101,49 @@ boost::asio::awaitable<json::object> optimistically(const Interview& iv, FactsCa
 Interview::Interview(std::shared_ptr<const Catalog> catalog, std::function<std::chrono::sys_days()> today)
     : catalog_(std::move(catalog)),
       today_(today ? std::move(today) : std::function<std::chrono::sys_days()>(today_utc)) {}
+
+template <class Work>
+json::object Interview::locked(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                               const std::string* task_id, Lang lang, const Registrar* registrar,
+                               Work work) const {
+    StoredYear source(tx, user_id, year_id);
+    YearOperation op(load_year(tx, user_id, year_id, task_id, true, &facts_cache_, lang), source, *catalog_,
+                     {today(), lang, registrar && *registrar});
+    auto out = work(op);
+    if (auto changes = std::move(op).changes())
+        if (!store_changes(tx, *changes, registrar)) throw out_of_sync(lang);
+    return out;
+}
+
+template <class Work>
+boost::asio::awaitable<json::object> Interview::optimistically(
+    store::Database& db, const std::string& user_id, const std::string& year_id, const std::string& task_id,
+    Lang lang, const Registrar* registrar, const RunBlocking& run_blocking, Work work) const {
+    auto turn = co_await year_turns_.wait(year_id);
+    constexpr int optimistic_attempts = 3;
+    for (int attempt = 0; attempt < optimistic_attempts; ++attempt) {
+        std::optional<YearChanges> changes;
+        json::object out;
+        co_await store::read_nearby(db, run_blocking, [&] {
+            db.read([&](store::Transaction& tx) {
+                StoredYear source(tx, user_id, year_id);
+                YearOperation op(load_year(tx, user_id, year_id, &task_id, false, &facts_cache_, lang),
+                                 source, *catalog_, {today(), lang, registrar && *registrar});
+                out = work(op);
+                changes = std::move(op).changes();
+            });
+        });
+        if (!changes) co_return out;
+        if (co_await store::write_async(
+                db, [&](store::Transaction& tx) { return store_changes(tx, *changes, registrar); })) {
+            facts_cache_.put(year_id, changes->year.revision + 1, std::move(changes->facts));
+            co_return out;
+        }
+    }
+    co_return co_await store::write_async(db, [&](store::Transaction& tx) {
+        return locked(tx, user_id, year_id, &task_id, lang, registrar, work);
+    });
+}
 
 json::object Interview::years(store::Transaction& tx, const std::string& user_id, bool include_variants,
                               Lang lang) const {
@@ -758,7 +155,7 @@ json::object Interview::years(store::Transaction& tx, const std::string& user_id
         const YearContent* content = catalog_->year(y.year);
         if (content == nullptr) continue;
         auto count = count_tasks(tx, y.id);
-        auto o = Op::year_record_json(y, *content, lang, count.done, count.total);
+        auto o = year_record_json(y, *content, lang, count.done, count.total);
         list.push_back(std::move(o));
         if (y.changed_ms > y.created_ms && (active == nullptr || y.changed_ms > active->changed_ms))
             active = &y;
@@ -770,33 +167,23 @@ json::object Interview::years(store::Transaction& tx, const std::string& user_id
 
 json::object Interview::year(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::none, lang);
+    StoredYear source(tx, user_id, year_id);
+    YearOperation op(load_year(tx, user_id, year_id, nullptr, false, nullptr, lang), source, *catalog_,
+                     {today(), lang});
     return {{"year", op.year_json()}};
 }
 
 std::optional<json::object> Interview::messages(store::Transaction& tx, const std::string& user_id,
                                                 const std::string& year_id, const std::string& task_id,
                                                 Lang lang, bool may_write) const {
-    Op op(tx, *this, user_id, year_id, may_write ? Op::Writes::now : Op::Writes::none, lang, &task_id,
-          &facts_cache_);
-    TaskRow& t = op.task(task_id);
-    const Task& task = op.content_task(t);
-    bool started = !t.open_node_id.empty();  // every walk leaves the node it stopped at
-    bool stale = t.needs_revalidation && t.edit_start_id.empty();
-    if (!started || stale) {
-        if (!may_write) return std::nullopt;
-        if (!started) {
-            Runner runner(op, t);
-            runner.settle(runner.run(task.node(task.start), false));
-        } else {
-            rerun(op, t);
-        }
-        op.save();
-    }
-    json::array list;
-    for (const auto& m : shown_messages(tx, op.year.id, task_id)) list.push_back(message_json(m, task, lang));
-    auto out = op.messages_response(t);
-    out["messages"] = std::move(list);
+    if (may_write)
+        return locked(tx, user_id, year_id, &task_id, lang, nullptr,
+                      [&](YearOperation& op) { return op.messages(task_id); });
+    StoredYear source(tx, user_id, year_id);
+    YearOperation op(load_year(tx, user_id, year_id, &task_id, false, &facts_cache_, lang), source, *catalog_,
+                     {today(), lang});
+    auto out = op.messages(task_id);
+    if (std::move(op).changes()) return std::nullopt;  // starting or re-running the task writes
     return out;
 }
 
@@ -807,127 +194,42 @@ boost::asio::awaitable<json::object> Interview::reply(store::Database& db, const
                                                       const Registrar& registrar,
                                                       const RunBlocking& run_blocking) const {
     co_return co_await optimistically(
-        *this, facts_cache_, year_turns_, db, user_id, year_id, task_id, lang, &registrar, run_blocking,
-        [&](Op& op) { return answer_open_question(op, task_id, message_id, message); });
+        db, user_id, year_id, task_id, lang, &registrar, run_blocking,
+        [&](YearOperation& op) { return op.answer(task_id, message_id, message); });
 }
 
 json::object Interview::edit(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
                              const std::string& task_id, const std::string& message_id,
                              const json::object& message, Lang lang, const Registrar& registrar) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
-    op.registrar = &registrar;
-    TaskRow& t = op.task(task_id);
-    auto old = find_shown_message(tx, op.year.id, task_id, message_id);
-    if (!old || old->role != "user") throw out_of_sync(lang);
-    if (op.session_running() && !t.snapshot) throw edit_elsewhere(lang);
-    if (!t.edit_start_id.empty()) {
-        auto start = find_shown_message(tx, op.year.id, task_id, t.edit_start_id);
-        if (!start || old->seq < start->seq) throw edit_elsewhere(lang);
-    }
-    Runner runner(op, t);
-    const Node* question = runner.task.node(old->node_id);
-    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(lang);
-    auto accepted = judge(*question, message, op);
-
-    if (!op.session_running()) {
-        op.year.edit_task_id = t.task_id;
-        t.snapshot = t.to_snapshot();
-    }
-    if (t.edit_start_id.empty()) {
-        // The edit area starts at the question whose answer changes.
-        std::string before;
-        for (const auto& m : shown_messages(tx, op.year.id, task_id))
-            if (m.seq < old->seq) before = m.id;
-        t.edit_start_id = before.empty() ? old->id : before;
-        const Node* open = runner.task.node(t.open_node_id);
-        t.edit_end_node = open && !is_end(*open) ? t.open_node_id : std::string();
-    }
-    cut_messages(tx, op.year.id, task_id, old->seq, true);
-    runner.recount_before(old->seq);
-    runner.answer(*question, accepted, message);
-    runner.settle(runner.run(follow(runner.task, *question, runner.facts()), true));
-    op.year.active_task_id = t.task_id;
-    op.save();
-    auto out = op.messages_response(t);
-    out["messages"] = std::move(runner.out);
-    return out;
+    return locked(tx, user_id, year_id, &task_id, lang, &registrar,
+                  [&](YearOperation& op) { return op.edit(task_id, message_id, message); });
 }
 
 json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang, &task_id, &facts_cache_);
-    TaskRow& t = op.task(task_id);
-    auto answer = find_shown_message(tx, op.year.id, task_id, message_id);
-    if (answer) {
-        if (answer->role != "user")
-            throw bad_answer(lang == Lang::en ? "Only answers can be deleted."
-                                              : "Nur Antworten können gelöscht werden.");
-        if (!t.edit_start_id.empty()) {
-            auto start = find_shown_message(tx, op.year.id, task_id, t.edit_start_id);
-            if (!start || answer->seq < start->seq) throw edit_elsewhere(lang);
-        }
-        std::string question_id;
-        for (const auto& m : shown_messages(tx, op.year.id, task_id))
-            if (m.seq < answer->seq && m.role == "bot") question_id = m.id;
-        Runner runner(op, t);
-        cut_messages(tx, op.year.id, task_id, answer->seq, t.snapshot.has_value());
-        runner.recount_before(answer->seq);
-        t.open_message_id = question_id;
-        t.open_node_id = answer->node_id;
-        t.status = "editing";
-        t.progress = task_progress(t.answered, runner.task.node(answer->node_id));
-        t.dirty = true;
-        op.year.active_task_id = t.task_id;
-        op.save();
-    }
-    return op.messages_response(t);
+    return locked(tx, user_id, year_id, &task_id, lang, nullptr,
+                  [&](YearOperation& op) { return op.delete_answer(task_id, message_id); });
 }
 
 boost::asio::awaitable<json::object> Interview::restart_task(store::Database& db, const std::string& user_id,
                                                              const std::string& year_id,
                                                              const std::string& task_id, Lang lang,
                                                              const RunBlocking& run_blocking) const {
-    co_return co_await optimistically(*this, facts_cache_, year_turns_, db, user_id, year_id, task_id, lang,
-                                      nullptr, run_blocking, [&](Op& op) { return restart_in(op, task_id); });
+    co_return co_await optimistically(db, user_id, year_id, task_id, lang, nullptr, run_blocking,
+                                      [&](YearOperation& op) { return op.restart_task(task_id); });
 }
 
 json::object Interview::restart_year(store::Transaction& tx, const std::string& user_id,
                                      const std::string& year_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
-    delete_year_messages(tx, op.year.id);
-    op.read_all_tasks();
-    for (auto& t : op.tasks) {
-        TaskRow fresh;
-        fresh.task_id = t.task_id;
-        fresh.next_seq = t.next_seq;
-        fresh.dirty = true;
-        t = std::move(fresh);
-    }
-    op.year.edit_task_id.clear();
-    op.year.active_task_id.clear();
-    op.save();
-    return {{"tasks", op.tasks_json()},
-            {"refund", euros(op.year.refund_cents)},
-            {"version", op.year.version},
-            {"metadata", op.year_metadata()},
-            {"status", op.year.status}};
+    return locked(tx, user_id, year_id, nullptr, lang, nullptr,
+                  [](YearOperation& op) { return op.restart_year(); });
 }
 
 json::object Interview::abort_edit(store::Transaction& tx, const std::string& user_id,
                                    const std::string& year_id, Lang lang) const {
-    Op op(tx, *this, user_id, year_id, Op::Writes::now, lang);
-    if (op.session_running()) {
-        op.read_all_tasks();
-        for (auto& t : op.tasks)
-            if (t.snapshot) {
-                roll_back_session_messages(tx, op.year.id, t.task_id);
-                t.restore(*t.snapshot);
-            }
-        op.year.edit_task_id.clear();
-    }
-    op.save();
-    return {{"year", op.year_json()}};
+    return locked(tx, user_id, year_id, nullptr, lang, nullptr,
+                  [](YearOperation& op) { return op.abort_edit(); });
 }
 
 json::object Interview::help(store::Transaction& tx, const std::string& user_id, const std::string& year_id,

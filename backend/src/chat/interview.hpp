@@ -1,8 +1,8 @@
-// The interview of task-based years: what each version-2 request does to the stored interview and
-// what it answers. Operations run inside the caller's transaction; write operations first take the
-// year's lock (see find_year), so two requests for one year never interleave. An answer (reply) and a
-// task restart are the exceptions: they are worked out from a read and written only if the year did
-// not change meanwhile.
+// The stored interview: loads a year for the operations of operations.hpp, stores what they changed
+// and arbitrates between requests that change one year at the same time. Operations run inside the
+// caller's transaction and first take the year's lock (see find_year), so two requests for one year
+// never interleave. An answer (reply) and a task restart are the exceptions: they are worked out from
+// a read and written only if the year did not change meanwhile.
 #pragma once
 
 #include <boost/asio/awaitable.hpp>
@@ -11,27 +11,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "chat/content.hpp"
 #include "chat/facts_cache.hpp"
+#include "chat/operations.hpp"
 #include "chat/records.hpp"
 #include "chat/year_turns.hpp"
 #include "store/database.hpp"
 
 namespace qv::chat {
-
-// Failures the HTTP layer turns into statuses; messages are in the request's language.
-class InterviewError : public std::runtime_error {
-public:
-    enum class Kind { not_found, conflict, bad_answer };
-    InterviewError(Kind kind, std::string message) : std::runtime_error(std::move(message)), kind_(kind) {}
-    Kind kind() const { return kind_; }
-
-private:
-    Kind kind_;
-};
 
 // Registers the anonymous account with the e-mail address it gave in the chat, inside the transaction
 // that writes the answer (its failure undoes the answer).
@@ -92,6 +81,23 @@ public:
                              const std::string& help_id, Lang lang) const;
 
 private:
+    // Runs `work` (json::object(YearOperation&)) on one task of a year. The work is done on a plain
+    // read, so the writer is held only to check that the year is unchanged and to write the new rows.
+    // A year that changed meanwhile is read again (a racing answer to the same question then finds it
+    // answered: 409); after a few lost races the work is done inside the write. Operations on one year
+    // within this process take turns, so that only other processes and other requests can make one
+    // start over.
+    template <class Work>
+    boost::asio::awaitable<boost::json::object> optimistically(
+        store::Database& db, const std::string& user_id, const std::string& year_id,
+        const std::string& task_id, Lang lang, const Registrar* registrar, const RunBlocking& run_blocking,
+        Work work) const;
+    // Runs `work` on the year locked in `tx` and stores its changes there.
+    template <class Work>
+    boost::json::object locked(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                               const std::string* task_id, Lang lang, const Registrar* registrar,
+                               Work work) const;
+
     std::shared_ptr<const Catalog> catalog_;
     std::function<std::chrono::sys_days()> today_;
     mutable FactsCache facts_cache_;  // the facts of the years answered last

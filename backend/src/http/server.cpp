@@ -183,8 +183,10 @@ private:
             if (!read_ec) {
                 req.method = method_of(parser.get().method());
                 target_ok = parse_target(parser.get().target(), req);
+            }
+            if (!read_ec && target_ok && !parser.is_done()) {  // a body follows: its route sets the limit
                 const std::size_t limit =
-                    target_ok && options_.body_limit_for ? options_.body_limit_for(req) : options_.body_limit;
+                    options_.body_limit_for ? options_.body_limit_for(req) : options_.body_limit;
                 parser.body_limit(limit);
                 if (parser.content_length() && *parser.content_length() > limit)
                     read_ec = bhttp::error::body_limit;

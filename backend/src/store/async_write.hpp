@@ -52,4 +52,14 @@ auto write_async(Database& db, F body) -> boost::asio::awaitable<std::invoke_res
     if constexpr (!std::is_void_v<R>) co_return std::move(*result);
 }
 
+// Runs `read` (reads only) on this thread when the database's reads are local, else through
+// `offload`, which runs blocking work where it holds up no other connection and resumes once done.
+template <class Offload, class F>
+boost::asio::awaitable<void> read_nearby(Database& db, const Offload& offload, F read) {
+    if (db.reads_are_local())
+        read();
+    else
+        co_await offload(read);
+}
+
 }  // namespace qv::store

@@ -145,6 +145,9 @@ public:
 
     virtual ~Database() = default;
     virtual Engine engine() const = 0;
+    // Whether reads are served from local files (SQLite) and take microseconds, so a thread serving
+    // connections may run them itself instead of handing them to another thread.
+    virtual bool reads_are_local() const = 0;
 
     template <class F>
     auto read(F&& f) {

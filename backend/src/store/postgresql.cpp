@@ -332,6 +332,7 @@ public:
         release(acquire());
     }
     Engine engine() const override { return Engine::postgresql; }
+    bool reads_are_local() const override { return false; }
     void finish_writes() override { commits_.stop(); }
 
     void on_announcement(const std::string& channel, Announcement changed) override {

@@ -173,6 +173,7 @@ public:
     }
 
     Engine engine() const override { return Engine::sqlite; }
+    bool reads_are_local() const override { return true; }
     void finish_writes() override { commits_.stop(); }
 
 protected:

@@ -102,6 +102,9 @@ public:
             }
             days(commuteDays, yearDays, person, "commutes");
             days(p.homeOfficeDays, yearDays, person, "homeOfficeDays");
+            if (p.homeOfficeDays > 0 && y_.homeOfficeYearlyMax == 0)
+                throw TaxInputError(person("homeOfficeDays"),
+                                    "the home-office lump sum exists from 2020 (§ 4 (5) no. 6b EStG)");
             if (p.noOtherWorkplace && !y_.homeOfficeOnCommutingDay)
                 throw TaxInputError(person("noOtherWorkplace"),
                                     "applies from 2023 (§ 4 (5) no. 6c EStG); until 2022 a home-office day "
@@ -396,6 +399,9 @@ Assessment assess(const TaxCase& c) {
                               : ordinal == 3 ? kp.benefitThird
                                              : kp.benefitFourthOn;
         Cents entitlement = monthly * ka.months;
+        if (kp.benefitRaiseMonth > 0)
+            entitlement +=
+                kp.benefitRaise * std::max(0, k.toMonth - std::max(k.fromMonth, kp.benefitRaiseMonth) + 1);
         if (kp.benefitBonusMonth >= k.fromMonth && kp.benefitBonusMonth <= k.toMonth &&
             kp.benefitBonusMonth > 0)
             entitlement += kp.benefitBonus;

@@ -73,7 +73,7 @@ private:
 };
 
 // First and last tax year the engine has parameters for.
-inline constexpr int firstYear = 2021;
+inline constexpr int firstYear = 2019;
 inline constexpr int lastYear = 2025;
 
 // Computes the assessment of `taxCase`. Throws TaxInputError for an unsupported year, a wrong number

@@ -6,7 +6,7 @@
 //   sickPayHealthReductionPercent 4 %            § 10 (1) no. 3 letter a sentence 4 EStG
 //   otherInsuranceCap 1,900 € / 2,800 €          § 10 (4) sentences 1 and 2 EStG
 //   donationCapPercentOfIncome 20 %              § 10b (1) sentence 1 no. 1 EStG
-//   solidarity 5.5 %, mitigation 11.9 %          § 4 sentences 1 and 2 SolZG 1995
+//   solidarity 5.5 %                             § 4 sentence 1 SolZG 1995
 //   church tax 8 % (Baden-Württemberg, Bavaria), 9 % (other states)   the states' church-tax laws
 //   household credits 20 %, at most 510 € (mini-job), 4,000 € (services and care),
 //   1,200 € (craftsmen)                          § 35a (1) to (3) EStG
@@ -17,6 +17,163 @@
 
 namespace qv::tax {
 namespace {
+
+// Children and extraordinary burdens of 2019 and 2020, before the Act on Raising the Disability Lump
+// Sums (Behinderten-Pauschbetragsgesetz) of 9 December 2020 took effect.
+constexpr BurdenParameters burdensUntil2020{
+    .adultAge = 18,
+    .jobSeekingAge = 21,
+    .trainingAge = 25,
+    .childcareAge = 14,
+    .ownShareBracket1 = euros(15'340),  // § 33 (3) EStG, unchanged since 1996
+    .ownShareBracket2 = euros(51'130),
+    .ownSharePercent = {{{5, 6, 7}, {4, 5, 6}, {2, 3, 4}, {1, 1, 2}}},
+    // § 33b (3) EStG in the version before that act: from a degree of 25 (none for 20), 310 € up to
+    // 1,420 € for 95 to 100; 3,700 € for the blind and the helpless.
+    .disabilityLumpSums = {0, euros(310), euros(430), euros(570), euros(720), euros(890), euros(1'060),
+                           euros(1'230), euros(1'420)},
+    .disabilityLumpSumBlindOrHelpless = euros(3'700),
+    // Before § 33 (2a) EStG, the tax offices accepted disability-related travel of 3,000 km (degree
+    // >= 80, or >= 70 with mark G) and up to 15,000 km (marks aG, Bl, H) at 0.30 € (H 33.1-33.4 EStH
+    // "Fahrtkosten behinderter Menschen"): the same 900 € and 4,500 €.
+    .transportLumpSum = euros(900),
+    .transportLumpSumSevere = euros(4'500),
+    // § 33b (6) EStG in the old version: 924 € for caring for a helpless person only (care grades
+    // 4 and 5 count as helpless); nothing for grades 2 and 3.
+    .careLumpSums = {0, 0, 0, 0, euros(924), euros(924)},
+    .careLumpSumHelpless = euros(924),
+    .progressionRateScale = 1'000'000,
+};
+
+constexpr ChildParameters children2019{
+    // § 32 (6) sentence 1 EStG as amended by the Family Relief Act (Familienentlastungsgesetz) of
+    // 29 November 2018: 2,490 € and 1,320 € per parent.
+    .childAllowancePerParent = euros(2'490),
+    .careAllowancePerParent = euros(1'320),
+    // § 66 (1) EStG, same act: 194 € for the first and second child, 200 € for the third, 225 € from
+    // the fourth, each 10 € more from July 2019.
+    .benefitFirstAndSecond = euros(194),
+    .benefitThird = euros(200),
+    .benefitFourthOn = euros(225),
+    .benefitBonus = 0,
+    .benefitBonusMonth = 0,
+    .benefitRaise = euros(10),
+    .benefitRaiseMonth = 7,
+    .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
+    .childcareMaxPerChild = euros(4'000),
+    .singleParentRelief = euros(1'908),  // § 24b (2) EStG in the version of 2015: 1,908 €, 240 € more
+    .singleParentReliefFurtherChild = euros(240),
+};
+
+constexpr YearParameters year2019{
+    .year = 2019,
+    // § 32a (1) EStG as amended by the Family Relief Act of 29 November 2018.
+    .tariff = {.basicAllowance = 9'168,
+               .zone2End = 14'254,
+               .zone3End = 55'960,
+               .zone4End = 265'326,
+               .zone2Quadratic = euros(980.14),
+               .zone2Linear = euros(1'400),
+               .zone3Quadratic = euros(216.16),
+               .zone3Linear = euros(2'397),
+               .zone3Constant = euros(965.58),
+               .zone4Percent = 42,
+               .zone4Deduction = euros(8'780.90),
+               .zone5Percent = 45,
+               .zone5Deduction = euros(16'740.68)},
+    .employeeLumpSum = euros(1'000),       // § 9a sentence 1 no. 1 letter a EStG
+    .distanceRateFirst20Km = euros(0.30),  // § 9 (2) sentence 2 EStG: 0.30 € for every kilometre
+    .distanceRateFrom21stKm = euros(0.30),
+    .distanceCapWithoutCar = euros(4'500),
+    .homeOfficePerDay = 0,  // the home-office lump sum exists from 2020 (Annual Tax Act 2020)
+    .homeOfficeYearlyMax = 0,
+    .specialExpensesLumpSum = euros(36),
+    .pensionMaximum = euros(24'305),  // § 10 (3) sentence 1 EStG: miners' top pension contribution
+    .pensionDeductiblePercent = 88,   // § 10 (3) sentence 4 EStG (2019: 88 %)
+    .sickPayHealthReductionPercent = 4,
+    .otherInsuranceCapEmployee = euros(1'900),
+    .otherInsuranceCapOthers = euros(2'800),
+    .donationCapPercentOfIncome = 20,
+    // § 3 (3) SolZG 1995 before the act of 10 December 2019: 972 € (1,944 € joint); § 4 sentence 2:
+    // at most 20 % of the tax above the limit.
+    .solidarityExemptionLimit = euros(972),
+    .solidarityPerMille = 55,
+    .solidarityMitigationPerMille = 200,
+    .churchTaxPercentBwBy = 8,
+    .churchTaxPercentOthers = 9,
+    .householdCreditPercent = 20,
+    .householdMinijobCreditMax = euros(510),
+    .householdServicesCreditMax = euros(4'000),
+    .craftsmenCreditMax = euros(1'200),
+    .children = children2019,
+    .burdens = burdensUntil2020,
+    .homeOfficeOnCommutingDay = false,
+};
+
+constexpr ChildParameters children2020{
+    // § 32 (6) sentence 1 EStG as amended by the Family Relief Act of 29 November 2018: 2,586 € and
+    // 1,320 € per parent.
+    .childAllowancePerParent = euros(2'586),
+    .careAllowancePerParent = euros(1'320),
+    // § 66 (1) EStG: 204 €, 210 €, 235 €; sentence 2 (Second Corona Tax Relief Act of 29 June 2020):
+    // a one-off 300 € (200 € for September, 100 € for October) for each child with entitlement in
+    // September 2020.
+    .benefitFirstAndSecond = euros(204),
+    .benefitThird = euros(210),
+    .benefitFourthOn = euros(235),
+    .benefitBonus = euros(300),
+    .benefitBonusMonth = 9,
+    .benefitRaise = 0,
+    .benefitRaiseMonth = 0,
+    .childcarePercentTimes3 = 200,
+    .childcareMaxPerChild = euros(4'000),
+    // § 24b (2) EStG as amended by the Second Corona Tax Relief Act: 4,008 € for 2020 and 2021.
+    .singleParentRelief = euros(4'008),
+    .singleParentReliefFurtherChild = euros(240),
+};
+
+constexpr YearParameters year2020{
+    .year = 2020,
+    // § 32a (1) EStG as amended by the Family Relief Act of 29 November 2018.
+    .tariff = {.basicAllowance = 9'408,
+               .zone2End = 14'532,
+               .zone3End = 57'051,
+               .zone4End = 270'500,
+               .zone2Quadratic = euros(972.87),
+               .zone2Linear = euros(1'400),
+               .zone3Quadratic = euros(212.02),
+               .zone3Linear = euros(2'397),
+               .zone3Constant = euros(972.79),
+               .zone4Percent = 42,
+               .zone4Deduction = euros(8'963.74),
+               .zone5Percent = 45,
+               .zone5Deduction = euros(17'078.74)},
+    .employeeLumpSum = euros(1'000),
+    .distanceRateFirst20Km = euros(0.30),  // the 0.35 € from the 21st km start in 2021
+    .distanceRateFrom21stKm = euros(0.30),
+    .distanceCapWithoutCar = euros(4'500),
+    .homeOfficePerDay = euros(5),  // § 4 (5) sentence 1 no. 6b sentence 4 EStG (Annual Tax Act 2020)
+    .homeOfficeYearlyMax = euros(600),
+    .specialExpensesLumpSum = euros(36),
+    .pensionMaximum = euros(25'046),  // § 10 (3) sentence 1 EStG: miners' top pension contribution
+    .pensionDeductiblePercent = 90,   // § 10 (3) sentence 4 EStG (2020: 90 %)
+    .sickPayHealthReductionPercent = 4,
+    .otherInsuranceCapEmployee = euros(1'900),
+    .otherInsuranceCapOthers = euros(2'800),
+    .donationCapPercentOfIncome = 20,
+    .solidarityExemptionLimit = euros(972),  // § 3 (3), § 4 SolZG 1995 as in 2019
+    .solidarityPerMille = 55,
+    .solidarityMitigationPerMille = 200,
+    .churchTaxPercentBwBy = 8,
+    .churchTaxPercentOthers = 9,
+    .householdCreditPercent = 20,
+    .householdMinijobCreditMax = euros(510),
+    .householdServicesCreditMax = euros(4'000),
+    .craftsmenCreditMax = euros(1'200),
+    .children = children2020,
+    .burdens = burdensUntil2020,
+    .homeOfficeOnCommutingDay = false,
+};
 
 // Children and extraordinary burdens: the same in 2021 to 2025.
 constexpr BurdenParameters burdensFrom2021{
@@ -62,6 +219,8 @@ constexpr ChildParameters children2021{
     .benefitFourthOn = euros(250),
     .benefitBonus = euros(150),
     .benefitBonusMonth = 5,
+    .benefitRaise = 0,
+    .benefitRaiseMonth = 0,
     // § 10 (1) no. 5 EStG: two thirds of the costs, at most 4,000 € per child.
     .childcarePercentTimes3 = 200,
     .childcareMaxPerChild = euros(4'000),
@@ -127,6 +286,8 @@ constexpr ChildParameters children2022{
     .benefitFourthOn = euros(250),
     .benefitBonus = euros(100),
     .benefitBonusMonth = 7,
+    .benefitRaise = 0,
+    .benefitRaiseMonth = 0,
     .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
     .childcareMaxPerChild = euros(4'000),
     .singleParentRelief = euros(4'008),  // § 24b (2) EStG
@@ -188,6 +349,8 @@ constexpr ChildParameters children2023{
     .benefitFourthOn = euros(250),
     .benefitBonus = 0,
     .benefitBonusMonth = 0,
+    .benefitRaise = 0,
+    .benefitRaiseMonth = 0,
     .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
     .childcareMaxPerChild = euros(4'000),
     // § 24b (2) EStG as amended by the Annual Tax Act 2022 of 16 December 2022: 4,260 €.
@@ -250,6 +413,8 @@ constexpr ChildParameters children2024{
     .benefitFourthOn = euros(250),
     .benefitBonus = 0,
     .benefitBonusMonth = 0,
+    .benefitRaise = 0,
+    .benefitRaiseMonth = 0,
     .childcarePercentTimes3 = 200,  // § 10 (1) no. 5 EStG: two thirds, at most 4,000 €
     .childcareMaxPerChild = euros(4'000),
     .singleParentRelief = euros(4'260),  // § 24b (2) EStG
@@ -312,6 +477,8 @@ constexpr ChildParameters children2025{
     .benefitFourthOn = euros(255),
     .benefitBonus = 0,
     .benefitBonusMonth = 0,
+    .benefitRaise = 0,
+    .benefitRaiseMonth = 0,
     // § 10 (1) no. 5 EStG as amended by the Annual Tax Act 2024 of 2 December 2024: 80 % of the
     // costs, at most 4,800 € per child.
     .childcarePercentTimes3 = 240,
@@ -364,7 +531,8 @@ constexpr YearParameters year2025{
     .homeOfficeOnCommutingDay = true,
 };
 
-constexpr std::array<const YearParameters*, 5> years{&year2021, &year2022, &year2023, &year2024, &year2025};
+constexpr std::array<const YearParameters*, 7> years{&year2019, &year2020, &year2021, &year2022,
+                                                     &year2023, &year2024, &year2025};
 
 }  // namespace
 

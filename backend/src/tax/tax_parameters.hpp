@@ -45,6 +45,8 @@ struct ChildParameters {
     Cents benefitFourthOn;
     Cents benefitBonus;                   // one-off child bonus of the year, 0 if none
     int benefitBonusMonth;                // the month whose entitlement gives the bonus, 0 if none
+    Cents benefitRaise;                   // raise of every monthly amount during the year, 0 if none
+    int benefitRaiseMonth;                // the first month with the raise, 0 if none
     std::int64_t childcarePercentTimes3;  // share of childcare costs in percent × 3 (2/3 = 200, 80 % = 240)
     Cents childcareMaxPerChild;
     Cents singleParentRelief;              // § 24b for the first child

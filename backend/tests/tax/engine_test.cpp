@@ -342,7 +342,7 @@ struct BadInput {
 };
 
 const BadInput badInputs[] = {
-    {"year before the tables", [](TaxCase& c) { c.year = 2020; }, "year"},
+    {"year before the tables", [](TaxCase& c) { c.year = 2018; }, "year"},
     {"year after the tables", [](TaxCase& c) { c.year = 2026; }, "year"},
     {"no person", [](TaxCase& c) { c.persons.clear(); }, "persons"},
     {"joint with one person", [](TaxCase& c) { c.filingStatus = FilingStatus::joint; }, "persons"},
@@ -370,6 +370,7 @@ const BadInput badInputs[] = {
      "persons[0].homeOfficeDays"},
     {"commuting and home office beyond the year", [](TaxCase& c) { c.persons[0].homeOfficeDays = 200; },
      "persons[0].homeOfficeDays"},
+    {"home office before its lump sum", [](TaxCase& c) { c.year = 2019; }, "persons[0].homeOfficeDays"},
     {"church member without state", [](TaxCase& c) { c.residence.reset(); }, "residence"},
 };
 

@@ -178,7 +178,8 @@ TEST(ChildrenTest, CountsOnlyTheMonthsOfEntitlement) {
 }
 
 TEST(ChildrenTest, AddsTheChildBonusOfItsYearOnlyWithEntitlementInItsMonth) {
-    // 2021: 219 € a month and 150 € for May; 2022: 219 € a month and 100 € for July (§ 66 (1) EStG).
+    // 2019: 194 € a month, 204 € from July; 2020: 204 € a month and 300 € for September; 2021: 219 € a
+    // month and 150 € for May; 2022: 219 € a month and 100 € for July (§ 66 (1) EStG).
     // A high income makes the allowances better, so the counted benefit shows as added.
     struct Case {
         int year;
@@ -187,8 +188,12 @@ TEST(ChildrenTest, AddsTheChildBonusOfItsYearOnlyWithEntitlementInItsMonth) {
         Cents benefit;
     };
     const Case cases[] = {
-        {2021, 1, 12, eur(12 * 219 + 150)}, {2021, 6, 12, eur(7 * 219)},  {2022, 1, 12, eur(12 * 219 + 100)},
-        {2022, 1, 6, eur(6 * 219)},         {2023, 1, 12, eur(12 * 250)}, {2025, 1, 12, eur(12 * 255)},
+        {2021, 1, 12, eur(12 * 219 + 150)},    {2021, 6, 12, eur(7 * 219)},
+        {2022, 1, 12, eur(12 * 219 + 100)},    {2022, 1, 6, eur(6 * 219)},
+        {2023, 1, 12, eur(12 * 250)},          {2025, 1, 12, eur(12 * 255)},
+        {2019, 1, 12, eur(6 * 194 + 6 * 204)}, {2019, 1, 6, eur(6 * 194)},
+        {2019, 9, 12, eur(4 * 204)},           {2020, 1, 12, eur(12 * 204 + 300)},
+        {2020, 10, 12, eur(3 * 204)},
     };
     for (const Case& k : cases) {
         TaxCase c = couple(k.year, earner(150'000, 40'000), earner(100'000, 25'000));
@@ -415,13 +420,14 @@ TEST(BurdensTest, ComputesTheReasonableOwnShareStepwiseAtEachBorder) {
     }
 }
 
-TEST(BurdensTest, GivesTheDisabilityLumpSumsOf2021AndTheTravelLumpSums) {
-    // 2021, single, wages 30,000 → total amount of income 29,000; own share 767 + 6 % × 13,660 = 1,586.60
+TEST(BurdensTest, GivesTheDisabilityLumpSumsOfEachLawAndTheTravelLumpSums) {
+    // Single, wages 30,000 → total amount of income 29,000; own share 767 + 6 % × 13,660 = 1,586.60
     struct Case {
         std::string_view name;
         Disability disability;
         double medical;
         Cents burdens;
+        int year = 2021;
     };
     const Case cases[] = {
         {"degree 20", {.degree = 20}, 0, eur(384)},
@@ -435,11 +441,16 @@ TEST(BurdensTest, GivesTheDisabilityLumpSumsOf2021AndTheTravelLumpSums) {
         {"degree 70, mark G", {.degree = 70, .walkingImpaired = true}, 1'000, eur(1'780 + 313.40)},
         // mark H: 7,400 + (4,500 − 1,586.60 = 2,913.40)
         {"degree 100, mark H", {.degree = 100, .helpless = true}, 0, eur(7'400 + 2'913.40)},
+        // Until 2020: nothing below a degree of 25, 570 for 50, 1,420 for 100, 3,700 for mark H.
+        {"2019 degree 20", {.degree = 20}, 0, 0, 2019},
+        {"2019 degree 50", {.degree = 50}, 0, eur(570), 2019},
+        {"2020 degree 100", {.degree = 100}, 0, eur(1'420), 2020},
+        {"2020 degree 100, mark H", {.degree = 100, .helpless = true}, 0, eur(3'700 + 2'913.40), 2020},
     };
     for (const Case& k : cases) {
         Person p = earner(30'000, 3'000);
         p.disability = k.disability;
-        TaxCase c = single(2021, p);
+        TaxCase c = single(k.year, p);
         c.medicalCosts = eur(k.medical);
         EXPECT_EQ(compute(c).extraordinaryBurdens, k.burdens) << k.name;
     }

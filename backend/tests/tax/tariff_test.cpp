@@ -1,12 +1,12 @@
 // Tariff, solidarity surcharge and church tax against values worked out independently of this code.
 //
 // Source of the expected tariff values: the formula of § 32a (1) EStG in the version that finally
-// applied to each year (2021: Second Family Relief Act; 2022: Tax Relief Act 2022, retroactive;
-// 2023: Inflation Compensation Act; 2024: act on the subsistence minimum 2024 of 2 December 2024,
-// retroactive; 2025: Tax Development Act), evaluated in exact rational arithmetic and rounded down to
-// whole euros; splitting per § 32a (5) EStG as twice the tax on half the income (rounded down to a
-// whole euro). Solidarity surcharge per §§ 3, 4 SolZG 1995: 5.5 %, none up to the exemption limit,
-// at most 11.9 % of the tax above it, fractions of a cent dropped.
+// applied to each year (2019 and 2020: Family Relief Act of 29 November 2018; 2021: Second Family Relief Act;
+// 2022: Tax Relief Act 2022, retroactive; 2023: Inflation Compensation Act; 2024: act on the subsistence
+// minimum 2024 of 2 December 2024, retroactive; 2025: Tax Development Act), evaluated in exact rational
+// arithmetic and rounded down to whole euros; splitting per § 32a (5) EStG as twice the tax on half the
+// income (rounded down to a whole euro). Solidarity surcharge per §§ 3, 4 SolZG 1995: 5.5 %, none up to the
+// exemption limit, at most 11.9 % of the tax above it (20 % until 2020), fractions of a cent dropped.
 #include "tax/tariff.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,32 @@ struct TariffCase {
 // Zone borders (last euro of a zone and the first of the next), the typical incomes, and the
 // borders that splitting moves (twice the basic allowance and twice the end of zone 3).
 constexpr TariffCase tariffCases[] = {
+    {2019, 9168, 0, 0},
+    {2019, 9169, 0, 0},
+    {2019, 12000, 475, 0},
+    {2019, 14254, 965, 0},
+    {2019, 14255, 965, 0},
+    {2019, 20000, 2414, 246},
+    {2019, 50000, 12295, 7582},
+    {2019, 55960, 14722, 9324},
+    {2019, 55961, 14722, 9324},
+    {2019, 100000, 33219, 24590},
+    {2019, 265326, 102656, 93874},
+    {2019, 265327, 102656, 93874},
+    {2019, 300000, 118259, 108438},
+    {2020, 9408, 0, 0},
+    {2020, 9409, 0, 0},
+    {2020, 12000, 428, 0},
+    {2020, 14532, 972, 0},
+    {2020, 14533, 973, 0},
+    {2020, 20000, 2346, 172},
+    {2020, 50000, 12141, 7428},
+    {2020, 57051, 14997, 9484},
+    {2020, 57052, 14998, 9484},
+    {2020, 100000, 33036, 24282},
+    {2020, 270500, 104646, 95682},
+    {2020, 270501, 104646, 95682},
+    {2020, 300000, 117921, 108072},
     {2021, 9744, 0, 0},
     {2021, 9745, 0, 0},
     {2021, 12000, 366, 0},
@@ -149,7 +175,7 @@ TEST(TariffTest, NeverFallsWhenTheIncomeRises) {
 }
 
 TEST(TariffTest, RejectsUnknownYearsAndNegativeIncome) {
-    EXPECT_THROW(tariffTax(2020, 50'000, false), TaxInputError);
+    EXPECT_THROW(tariffTax(2018, 50'000, false), TaxInputError);
     EXPECT_THROW(tariffTax(2026, 50'000, false), TaxInputError);
     EXPECT_THROW(tariffTax(2024, -1, false), TaxInputError);
 }
@@ -162,8 +188,12 @@ struct SolidarityCase {
 };
 
 // Per year and filing status: at the exemption limit, one euro above it, inside the mitigation
-// zone, just below and at its end (limit × 119 / 64), and above it.
+// zone, just below and at its end (limit × 119 / 64; until 2020 limit × 200 / 145), and above it.
 constexpr SolidarityCase solidarityCases[] = {
+    {2019, false, 972, 0},        {2019, false, 973, 20},       {2019, false, 1000, 560},
+    {2019, false, 1340, 7360},    {2019, false, 1341, 7375},    {2019, false, 5000, 27500},
+    {2019, true, 1944, 0},        {2019, true, 1945, 20},       {2019, true, 2000, 1120},
+    {2019, true, 2681, 14740},    {2019, true, 2682, 14751},    {2019, true, 10000, 55000},
     {2021, false, 16956, 0},      {2021, false, 16957, 11},     {2021, false, 17956, 11900},
     {2021, false, 31527, 173394}, {2021, false, 31528, 173404}, {2021, false, 36528, 200904},
     {2021, true, 33912, 0},       {2021, true, 33913, 11},      {2021, true, 34912, 11900},
