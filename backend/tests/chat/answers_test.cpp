@@ -209,10 +209,11 @@ TEST(Answers, DocumentAnswersNameUploadedDocumentsOfTheUser) {
     };
     for (const auto& c : cases) {
         auto got = refusal(c.q, c.value, ctx);
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_TRUE(got && got->starts_with(*c.refusal)) << c.value << ": " << got.value_or("accepted");
-        else
+        } else {
             EXPECT_EQ(got, std::nullopt) << c.value;
+        }
     }
     EXPECT_EQ(refusal(required, R"({"documentIds":[7]})"),
               "Dieses Dokument gibt es nicht (mehr). Bitte lade es erneut hoch.")

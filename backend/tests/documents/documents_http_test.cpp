@@ -151,8 +151,9 @@ TEST_P(DocumentsHttp, BadUploadsGetAClearAnswerAndStoreNothing) {
     for (const auto& c : cases) {
         auto reply = upload(owner_, c.body, c.type);
         EXPECT_EQ(reply.status, c.status) << c.why << ": " << reply.body;
-        if (reply.status != 413 || c.body.size() < small_limit * 2)
+        if (reply.status != 413 || c.body.size() < small_limit * 2) {
             EXPECT_TRUE(reply.json().at("error").at("message").is_string()) << c.why;
+        }
     }
     for (const char* id : {"abc", "0", "-1", "1%27%20OR%20%271%27%3D%271", "99999999999999999999"})
         EXPECT_EQ(call(owner_, "GET", std::string("/documents/") + id).status, 404) << id;
