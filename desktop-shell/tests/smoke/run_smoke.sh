@@ -80,9 +80,13 @@ ok "the page loaded from the asset table"
 wait_for_log "scheme-request-received: com.quorvanta.mac://i/SMOKE1" 20 || fail "the link of the first start did not reach the page"
 ok "the link given at first start reached the page"
 
-sleep 1
-/usr/bin/convert x:root "$out/screenshot.png"
-colours=$(/usr/bin/convert "$out/screenshot.png" -format '%k' info:)
+# The first paint may lag behind the load on a busy machine: retry the screenshot for a while.
+for _ in $(seq 20); do
+  /usr/bin/convert x:root "$out/screenshot.png"
+  colours=$(/usr/bin/convert "$out/screenshot.png" -format '%k' info:)
+  [ "$colours" -gt 2 ] && break
+  sleep 0.5
+done
 [ "$colours" -gt 2 ] || fail "the screenshot is blank"
 ok "screenshot written to $out/screenshot.png ($colours colours)"
 
@@ -94,8 +98,8 @@ wait_for_log "scheme-request-received:  /" 20 || fail "the empty link did not re
 ok "second starts exit 0 and hand their links over"
 
 # Following an anchor keeps the document and its subscription to links.
-[ "$(page_eval "(() => { const a = document.createElement('a'); a.href = '#abschnitt'; document.body.append(a); a.click(); return location.hash; })()")" = '"#abschnitt"' ] ||
-  fail "the anchor link did not work"
+hash=$(page_eval "(() => { const a = document.createElement('a'); a.href = '#abschnitt'; document.body.append(a); a.click(); return location.hash; })()")
+[ "$hash" = '"#abschnitt"' ] || fail "the anchor link did not work: $hash"
 "$shell_program" "quorvanta://i/AFTER-ANCHOR" >>"$log" 2>&1 || fail "a second start after an anchor jump exited $?"
 wait_for_log "scheme-request-received: com.quorvanta.mac://i/AFTER-ANCHOR" 20 || fail "links stopped after an anchor jump"
 ok "links still arrive after an in-page anchor jump"
