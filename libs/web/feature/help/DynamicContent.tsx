@@ -1,7 +1,7 @@
 // A FAQ topic: its Markdown, then each entry with title, subtitle and "read more" opening the entry.
 import { Button, ContentDialog, InfoBox, Markdown, Spinner } from '@quorvanta/design-system';
 import type { DynamicContentChild, DynamicContentResource } from '@quorvanta/feature/faq';
-import { useTranslation } from '@quorvanta/util';
+import { getTranslation, useTranslation } from '@quorvanta/util';
 import { showDialog } from '@quorvanta/web-util';
 import { useFaqContent } from './useFaqContent';
 
@@ -14,7 +14,7 @@ export interface DynamicContentProps {
 
 export function openDynamicContentChild(child: DynamicContentChild): void {
   void showDialog(
-    <ContentDialog title={child.data?.title} autoFocus>
+    <ContentDialog title={child.data?.title} label={getTranslation().DynamicContent.more()} autoFocus>
       {child.data?.subtitle ? <p className="qv-faq__subtitle">{child.data.subtitle}</p> : null}
       <Markdown source={child.content ?? ''} headingShift={2} />
     </ContentDialog>,
