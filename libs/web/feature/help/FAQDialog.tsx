@@ -25,7 +25,7 @@ export function FAQDialog({ topic, tags }: FAQDialogProps) {
       <div className="qv-faq__more">
         <h3>{t.subHeadline()}</h3>
         <p>{t.subDescription()}</p>
-        <Button priority="secondary" onClick={() => openSupportDialog({ faqTopic: topic, faqTags: tags })}>
+        <Button priority="secondary" onClick={() => openSupportDialog()}>
           {t.button()}
         </Button>
       </div>
