@@ -4,6 +4,7 @@
 #include "chat/module.hpp"
 #include "core/module.hpp"
 #include "documents/module.hpp"
+#include "help/module.hpp"
 #include "places/module.hpp"
 #include "tax/tax_module.hpp"
 
@@ -17,6 +18,7 @@ std::vector<Module> all_modules() {
     modules.push_back(chat::chat_module());
     modules.push_back(tax::tax_module(chat::interview_case_source()));
     modules.push_back(places::places_module());
+    modules.push_back(help::help_module());
     return modules;
 }
 

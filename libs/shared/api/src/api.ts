@@ -3,6 +3,7 @@
 import { accountEndpoints } from './endpoints/account';
 import { sortAutocompleteOptions } from './endpoints/autocomplete';
 import { chatEndpoints } from './endpoints/chat';
+import { contentEndpoints } from './endpoints/content';
 import { deviceEndpoints } from './endpoints/devices';
 import { mapEndpoints } from './endpoints/maps';
 import { paymentEndpoints } from './endpoints/payment';
@@ -24,6 +25,7 @@ export const Api = {
   ...surveyEndpoints,
   ...mapEndpoints,
   ...documentEndpoints,
+  ...contentEndpoints,
   sortAutocompleteOptions,
   onMessages,
   emitMessages,

@@ -11,6 +11,7 @@ export * from './events';
 export { createUser, login, logout, onTokens, updateTokens } from './tokens';
 export { sortAutocompleteOptions } from './endpoints/autocomplete';
 export type { FetchMessagesOptions, MessageRef, VersionedBot } from './endpoints/chat';
+export type { DynamicContentChild, DynamicContentData, DynamicContentDocument } from './endpoints/content';
 export type { MapImageOptions } from './endpoints/maps';
 export type { PayoutTarget } from './endpoints/payment';
 export type { BotStatusChange } from './endpoints/submission';

@@ -65,5 +65,6 @@ export const useAppReady = () => useSelector(selectors.getAppReady);
 export const useRemoteConfigInitialized = () => useSelector(selectors.getRemoteConfigInitialized);
 export const useHelpConfig = () => useSelector(selectors.getHelpConfig);
 export const useOptionsConfig = () => useSelector(selectors.getOptionsConfig);
+export const useContentUrl = () => useSelector(selectors.getContentUrl);
 export const useFeatureFlags = () => useSelector(selectors.getFeatureFlags);
 export const useAnimationSettings = () => useSelector(selectors.getAnimationSettings, sameFlat);

@@ -9,6 +9,7 @@ export * from './components/Alert';
 export * from './components/FormControls';
 export * from './components/Logo';
 export * from './components/Markdown';
+export * from './components/TextWithActions';
 export * from './links';
 export * from './hosts/AlertHost';
 export * from './hosts/DialogHost';

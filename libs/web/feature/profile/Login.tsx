@@ -4,14 +4,14 @@ import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { errorCode, getRequestForType, usePipeline } from '@quorvanta/api';
 import { getSessionStorage, getTranslation, StorageKeys, useTranslation } from '@quorvanta/util';
 import { forgotPassword, login, requestLogin as askHowToSignIn } from '@quorvanta/feature/profile';
-import { Button, InfoBox, TextField } from '@quorvanta/design-system';
+import { Button, InfoBox, TextField, TextWithActions } from '@quorvanta/design-system';
 import { showAlert, toast } from '@quorvanta/web-util';
 import { isDesktopBuild } from '@quorvanta/web-util/desktop/buildTarget';
 import { useRouter, useTextInputAttributes } from '@quorvanta/web-hooks';
 import { useDeeplinkHint } from '@quorvanta/web-feature/deeplinking';
+import { FAQCard } from '@quorvanta/web-feature/help';
 import { useNotAuthenticatedRequired } from './accessRules';
 import { useStartIntroduction } from './useStartIntroduction';
-import { TextWithActions } from './TextWithActions';
 import { LanguageMenu } from './LanguageMenu';
 
 type Stage = 'start' | 'password' | 'passwordless';
@@ -242,6 +242,7 @@ export function Login() {
             <TextWithActions text={t.noAccountDescription()} actions={textActions} />
           </p>
         ) : null}
+        <FAQCard topic="login-faq" />
       </form>
     </main>
   );

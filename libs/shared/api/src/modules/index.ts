@@ -17,7 +17,7 @@ export * from './requests';
 export { getPipeline, pipelineGenerators } from './getPipeline';
 export { getRequestForType, type FacadeOptions, type InputKind } from './facade';
 export { usePipeline, type UsePipelineProps, type UsePipelineResult } from './usePipeline';
-export { pipelinesForFormat, match, phoneLength } from './text/formats';
+export { pipelinesForFormat, match, phoneLength, SUPPORT_MESSAGE_MIN_LENGTH } from './text/formats';
 export { trim, noWhitespace, uppercase, lowercase, digitsOnly, phone as phoneParser } from './text/converters';
 export { loginCodeParser, activationCodeParser, type ParsedLoginCode, type ParsedActivationCode } from './text/codes';
 export { email } from './text/email';

@@ -7,8 +7,11 @@ export type Env = (typeof ENV_NAMES)[number];
 
 export const ENV_URLS: Readonly<Record<Env, string>> = addresses.apiUrls;
 
-/** The product's content address (help documents). */
-export const CONTENT_URL: string = addresses.contentUrl;
+/** Where each environment's help documents live. */
+export const CONTENT_URLS: Readonly<Record<Env, string>> = addresses.contentUrls;
+
+/** The mail address that signed-out users write to. */
+export const SUPPORT_EMAIL: string = addresses.supportEmail;
 
 /** The product's web application; links in mails and texts point below it. */
 export const WEB_APP_URL: string = addresses.webAppUrl;
@@ -25,6 +28,12 @@ export const isEnv = (name: unknown): name is Env =>
 
 /** The environment whose address is `apiUrl`, or "custom" for a free address. */
 export const envOfApiUrl = (apiUrl: string): Env | 'custom' => envKeys[apiUrl] ?? 'custom';
+
+/** The help documents for the back end at `apiUrl`: its environment's, or a free back end's own. */
+export const contentUrlOf = (apiUrl: string): string => {
+  const env = envOfApiUrl(apiUrl);
+  return env === 'custom' ? `${apiUrl.replace(/\/+$/, '')}/content` : CONTENT_URLS[env];
+};
 
 export const isDevelopmentEnv = (env: Env | 'custom'): boolean => env !== 'custom' && DEVELOPMENT_ENVS.includes(env);
 

@@ -9,6 +9,7 @@ export const getAppReady = (state: UiRoot): boolean => state.ui.appReady;
 export const getRemoteConfigInitialized = (state: UiRoot): boolean => state.ui.remoteConfigInitialized;
 export const getHelpConfig = (state: UiRoot) => state.ui.helpConfig;
 export const getOptionsConfig = (state: UiRoot) => state.ui.optionsConfig;
+export const getContentUrl = (state: UiRoot): string => state.ui.optionsConfig.contentUrl;
 export const getFeatureFlags = (state: UiRoot) => state.debug.featureFlags;
 export const getAnimationSettings = (state: UiRoot) => ({
   factor: state.debug.animationFactor,

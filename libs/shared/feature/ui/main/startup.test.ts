@@ -12,7 +12,7 @@ import {
   type LoggingProvider,
 } from '@quorvanta/util';
 import { createRootStore } from '@quorvanta/feature/store';
-import { ENV_URLS, envSwitchSignsOut, ENVIRONMENTS, EDITORS, type Env } from './environments';
+import { CONTENT_URLS, ENV_URLS, envSwitchSignsOut, ENVIRONMENTS, EDITORS, type Env } from './environments';
 import { initialize, type BuildFacts } from './initialize';
 import {
   changeEnv,
@@ -22,7 +22,7 @@ import {
   initEnv,
   loadFeatureFlags,
 } from './actions';
-import { getEnv } from './selectors';
+import { getContentUrl, getEnv } from './selectors';
 import { setStartupServices, type StartupServices } from './startupServices';
 import { appInitialState } from '../state/appState';
 
@@ -237,6 +237,17 @@ describe('environments', () => {
     const { store } = fixture();
     store.dispatch({ type: 'QV/CHANGE_ENV', payload: { apiUrl: 'http://10.0.0.5:9000/' } });
     expect(getEnv(store.getState())).toBe('custom');
+  });
+
+  it.each([
+    { apiUrl: ENV_URLS.local, contentUrl: 'http://127.0.0.1:8080/content' },
+    { apiUrl: ENV_URLS.staging, contentUrl: CONTENT_URLS.staging },
+    { apiUrl: 'http://10.0.0.5:9000/', contentUrl: 'http://10.0.0.5:9000/content' },
+  ])('takes the help documents from the back end chosen by $apiUrl', ({ apiUrl, contentUrl }) => {
+    const { store } = fixture();
+    expect(getContentUrl(store.getState())).toBe(CONTENT_URLS.prod);
+    store.dispatch(changeEnvAction({ apiUrl }));
+    expect(getContentUrl(store.getState())).toBe(contentUrl);
   });
 
   it.each<[Env | 'custom', Env, boolean]>([

@@ -7,7 +7,7 @@ import {
   type ActionsOf,
   type ReducerMap,
 } from '@quorvanta/util';
-import { CONTENT_URL, PRODUCTION_API_URL, isEnv, type Env } from '../main/environments';
+import { CONTENT_URLS, PRODUCTION_API_URL, contentUrlOf, isEnv, type Env } from '../main/environments';
 
 export type AppStateName = 'active' | 'inactive' | 'background' | 'initial';
 
@@ -120,7 +120,7 @@ export const appInitialState: AppState = {
     storeRatingTimeoutInSeconds: 5,
     alwaysUseNativeSignatureViewForAndroid: false,
     useNativeSignatureViewForAndroidDevices: [],
-    contentUrl: CONTENT_URL,
+    contentUrl: CONTENT_URLS.prod,
     minSignatureAreaFillRate: 0.05,
   },
   forcedUpdates: { updateType: 'none' },
@@ -216,6 +216,8 @@ export const uiReducers: ReducerMap<AppState, UiPayloads> = {
     // Only a named switch is remembered; the start-up choice must not overwrite what was stored.
     if (isEnv(env)) void getStorage().setItem(StorageKeys.ENV, env);
     draft.apiUrl = apiUrl;
+    // The help documents follow the back end; the remote configuration may still name another host.
+    draft.optionsConfig.contentUrl = contentUrlOf(apiUrl);
   },
   [UiTypes.APPSTATE]: (draft, { appState, now }) => {
     draft.appState = appState;

@@ -27,8 +27,11 @@ import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
 import { Devices } from './sections/Devices';
 import { DevMenu } from './sections/DevMenu';
 import { DocumentInput } from './sections/DocumentInput';
+import { DynamicContent } from './sections/DynamicContent';
 import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
+import { FAQ } from './sections/FAQ';
+import { FAQFooter } from './sections/FAQFooter';
 import { FatalCrash } from './sections/FatalCrash';
 import { FormInput } from './sections/FormInput';
 import { InputBar } from './sections/InputBar';
@@ -49,8 +52,11 @@ import { sendMessageAction } from './sections/sendMessageAction';
 import { SetEmail } from './sections/SetEmail';
 import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
+import { SupportComponent } from './sections/SupportComponent';
+import { supportHook } from './sections/supportHook';
 import { UnknownAddress } from './sections/UnknownAddress';
 import { WebAutologin } from './sections/WebAutologin';
+import { WebFAQCard } from './sections/WebFAQCard';
 import { WebSeo } from './sections/WebSeo';
 
 export const sections = {
@@ -77,8 +83,11 @@ export const sections = {
   Devices,
   DevMenu,
   DocumentInput,
+  DynamicContent,
   Email,
   Fail,
+  FAQ,
+  FAQFooter,
   FatalCrash,
   FormInput,
   InputBar,
@@ -99,8 +108,11 @@ export const sections = {
   SetEmail,
   SetPassword,
   SplashAnimation,
+  SupportComponent,
+  supportHook,
   UnknownAddress,
   WebAutologin,
+  WebFAQCard,
   WebSeo,
 } satisfies Record<string, Section<SectionTree>>;
 

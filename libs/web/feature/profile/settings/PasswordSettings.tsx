@@ -3,10 +3,9 @@ import { useState, type FormEvent } from 'react';
 import { getRequestForType, usePipeline } from '@quorvanta/api';
 import { getTranslation, useTranslation } from '@quorvanta/util';
 import { requestPasswordDeleteCode, ServerValidationError, useUser } from '@quorvanta/feature/profile';
-import { Button, InfoBox, TextField } from '@quorvanta/design-system';
+import { Button, InfoBox, TextField, TextWithActions } from '@quorvanta/design-system';
 import { showAlert, toast } from '@quorvanta/web-util';
 import { useTextInputAttributes } from '@quorvanta/web-hooks';
-import { TextWithActions } from '../TextWithActions';
 import { usePasswordData } from './flows';
 import { ErrorBox, PasswordPairFields, ProfileScreen, usePasswordPair } from './parts';
 

@@ -12,7 +12,7 @@ import { email } from './email';
 import { iban, ibanMask } from './iban';
 import { socialNumber } from './socialNumber';
 
-const SUPPORT_MESSAGE_MIN_LENGTH = 30;
+export const SUPPORT_MESSAGE_MIN_LENGTH = 30;
 const PHONE_MIN_LENGTH = 8;
 const PHONE_MAX_LENGTH = 18;
 

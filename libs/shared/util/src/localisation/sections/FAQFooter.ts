@@ -1,0 +1,6 @@
+import { defineSection } from '../section';
+
+export const FAQFooter = defineSection({
+  de: { label: 'Häufige Fragen' },
+  en: { label: 'Frequently asked questions' },
+});
