@@ -1,0 +1,30 @@
+// Writes the drawn statement fixtures to a folder, for the benchmark and for looking at them:
+//   qv_statement_fixtures DIR  ->  DIR/text.pdf, DIR/scan.pdf, DIR/photo.png, DIR/photo.jpg
+#include <fstream>
+#include <iostream>
+
+#include "statement_fixtures.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: qv_statement_fixtures DIR\n";
+        return 2;
+    }
+    const auto statement = qv::test::sample_statement();
+    const std::string dir = argv[1];
+    const std::pair<const char*, std::string> files[] = {
+        {"text.pdf", qv::test::statement_pdf(statement)},
+        {"scan.pdf", qv::test::statement_scan_pdf(statement)},
+        {"photo.png", qv::test::statement_photo_png(statement)},
+        {"photo.jpg", qv::test::statement_photo_jpeg(statement)},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(dir + "/" + name, std::ios::binary);
+        out << bytes;
+        if (!out) {
+            std::cerr << "could not write " << dir << "/" << name << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
