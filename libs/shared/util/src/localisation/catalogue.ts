@@ -31,6 +31,8 @@ import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
 import { FormInput } from './sections/FormInput';
+import { PayslipInput } from './sections/PayslipInput';
+import { WebChatPayslipInput } from './sections/WebChatPayslipInput';
 import { InputBar } from './sections/InputBar';
 import { Language } from './sections/Language';
 import { Languages } from './sections/Languages';
@@ -81,6 +83,8 @@ export const sections = {
   Fail,
   FatalCrash,
   FormInput,
+  PayslipInput,
+  WebChatPayslipInput,
   InputBar,
   Language,
   Languages,
