@@ -12,7 +12,8 @@ import { FormAnswer } from './FormAnswer';
 import { PayslipUpload, recognisedValues } from './PayslipUpload';
 import { payslipErrorTexts } from './payslipErrors';
 
-type Reply = (request: RecordedRequest) => ReturnType<typeof json> | undefined;
+type Reply = (request: RecordedRequest) => ReturnType<typeof json>;
+type OtherReply = (request: RecordedRequest) => ReturnType<typeof json> | undefined;
 
 const form: BotRequest = {
   type: 'form',
@@ -29,7 +30,7 @@ const form: BotRequest = {
 let sent: unknown[];
 let checks: unknown[];
 
-async function openForm(request: BotRequest, check: Reply, other: Reply = () => undefined) {
+async function openForm(request: BotRequest, check: Reply, other: OtherReply = () => undefined) {
   await installClient({ tokens: { accessToken: 'a', refreshToken: 'r', userId: 'u1' } });
   const translation = buildTranslation('de');
   setLanguageProvider({ getTranslations: () => translation.botLibrary, getLanguage: () => 'de' });
