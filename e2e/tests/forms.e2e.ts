@@ -103,6 +103,11 @@ describe('the payslip form', () => {
     expect(await dialog.locator('.qv-form__recognised').count()).toBeGreaterThanOrEqual(10);
     expect(await upload.count()).toBe(0);
     await page.screenshot({ path: path.join(ARTEFACTS, 'forms-filled.png') });
+    await page.setViewportSize({ width: 390, height: 800 });
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await settled(page);
+    expect(await seriousAccessibilityViolations(page), 'filled, narrow and dark').toEqual([]);
+    await page.screenshot({ path: path.join(ARTEFACTS, 'forms-filled-narrow-dark.png') });
 
     // The user corrects the withheld wage tax by hand.
     const wageTax = dialog.getByLabel(/Einbehaltene Lohnsteuer/);
