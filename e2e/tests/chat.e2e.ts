@@ -128,14 +128,14 @@ async function answerAddressByDialog(page: Page) {
 }
 
 async function answerForm(page: Page) {
-  await page.getByRole('button', { name: /Formular ausfüllen/ }).click();
+  await page.getByRole('button', { name: /Werte eingeben/ }).click();
   const dialog = page.getByRole('dialog');
   const amounts = dialog.locator('.qv-form__input');
   await amounts.first().waitFor();
   await page.keyboard.type('42000');
   await amounts.nth(1).focus();
   await page.keyboard.type('5800');
-  await dialog.getByRole('button', { name: 'Absenden' }).click();
+  await dialog.getByRole('button', { name: 'Übernehmen' }).click();
 }
 
 /** Presses the first option (no, in a yes/no question) by keyboard, or the "none" of a multiple selection. */

@@ -33,6 +33,8 @@ export interface Line {
   prefix?: string;
   title?: string;
   shortTitle?: string;
+  /** Shown after the amount field, e.g. "€" or "Tage". */
+  suffix?: string;
   value?: string | number;
   subLines?: Line[];
 }

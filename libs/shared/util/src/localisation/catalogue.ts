@@ -34,6 +34,8 @@ import { FAQ } from './sections/FAQ';
 import { FAQFooter } from './sections/FAQFooter';
 import { FatalCrash } from './sections/FatalCrash';
 import { FormInput } from './sections/FormInput';
+import { PayslipInput } from './sections/PayslipInput';
+import { WebChatPayslipInput } from './sections/WebChatPayslipInput';
 import { InputBar } from './sections/InputBar';
 import { Language } from './sections/Language';
 import { Languages } from './sections/Languages';
@@ -90,6 +92,8 @@ export const sections = {
   FAQFooter,
   FatalCrash,
   FormInput,
+  PayslipInput,
+  WebChatPayslipInput,
   InputBar,
   Language,
   Languages,

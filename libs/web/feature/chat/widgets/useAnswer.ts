@@ -14,6 +14,8 @@ import { getState } from '@quorvanta/util';
 export interface Answer {
   /** What the field shows. */
   value: unknown;
+  /** What would be sent now. */
+  submitValue: unknown;
   setValue(input: unknown): void;
   errors: string[];
   valid: boolean;
@@ -59,6 +61,7 @@ export function useAnswer(request: BotRequest, initialValue?: unknown): Answer {
   );
   return {
     value: pipeline.value,
+    submitValue: pipeline.submitValue,
     setValue,
     errors: pipeline.errors,
     valid: pipeline.valid,
