@@ -2,7 +2,7 @@
 // partner) colour with its context menu, an address on a map, a form answer, or an end card.
 import { memo, useEffect, useRef, useState } from 'react';
 import { Api } from '@quorvanta/api';
-import { Markdown } from '@quorvanta/design-system';
+import { Markdown, Spinner } from '@quorvanta/design-system';
 import {
   addressLine,
   decodeDisplayText,
@@ -11,8 +11,10 @@ import {
   type OnlyMessage,
 } from '@quorvanta/feature/chat';
 import { useDebug, type UiRoot } from '@quorvanta/feature/ui';
+import { offersDelete, type BridgeRoot } from '@quorvanta/feature/legacy-modern-bridge';
 import { useSelector, useTranslation } from '@quorvanta/util';
 import { toast } from '@quorvanta/web-util';
+import { editAnswer, removeAnswer } from './answerActions';
 import { useInfo } from './HelpPanel';
 
 const LEVEL_TAGS = { hint: 'info', tip: 'success', warn: 'warning', important: 'danger' } as const;
@@ -74,10 +76,12 @@ function AnswerContent({ content }: { content: OnlyMessage }) {
   return <span className="qv-bubble__text">{decodeDisplayText(content.text ?? '') || t.yourAnswer()}</span>;
 }
 
-function AnswerMenu({ message }: { message: AnyMessage }) {
+function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta }) {
   const t = useTranslation();
   const [open, setOpen] = useState(false);
   const debug = useDebug();
+  const deletable = useSelector((state: BridgeRoot) => offersDelete(state, message, meta, debug));
+  const deleting = Boolean('deleting' in message && message.deleting);
   const menu = useRef<HTMLDivElement>(null);
   useEffect(() => {
     if (!open) return undefined;
@@ -111,6 +115,29 @@ function AnswerMenu({ message }: { message: AnyMessage }) {
       </button>
       {open ? (
         <div className="qv-menu__list" role="menu">
+          <button
+            type="button"
+            role="menuitem"
+            onClick={() => {
+              setOpen(false);
+              editAnswer(message, meta);
+            }}
+          >
+            {t.MessageContextMenu.edit()}
+          </button>
+          {deletable ? (
+            <button
+              type="button"
+              role="menuitem"
+              disabled={deleting}
+              onClick={() => {
+                setOpen(false);
+                removeAnswer(message, meta);
+              }}
+            >
+              {deleting ? <Spinner small /> : null} {t.MessageContextMenu.delete()}
+            </button>
+          ) : null}
           <button type="button" role="menuitem" onClick={() => void copy()}>
             {t.MessageContextMenu.copy()}
           </button>
@@ -167,7 +194,7 @@ export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, 
     const wide = content.type === 'address' || content.type === 'image';
     return (
       <div className={`qv-row qv-row--user${meta.isInEditArea ? ' qv-row--edit' : ''}`} data-message-id={message.id}>
-        {!isStatic ? <AnswerMenu message={message} /> : null}
+        {!isStatic ? <AnswerMenu message={message} meta={meta} /> : null}
         <div
           className={`qv-bubble qv-bubble--user${content.partner ? ' qv-bubble--partner' : ''}${wide ? ' qv-bubble--wide' : ''}${highlighted ? ' qv-bubble--highlight' : ''}`}
         >

@@ -25,7 +25,10 @@ import { euro, getLoggingProvider, getStore, useSelector, useTranslation } from 
 import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
+import { ChatMenu } from './ChatMenu';
+import { EditBar } from './EditBar';
 import { useUndoLastAnswer } from './useUndoLastAnswer';
+import { useRevalidationNotice } from './useRevalidationNotice';
 
 const SEND_DELAY_NOTICE_MS = 2000;
 const INPUT_BAR_DELAY_MS = 250;
@@ -90,9 +93,13 @@ function ChatFrame({ title, back, children }: { title: ReactNode; back?: ReactNo
           {back}
           <h1 className="qv-chat__title">{title}</h1>
           <RefundBadge />
+          <ChatMenu />
         </header>
         <div className="qv-chat__body">
-          <main className="qv-chat__main">{children}</main>
+          <main className="qv-chat__main">
+            <EditBar />
+            {children}
+          </main>
           <HelpPanel />
         </div>
       </div>
@@ -115,6 +122,7 @@ const useNextTaskId = (yearId: string, taskId: string) =>
 
 export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: TaskChatProps) {
   const t = useTranslation().ChatView;
+  const tBlocking = useTranslation().TaskBlocking;
   const task = useTask(yearId, taskId);
   const year = useYear(yearId);
   const userId = useUserId();
@@ -125,6 +133,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
   const final = useSelector((state: YearsRoot) => yearsSelectors.getTaskMessagesFinal(state, yearId, taskId));
   const readonly = Boolean(task?.blockedBy);
   useUndoLastAnswer(!readonly);
+  useRevalidationNotice(onOverview);
   const load = () =>
     void fetchTaskMessages({ yearId, taskId }, comingFrom).catch((error: unknown) =>
       getLoggingProvider().logException(error, { type: 'warning' }),
@@ -170,8 +179,14 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
         <OpenQuestion request={request} hidden={readonly} />
       </>
     );
+  const title = (
+    <>
+      {task?.title ?? year?.title ?? ''}
+      {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{tBlocking.tag()}</span> : null}
+    </>
+  );
   return (
-    <ChatFrame title={task?.title ?? year?.title ?? ''} back={back}>
+    <ChatFrame title={title} back={back}>
       {body}
     </ChatFrame>
   );

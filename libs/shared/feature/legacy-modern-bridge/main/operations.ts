@@ -93,3 +93,13 @@ export const resetYear =
     if (year.legacy) await dispatch(legacyChatActions.deleteMessages(yearId));
     else await dispatch(yearsActions.restartYear(yearId));
   };
+
+/** Loads the chat on screen anew, as the back end has it (after it turned out to have moved on). */
+export const reloadChat = (): BridgeAction<void> => async (dispatch, getState) => {
+  const task = taskOnScreen(getState());
+  if (!task) return dispatch(legacyChatActions.switchBot());
+  await Promise.all([
+    dispatch(yearsActions.fetchYear(task.yearId, { context: 'task' })),
+    dispatch(yearsActions.fetchTaskMessages(task)),
+  ]);
+};

@@ -72,6 +72,25 @@ describe('starting and cancelling an edit', () => {
   });
 });
 
+describe('the reply to a changed answer', () => {
+  it.each([
+    ['without an edit start ends the edit', {}, false],
+    ['with an edit start keeps the task in a server-side edit', { editingStartId: 'q1' }, true],
+  ])('%s', (_, extra, inEditMode) => {
+    const started = act(loaded(), {
+      type: TaskMessagesTypes.EDIT_MESSAGE_START_V2,
+      payload: { ...context, messageId: 'a1' },
+    });
+    const state = act(started, {
+      type: TaskMessagesTypes.ADD_MESSAGES,
+      payload: { ...context, messages: [message('b1', 'user'), message('q9')], refund: 0, progress: 1, ...extra },
+    });
+    expect(entryOf(state).messageIds).toEqual(['q1', 'b1', 'q9']);
+    expect(entryOf(state).editing?.patchId).toBeUndefined();
+    expect(Boolean(entryOf(state).task?.inEditMode)).toBe(inEditMode);
+  });
+});
+
 describe('a deleted answer', () => {
   const response = { refund: 42, progress: 0.2, metadata: { nextTaskId: 'u' } };
   it.each([

@@ -155,8 +155,11 @@ export const taskMessagesReducers: ReducerMap<YearsState, TaskMessagesPayloads> 
     const editing = editingFrom(response);
     if (editing) entry.editing = editing;
     else delete entry.editing;
-    if (entry.task)
+    if (entry.task) {
       entry.task.status = messages.some((message) => message.message?.type === 'finalTask') ? 'done' : 'editing';
+      // A reply without an edit start ends the edit; the year loaded after it keeps this flag.
+      entry.task.inEditMode = Boolean(editing);
+    }
     storeMessages(entry, messages, response, addedAt);
   },
   [TaskMessagesTypes.EDIT_MESSAGE_START_V2]: (draft, { yearId, taskId, messageId }) => {

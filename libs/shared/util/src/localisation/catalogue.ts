@@ -8,6 +8,7 @@ import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
 import { ChangeProfile } from './sections/ChangeProfile';
+import { ChatContextMenu } from './sections/ChatContextMenu';
 import { ChatInfo } from './sections/ChatInfo';
 import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
@@ -27,6 +28,9 @@ import { DesktopAppUpdate } from './sections/DesktopAppUpdate';
 import { Devices } from './sections/Devices';
 import { DevMenu } from './sections/DevMenu';
 import { DocumentInput } from './sections/DocumentInput';
+import { editCancel } from './sections/editCancel';
+import { EditLabel } from './sections/EditLabel';
+import { editMessageHandler } from './sections/editMessageHandler';
 import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
@@ -44,12 +48,15 @@ import { NotificationsRenderer } from './sections/NotificationsRenderer';
 import { Password } from './sections/Password';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
 import { Profile } from './sections/Profile';
+import { ReadonlyInfo } from './sections/ReadonlyInfo';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
 import { SetEmail } from './sections/SetEmail';
 import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
+import { TaskBlocking } from './sections/TaskBlocking';
 import { UnknownAddress } from './sections/UnknownAddress';
+import { useDeleteMessagesAlert } from './sections/useDeleteMessagesAlert';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebSeo } from './sections/WebSeo';
 
@@ -58,6 +65,7 @@ export const sections = {
   AutoCompleteInput,
   botLibrary,
   ChangeProfile,
+  ChatContextMenu,
   ChatInfo,
   ChatLoader,
   ChatMessage,
@@ -77,6 +85,9 @@ export const sections = {
   Devices,
   DevMenu,
   DocumentInput,
+  editCancel,
+  EditLabel,
+  editMessageHandler,
   Email,
   Fail,
   FatalCrash,
@@ -94,12 +105,15 @@ export const sections = {
   Password,
   PasswordlessInfo,
   Profile,
+  ReadonlyInfo,
   requestStoreRatingModule,
   sendMessageAction,
   SetEmail,
   SetPassword,
   SplashAnimation,
+  TaskBlocking,
   UnknownAddress,
+  useDeleteMessagesAlert,
   WebAutologin,
   WebSeo,
 } satisfies Record<string, Section<SectionTree>>;
