@@ -5,9 +5,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { bridgeSelectors } from '@quorvanta/feature/legacy-modern-bridge';
 import { createRootStore } from '@quorvanta/feature/store';
 import type { BotRequest, MessageOfTask } from '@quorvanta/feature/chat';
-import { clientActionsSettled } from '@quorvanta/util';
-import { anonymousStore, answerFor, answerOpenQuestion, withRealBackEnd, type Store } from '../testing/realYear';
-import { fetchYear, fetchYears, restartYear, updateTaskContext } from './actions';
+import { answeredYear, answerFor, answerTask, withRealBackEnd, type Store } from '../testing/realYear';
+import { fetchYear, restartYear, updateTaskContext } from './actions';
 import { yearsEvents } from './events';
 import { getTask } from './selectors';
 import { fetchTaskMessages, sendTaskMessage } from './taskChat';
@@ -24,28 +23,6 @@ const questionOf = (store: Store, yearId: string, taskId: string, answer: Messag
   const visible = getVisibleTaskMessages(store.getState(), yearId, taskId);
   return visible[visible.indexOf(answer) - 1];
 };
-
-/** Answers the open questions of a task until its end. */
-async function finish(store: Store, yearId: string, taskId: string) {
-  for (let guard = 0; getTaskRequest(store.getState(), yearId, taskId) && guard < 40; guard++)
-    await answerOpenQuestion(store, yearId, taskId);
-}
-
-/** A registered account whose intro (single) and personal data are answered. */
-async function answeredYear() {
-  const store = await anonymousStore();
-  const { years } = await store.dispatch(fetchYears(false));
-  const yearId = years[0].id;
-  await store.dispatch(fetchYear(yearId));
-  await store.dispatch(fetchTaskMessages({ yearId, taskId: 'intro' }));
-  await answerOpenQuestion(store, yearId, 'intro');
-  await clientActionsSettled();
-  await finish(store, yearId, 'intro');
-  await store.dispatch(fetchTaskMessages({ yearId, taskId: 'personal' }));
-  await finish(store, yearId, 'personal');
-  await store.dispatch(fetchYear(yearId));
-  return { store, yearId };
-}
 
 /** Sends an answer to the open question (of an edit too) and waits until the reply is in. */
 async function send(store: Store, yearId: string, taskId: string, value: unknown, request?: BotRequest) {
@@ -101,7 +78,7 @@ describe('editing an earlier answer of a task', () => {
     expect(getTaskRequest(store.getState(), yearId, 'intro')?.type).toBe('yesNo');
     expect(taskEntryOf(store.getState(), yearId, 'intro')?.editing?.patchId).toBeUndefined();
     expect(bridgeSelectors.getIsInEditMode(store.getState())).toBe(false);
-    await finish(store, yearId, 'intro');
+    await answerTask(store, yearId, 'intro');
     await vi.waitFor(() => expect(notices).toEqual(['edit']), { timeout: 8000 });
     stop();
     expect(getTask(store.getState(), yearId, 'personal')?.needsRevalidation).toBe(true);

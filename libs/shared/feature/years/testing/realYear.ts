@@ -7,9 +7,26 @@ import { installTexts } from '@quorvanta/api/modules/testTexts';
 import { startBackEnd, type RunningBackEnd } from '@quorvanta/api/testing/realBackEnd';
 import { createRootStore } from '@quorvanta/feature/store';
 import { registerChatClientActions } from '@quorvanta/feature/legacy-modern-bridge';
-import { getRequestHandler, setConfig, setDevice, setRequestHandler, setStore, setUser } from '@quorvanta/util';
-import { sendTaskMessage } from '../main/taskChat';
+import {
+  clientActionsSettled,
+  getRequestHandler,
+  setConfig,
+  setDevice,
+  setRequestHandler,
+  setStore,
+  setUser,
+} from '@quorvanta/util';
+import { fetchYear, fetchYears } from '../main/actions';
+import { fetchTaskMessages, sendTaskMessage } from '../main/taskChat';
 import { getTaskRequest, getVisibleTaskMessages } from '../main/taskMessages';
+
+/** Points the client at a running back end, as a fresh start-up with no one signed in. */
+export async function configureClient(apiUrl: string): Promise<void> {
+  setConfig({ apiUrl, oauthClientId: 'vxwfpvqxs-gsrszsk-dumkoj', debug: false, paymentProviders: [] });
+  await setDevice(device);
+  installTexts('de');
+  setUser(null);
+}
 
 /** Starts the back end for the file's tests and resets the client before each. */
 export function withRealBackEnd(): void {
@@ -22,16 +39,8 @@ export function withRealBackEnd(): void {
   afterAll(() => backEnd?.stop());
 
   beforeEach(async () => {
-    setConfig({
-      apiUrl: backEnd.apiUrl,
-      oauthClientId: 'vxwfpvqxs-gsrszsk-dumkoj',
-      debug: false,
-      paymentProviders: [],
-    });
-    await setDevice(device);
-    installTexts('de');
     setRequestHandler(platformFetch);
-    setUser(null);
+    await configureClient(backEnd.apiUrl);
     stopActions?.();
     stopActions = registerChatClientActions();
   });
@@ -119,4 +128,26 @@ export async function answerOpenQuestion(store: Store, yearId: string, taskId: s
     )
     .toBe(true);
   return request;
+}
+
+/** Answers the open questions of a task until its end. */
+export async function answerTask(store: Store, yearId: string, taskId: string): Promise<void> {
+  for (let guard = 0; getTaskRequest(store.getState(), yearId, taskId) && guard < 40; guard++)
+    await answerOpenQuestion(store, yearId, taskId);
+}
+
+/** A registered account (through the intro) whose intro, as a single person, and personal data are answered. */
+export async function answeredYear(): Promise<{ store: Store; yearId: string }> {
+  const store = await anonymousStore();
+  const { years } = await store.dispatch(fetchYears(false));
+  const yearId = years[0].id;
+  await store.dispatch(fetchYear(yearId));
+  await store.dispatch(fetchTaskMessages({ yearId, taskId: 'intro' }));
+  await answerOpenQuestion(store, yearId, 'intro');
+  await clientActionsSettled();
+  await answerTask(store, yearId, 'intro');
+  await store.dispatch(fetchTaskMessages({ yearId, taskId: 'personal' }));
+  await answerTask(store, yearId, 'personal');
+  await store.dispatch(fetchYear(yearId));
+  return { store, yearId };
 }
