@@ -27,37 +27,39 @@ import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
 import { ChatMenu } from './ChatMenu';
 import { EditBar } from './EditBar';
+import { useSendStatus } from './sendStatus';
 import { useUndoLastAnswer } from './useUndoLastAnswer';
 import { useRevalidationNotice } from './useRevalidationNotice';
 
-const SEND_DELAY_NOTICE_MS = 2000;
 const INPUT_BAR_DELAY_MS = 250;
 
-/** The pending notice after two seconds, or the failure with its retry. */
-function SendStatus() {
+/** The send-status banner: a delay notice, the failure (a click retries) and the recovery. */
+function SendStatusBanner() {
   const t = useTranslation().ChatView;
   const pending = useSendPending();
   const error = useSendError();
-  const [late, setLate] = useState(false);
-  useEffect(() => {
-    setLate(false);
-    if (!pending) return undefined;
-    const timer = setTimeout(() => setLate(true), SEND_DELAY_NOTICE_MS);
-    return () => clearTimeout(timer);
-  }, [pending]);
-  if (error)
+  const status = useSendStatus(pending, Boolean(error));
+  if (status === 'error' && error)
     return (
-      <div className="qv-send-status qv-send-status--error" role="alert">
-        <span>{t.sendFailed()}</span>
-        <Button size="small" variant="danger" onClick={() => void error.retry()}>
-          {t.sendAgain()}
-        </Button>
+      <button
+        type="button"
+        className="qv-send-status qv-send-status--error"
+        role="alert"
+        onClick={() => void error.retry()}
+      >
+        <strong>{t.sendingAnswerError()}</strong> <span>{t.clickBannerToTryAgain()}</span>
+      </button>
+    );
+  if (status === 'delay')
+    return (
+      <div className="qv-send-status qv-send-status--delay" role="status">
+        <Spinner small /> {t.difficultiesSending()}
       </div>
     );
-  if (pending && late)
+  if (status === 'resolved')
     return (
-      <div className="qv-send-status" role="status">
-        <Spinner small /> {t.sendPending()}
+      <div className="qv-send-status qv-send-status--resolved" role="status">
+        {t.internetConnectionRestored()}
       </div>
     );
   return null;
@@ -165,6 +167,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
         <MessageList
           items={items}
           isStatic={readonly}
+          onOverview={onOverview}
           footer={
             final ? (
               <div className="qv-chat__next">
@@ -175,7 +178,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
             ) : null
           }
         />
-        <SendStatus />
+        <SendStatusBanner />
         <OpenQuestion request={request} hidden={readonly} />
       </>
     );
@@ -250,7 +253,7 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
       ) : (
         <>
           <MessageList items={items} history={history} />
-          <SendStatus />
+          <SendStatusBanner />
           <OpenQuestion request={request} hidden={!lastShown} />
         </>
       )}

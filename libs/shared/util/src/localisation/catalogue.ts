@@ -30,6 +30,7 @@ import { DevMenu } from './sections/DevMenu';
 import { DocumentInput } from './sections/DocumentInput';
 import { editCancel } from './sections/editCancel';
 import { EditLabel } from './sections/EditLabel';
+import { EditLoader } from './sections/EditLoader';
 import { editMessageHandler } from './sections/editMessageHandler';
 import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
@@ -87,6 +88,7 @@ export const sections = {
   DocumentInput,
   editCancel,
   EditLabel,
+  EditLoader,
   editMessageHandler,
   Email,
   Fail,
