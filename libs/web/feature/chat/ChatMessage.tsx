@@ -15,6 +15,7 @@ import { offersDelete, type BridgeRoot } from '@quorvanta/feature/legacy-modern-
 import { useSelector, useTranslation } from '@quorvanta/util';
 import { toast } from '@quorvanta/web-util';
 import { editAnswer, removeAnswer } from './answerActions';
+import { ChatEndCard, SectionEndCard, TaskEndCard } from './EndCards';
 import { useInfo } from './HelpPanel';
 
 const LEVEL_TAGS = { hint: 'info', tip: 'success', warn: 'warning', important: 'danger' } as const;
@@ -159,21 +160,6 @@ function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta 
   );
 }
 
-function EndCard({ content }: { content: OnlyMessage }) {
-  const t = useTranslation().ChatView;
-  const heading =
-    content.type === 'unsupported' ? t.unsupported() : content.type === 'final' ? t.chatDone() : t.taskDone();
-  return (
-    <div className={`qv-end-card qv-end-card--${content.type}`}>
-      <span className="qv-end-card__emoji" aria-hidden="true">
-        {content.type === 'unsupported' ? '🙁' : '🎉'}
-      </span>
-      <strong>{content.title || heading}</strong>
-      {content.text ? <Markdown source={content.text} /> : null}
-    </div>
-  );
-}
-
 export interface ChatMessageProps {
   message: AnyMessage;
   meta: MessageMeta;
@@ -188,7 +174,9 @@ export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, 
   const alwaysHelp = useSelector((state: UiRoot) => state.ui.helpConfig?.alwaysHelpEnabled ?? false);
   const content = message.message;
   if (!content?.type) return null;
-  if (['final', 'finalTask', 'unsupported', 'section'].includes(content.type)) return <EndCard content={content} />;
+  if (content.type === 'section') return <SectionEndCard message={message} meta={meta} />;
+  if (content.type === 'final') return <ChatEndCard content={content} />;
+  if (content.type === 'finalTask' || content.type === 'unsupported') return <TaskEndCard content={content} />;
 
   if (meta.isFromUser) {
     const wide = content.type === 'address' || content.type === 'image';
