@@ -28,12 +28,7 @@ export type { YearsRoot, YearsAsyncAction } from './main/yearsRoot';
 /** Action creators, for dispatching inside other asynchronous actions. */
 export const yearsActions = { ...actions, ...taskChat, ...taskEdit };
 /** Selectors over the full state. */
-export const yearsSelectors = {
-  ...selectors,
-  ...taskMessages,
-  getTaskMessagesForList,
-  isServerEdit: taskEdit.isServerEdit,
-};
+export const yearsSelectors = { ...selectors, ...taskMessages, getTaskMessagesForList };
 
 export const { fetchYears, fetchYearsWithFlags, fetchYear, restartYear, updateTaskContext, fetchMessageInfo } =
   bindAllToState({

@@ -14,13 +14,7 @@ import { getYearActionStatus, getYearVersion } from './selectors';
 import { getYearsServices } from './services';
 import { fetchTaskMessages } from './taskChat';
 import { hasClientEdit, taskEntryOf } from './taskMessages';
-import type { YearsAsyncAction, YearsRoot } from './yearsRoot';
-
-/** Whether cancelling the task's edit needs the back end (and so the user's confirmation first). */
-export const isServerEdit = (state: YearsRoot, yearId?: string, taskId?: string): boolean => {
-  const entry = taskEntryOf(state, yearId, taskId);
-  return !hasClientEdit(entry) && Boolean(entry?.editing || entry?.task?.inEditMode);
-};
+import type { YearsAsyncAction } from './yearsRoot';
 
 /** Hides the answer and what followed it and offers its question again; nothing is sent yet. */
 export const editStart =
