@@ -35,6 +35,11 @@ async function look(page: Page, name: string) {
     await page.screenshot({ path: path.join(ARTEFACTS, `chat-edit-${name}-${colorScheme}.png`) });
   }
   await page.emulateMedia({ colorScheme: 'light' });
+  const wide = page.viewportSize();
+  await page.setViewportSize({ width: 390, height: 800 });
+  await settled(page);
+  await page.screenshot({ path: path.join(ARTEFACTS, `chat-edit-${name}-narrow.png`) });
+  if (wide) await page.setViewportSize(wide);
 }
 
 /** A browser signed in to a year whose intro (single) and personal data are answered, on one task. */

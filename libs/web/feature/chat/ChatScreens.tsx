@@ -27,6 +27,7 @@ import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
 import { ChatMenu } from './ChatMenu';
 import { EditBar } from './EditBar';
+import { ChatProgressBar, LegacyTitle } from './LegacyHeader';
 import { useSendStatus } from './sendStatus';
 import { useUndoLastAnswer } from './useUndoLastAnswer';
 import { useRevalidationNotice } from './useRevalidationNotice';
@@ -87,16 +88,27 @@ function RefundBadge() {
   );
 }
 
-function ChatFrame({ title, back, children }: { title: ReactNode; back?: ReactNode; children: ReactNode }) {
+interface ChatFrameProps {
+  title: ReactNode;
+  back?: ReactNode;
+  /** The title shows the refund itself (legacy years). */
+  refundInTitle?: boolean;
+  /** Drawn under the header. */
+  below?: ReactNode;
+  children: ReactNode;
+}
+
+function ChatFrame({ title, back, refundInTitle, below, children }: ChatFrameProps) {
   return (
     <InfoProvider>
       <div className="qv-chat">
         <header className="qv-chat__header">
           {back}
           <h1 className="qv-chat__title">{title}</h1>
-          <RefundBadge />
+          {refundInTitle ? null : <RefundBadge />}
           <ChatMenu />
         </header>
+        {below}
         <div className="qv-chat__body">
           <main className="qv-chat__main">
             <EditBar />
@@ -184,7 +196,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
     );
   const title = (
     <>
-      {task?.title ?? year?.title ?? ''}
+      <span className="qv-chat__title-text">{task?.title ?? year?.title ?? ''}</span>
       {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{tBlocking.tag()}</span> : null}
     </>
   );
@@ -245,7 +257,7 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
   };
 
   return (
-    <ChatFrame title={title}>
+    <ChatFrame title={<LegacyTitle fallback={title} />} refundInTitle below={<ChatProgressBar />}>
       {!rightBot || (items.length === 0 && fetching) ? (
         <div className="qv-chat__center" role="status" aria-label={t.loading()}>
           <Spinner />

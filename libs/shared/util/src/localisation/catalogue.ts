@@ -9,6 +9,7 @@ import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
 import { ChangeProfile } from './sections/ChangeProfile';
 import { ChatContextMenu } from './sections/ChatContextMenu';
+import { ChatHeader } from './sections/ChatHeader';
 import { ChatInfo } from './sections/ChatInfo';
 import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
@@ -67,6 +68,7 @@ export const sections = {
   botLibrary,
   ChangeProfile,
   ChatContextMenu,
+  ChatHeader,
   ChatInfo,
   ChatLoader,
   ChatMessage,
