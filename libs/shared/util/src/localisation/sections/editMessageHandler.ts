@@ -10,7 +10,7 @@ export const editMessageHandler = defineSection({
     editAnswerQuestionDescription:
       'Nach dem Bearbeiten musst du erneut abgeben, da du deine Steuererklärung bereits abgeschlossen hast.\nBist du dir sicher, dass du trotzdem bearbeiten möchtest?',
     forceEdit: 'Trotzdem bearbeiten',
-    editFailed: 'Die Bearbeitung konnte nicht geändert werden.',
+    editFailed: 'Die Bearbeitung ist fehlgeschlagen.',
   },
   en: {
     editAnswerNotPossible: 'Edit answer not possible',
@@ -20,6 +20,6 @@ export const editMessageHandler = defineSection({
     editAnswerQuestionDescription:
       'After editing you have to submit again, since you have already completed your tax return.\nAre you sure you want to edit anyway?',
     forceEdit: 'Edit anyway',
-    editFailed: 'The edit could not be changed.',
+    editFailed: 'The edit failed.',
   },
 });
