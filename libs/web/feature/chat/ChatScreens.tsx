@@ -155,8 +155,8 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
   useEffect(load, [yearId, taskId, comingFrom, userId]);
 
   const back = (
-    <Button priority="tertiary" size="small" onClick={onOverview}>
-      ← {t.backToOverview()}
+    <Button priority="tertiary" size="small" onClick={onOverview} aria-label={t.backToOverview()}>
+      ← <span className="qv-chat__back-text">{t.backToOverview()}</span>
     </Button>
   );
   let body: ReactNode;
