@@ -56,8 +56,9 @@ async function openTask(newPage: () => Promise<Page>, taskId: string) {
 }
 
 const answerRow = (page: Page, text: string) => page.locator('.qv-row--user', { hasText: text });
-const userTexts = (page: Page) => page.locator('.qv-row--user .qv-bubble').allInnerTexts();
-const chatTexts = (page: Page) => page.locator('.qv-list .qv-bubble').allInnerTexts();
+const userTexts = (page: Page) => page.locator('.qv-row--user .qv-bubble').allTextContents();
+// Text content, not rendered text: bubbles still sliding in render none.
+const chatTexts = (page: Page) => page.locator('.qv-list .qv-bubble').allTextContents();
 
 async function openMenuOf(page: Page, text: string) {
   const row = answerRow(page, text).last();
