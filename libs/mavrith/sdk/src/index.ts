@@ -3,6 +3,7 @@
 import { bindAllSelectors, bindAllToState, useSelector } from '@quorvanta/util';
 import * as paging from './main/paging';
 import * as send from './main/send';
+import * as rollback from './main/rollback';
 import * as selectors from './main/selectors';
 import { getMessagesForList } from './main/chatList';
 import { getChatProgress } from './main/chatProgress';
@@ -14,6 +15,7 @@ export * from './state/tasksState';
 export * from './main/services';
 export * from './main/chunks';
 export { installDisplayQueue, nextGroup, BOT_MESSAGE_PACE_MS } from './main/displayQueue';
+export { DELETE_RECOVER_MS, REPLAY_PAGE_PAUSE_MS } from './main/rollback';
 export { registerLegacyClientActions } from './main/clientActions';
 export { legacyChatMessageList, buildLegacyMessagesForList, reuseItems } from './main/chatList';
 export { chatProgress, orderSections, type ChatProgress, type SectionProgress } from './main/chatProgress';
@@ -30,7 +32,7 @@ const boundSelectors = {
 };
 
 /** Action creators, for dispatching inside other asynchronous actions. */
-export const legacyChatActions = { ...paging, ...send };
+export const legacyChatActions = { ...paging, ...send, ...rollback };
 /** Selectors over the full state. */
 export const legacyChatSelectors = { ...selectors, getMessagesForList, getChatProgress };
 
@@ -57,6 +59,16 @@ export const {
   fetchMessageInfo: paging.fetchMessageInfo,
   sendLegacyMessage: send.sendLegacyMessage,
 });
+
+export const { deleteLegacyAnswer, deleteMessages, unlockBot, editMessage, cancelEditMessage, finishEditMessage } =
+  bindAllToState({
+    deleteLegacyAnswer: rollback.deleteLegacyAnswer,
+    deleteMessages: rollback.deleteMessages,
+    unlockBot: rollback.unlockBot,
+    editMessage: rollback.editMessage,
+    cancelEditMessage: rollback.cancelEditMessage,
+    finishEditMessage: rollback.finishEditMessage,
+  });
 
 export const { updateMessageHeight } = bindAllToState({
   updateMessageHeight: (messageId: string, height: number) => updateMessageHeightAction({ messageId, height }),

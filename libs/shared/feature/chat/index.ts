@@ -45,3 +45,4 @@ export * from './main/revealGates';
 export * from './main/sendError';
 export * from './main/chatServices';
 export * from './main/renderItems';
+export * from './main/endCard';

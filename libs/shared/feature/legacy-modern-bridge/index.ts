@@ -7,6 +7,7 @@ import type { BridgeRoot } from './main/selectors';
 
 export { useMessageSubmit, type MessageSubmit } from './main/useMessageSubmit';
 export { registerChatClientActions } from './main/clientActions';
+export { deleteVerdict, editVerdict, offersDelete, type DeleteVerdict, type EditVerdict } from './main/guards';
 export {
   DAYS_WAITING_FOR_TAXOFFICE,
   type BridgeRoot,
@@ -17,7 +18,17 @@ export {
 export const bridgeActions = operations;
 export const bridgeSelectors = selectors;
 
-export const { sendMessage, fetchMessageInfo, deleteLastAnswer } = bindAllToState(operations);
+export const {
+  sendMessage,
+  fetchMessageInfo,
+  deleteLastAnswer,
+  deleteAnswer,
+  editStart,
+  editCancel,
+  deleteMessages,
+  resetYear,
+  reloadChat,
+} = bindAllToState(operations);
 
 const boundSelectors = {
   getActiveYearId: selectors.getActiveYearId,
@@ -40,3 +51,4 @@ export const useIsInEditMode = () => useSelector(selectors.getIsInEditMode);
 export const useIsTaskContext = () => useSelector(selectors.getIsTaskContext);
 export const useActiveYearNumber = () => useSelector(selectors.getActiveYearNumber);
 export const useIsChatComplete = () => useSelector(selectors.getIsChatComplete);
+export const useClientEditingActive = () => useSelector(selectors.getClientEditingActive);

@@ -4,6 +4,7 @@ import { bindAllSelectors, bindAllToState, useSelector } from '@quorvanta/util';
 import * as actions from './main/actions';
 import * as selectors from './main/selectors';
 import * as taskChat from './main/taskChat';
+import * as taskEdit from './main/taskEdit';
 import * as taskMessages from './main/taskMessages';
 import { getTaskMessagesForList } from './main/taskChatList';
 import type { TaskOfYear, Year } from './types/year';
@@ -25,7 +26,7 @@ export { isSignedIn } from './main/actions';
 export type { YearsRoot, YearsAsyncAction } from './main/yearsRoot';
 
 /** Action creators, for dispatching inside other asynchronous actions. */
-export const yearsActions = { ...actions, ...taskChat };
+export const yearsActions = { ...actions, ...taskChat, ...taskEdit };
 /** Selectors over the full state. */
 export const yearsSelectors = { ...selectors, ...taskMessages, getTaskMessagesForList };
 
@@ -39,10 +40,15 @@ export const { fetchYears, fetchYearsWithFlags, fetchYear, restartYear, updateTa
     fetchMessageInfo: actions.fetchMessageInfo,
   });
 
-export const { fetchTaskMessages, sendTaskMessage } = bindAllToState({
-  fetchTaskMessages: taskChat.fetchTaskMessages,
-  sendTaskMessage: taskChat.sendTaskMessage,
-});
+export const { fetchTaskMessages, sendTaskMessage, editStart, editCancel, deleteTaskAnswer, restartTask } =
+  bindAllToState({
+    fetchTaskMessages: taskChat.fetchTaskMessages,
+    sendTaskMessage: taskChat.sendTaskMessage,
+    editStart: taskEdit.editStart,
+    editCancel: taskEdit.editCancel,
+    deleteTaskAnswer: taskEdit.deleteTaskAnswer,
+    restartTask: taskEdit.restartTask,
+  });
 
 /** Every selector over the current state of the global store, under the same names. */
 export const {

@@ -2,7 +2,7 @@
 // partner) colour with its context menu, an address on a map, a form answer, or an end card.
 import { memo, useEffect, useRef, useState } from 'react';
 import { Api } from '@quorvanta/api';
-import { Markdown } from '@quorvanta/design-system';
+import { Markdown, Spinner } from '@quorvanta/design-system';
 import {
   addressLine,
   decodeDisplayText,
@@ -11,8 +11,11 @@ import {
   type OnlyMessage,
 } from '@quorvanta/feature/chat';
 import { useDebug, type UiRoot } from '@quorvanta/feature/ui';
+import { offersDelete, type BridgeRoot } from '@quorvanta/feature/legacy-modern-bridge';
 import { useSelector, useTranslation } from '@quorvanta/util';
 import { toast } from '@quorvanta/web-util';
+import { editAnswer, removeAnswer } from './answerActions';
+import { ChatEndCard, SectionEndCard, TaskEndCard } from './EndCards';
 import { useInfo } from './HelpPanel';
 
 const LEVEL_TAGS = { hint: 'info', tip: 'success', warn: 'warning', important: 'danger' } as const;
@@ -74,10 +77,12 @@ function AnswerContent({ content }: { content: OnlyMessage }) {
   return <span className="qv-bubble__text">{decodeDisplayText(content.text ?? '') || t.yourAnswer()}</span>;
 }
 
-function AnswerMenu({ message }: { message: AnyMessage }) {
+function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta }) {
   const t = useTranslation();
   const [open, setOpen] = useState(false);
   const debug = useDebug();
+  const deletable = useSelector((state: BridgeRoot) => offersDelete(state, message, meta, debug));
+  const deleting = Boolean('deleting' in message && message.deleting);
   const menu = useRef<HTMLDivElement>(null);
   useEffect(() => {
     if (!open) return undefined;
@@ -111,6 +116,29 @@ function AnswerMenu({ message }: { message: AnyMessage }) {
       </button>
       {open ? (
         <div className="qv-menu__list" role="menu">
+          <button
+            type="button"
+            role="menuitem"
+            onClick={() => {
+              setOpen(false);
+              editAnswer(message, meta);
+            }}
+          >
+            {t.MessageContextMenu.edit()}
+          </button>
+          {deletable ? (
+            <button
+              type="button"
+              role="menuitem"
+              disabled={deleting}
+              onClick={() => {
+                setOpen(false);
+                removeAnswer(message, meta);
+              }}
+            >
+              {deleting ? <Spinner small /> : null} {t.MessageContextMenu.delete()}
+            </button>
+          ) : null}
           <button type="button" role="menuitem" onClick={() => void copy()}>
             {t.MessageContextMenu.copy()}
           </button>
@@ -132,21 +160,6 @@ function AnswerMenu({ message }: { message: AnyMessage }) {
   );
 }
 
-function EndCard({ content }: { content: OnlyMessage }) {
-  const t = useTranslation().ChatView;
-  const heading =
-    content.type === 'unsupported' ? t.unsupported() : content.type === 'final' ? t.chatDone() : t.taskDone();
-  return (
-    <div className={`qv-end-card qv-end-card--${content.type}`}>
-      <span className="qv-end-card__emoji" aria-hidden="true">
-        {content.type === 'unsupported' ? '🙁' : '🎉'}
-      </span>
-      <strong>{content.title || heading}</strong>
-      {content.text ? <Markdown source={content.text} /> : null}
-    </div>
-  );
-}
-
 export interface ChatMessageProps {
   message: AnyMessage;
   meta: MessageMeta;
@@ -161,13 +174,15 @@ export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, 
   const alwaysHelp = useSelector((state: UiRoot) => state.ui.helpConfig?.alwaysHelpEnabled ?? false);
   const content = message.message;
   if (!content?.type) return null;
-  if (['final', 'finalTask', 'unsupported', 'section'].includes(content.type)) return <EndCard content={content} />;
+  if (content.type === 'section') return <SectionEndCard message={message} meta={meta} />;
+  if (content.type === 'final') return <ChatEndCard content={content} />;
+  if (content.type === 'finalTask' || content.type === 'unsupported') return <TaskEndCard content={content} />;
 
   if (meta.isFromUser) {
     const wide = content.type === 'address' || content.type === 'image';
     return (
       <div className={`qv-row qv-row--user${meta.isInEditArea ? ' qv-row--edit' : ''}`} data-message-id={message.id}>
-        {!isStatic ? <AnswerMenu message={message} /> : null}
+        {!isStatic ? <AnswerMenu message={message} meta={meta} /> : null}
         <div
           className={`qv-bubble qv-bubble--user${content.partner ? ' qv-bubble--partner' : ''}${wide ? ' qv-bubble--wide' : ''}${highlighted ? ' qv-bubble--highlight' : ''}`}
         >

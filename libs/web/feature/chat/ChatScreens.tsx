@@ -25,36 +25,42 @@ import { euro, getLoggingProvider, getStore, useSelector, useTranslation } from 
 import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
+import { ChatMenu } from './ChatMenu';
+import { EditBar } from './EditBar';
+import { ChatProgressBar, LegacyTitle } from './LegacyHeader';
+import { useSendStatus } from './sendStatus';
 import { useUndoLastAnswer } from './useUndoLastAnswer';
+import { useRevalidationNotice } from './useRevalidationNotice';
 
-const SEND_DELAY_NOTICE_MS = 2000;
 const INPUT_BAR_DELAY_MS = 250;
 
-/** The pending notice after two seconds, or the failure with its retry. */
-function SendStatus() {
+/** The send-status banner: a delay notice, the failure (a click retries) and the recovery. */
+function SendStatusBanner() {
   const t = useTranslation().ChatView;
   const pending = useSendPending();
   const error = useSendError();
-  const [late, setLate] = useState(false);
-  useEffect(() => {
-    setLate(false);
-    if (!pending) return undefined;
-    const timer = setTimeout(() => setLate(true), SEND_DELAY_NOTICE_MS);
-    return () => clearTimeout(timer);
-  }, [pending]);
-  if (error)
+  const status = useSendStatus(pending, Boolean(error));
+  if (status === 'error' && error)
     return (
-      <div className="qv-send-status qv-send-status--error" role="alert">
-        <span>{t.sendFailed()}</span>
-        <Button size="small" variant="danger" onClick={() => void error.retry()}>
-          {t.sendAgain()}
-        </Button>
+      <button
+        type="button"
+        className="qv-send-status qv-send-status--error"
+        role="alert"
+        onClick={() => void error.retry()}
+      >
+        <strong>{t.sendingAnswerError()}</strong> <span>{t.clickBannerToTryAgain()}</span>
+      </button>
+    );
+  if (status === 'delay')
+    return (
+      <div className="qv-send-status qv-send-status--delay" role="status">
+        <Spinner small /> {t.difficultiesSending()}
       </div>
     );
-  if (pending && late)
+  if (status === 'resolved')
     return (
-      <div className="qv-send-status" role="status">
-        <Spinner small /> {t.sendPending()}
+      <div className="qv-send-status qv-send-status--resolved" role="status">
+        {t.internetConnectionRestored()}
       </div>
     );
   return null;
@@ -82,17 +88,32 @@ function RefundBadge() {
   );
 }
 
-function ChatFrame({ title, back, children }: { title: ReactNode; back?: ReactNode; children: ReactNode }) {
+interface ChatFrameProps {
+  title: ReactNode;
+  back?: ReactNode;
+  /** The title shows the refund itself (legacy years). */
+  refundInTitle?: boolean;
+  /** Drawn under the header. */
+  below?: ReactNode;
+  children: ReactNode;
+}
+
+function ChatFrame({ title, back, refundInTitle, below, children }: ChatFrameProps) {
   return (
     <InfoProvider>
       <div className="qv-chat">
         <header className="qv-chat__header">
           {back}
           <h1 className="qv-chat__title">{title}</h1>
-          <RefundBadge />
+          {refundInTitle ? null : <RefundBadge />}
+          <ChatMenu />
         </header>
+        {below}
         <div className="qv-chat__body">
-          <main className="qv-chat__main">{children}</main>
+          <main className="qv-chat__main">
+            <EditBar />
+            {children}
+          </main>
           <HelpPanel />
         </div>
       </div>
@@ -115,6 +136,7 @@ const useNextTaskId = (yearId: string, taskId: string) =>
 
 export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: TaskChatProps) {
   const t = useTranslation().ChatView;
+  const tBlocking = useTranslation().TaskBlocking;
   const task = useTask(yearId, taskId);
   const year = useYear(yearId);
   const userId = useUserId();
@@ -125,6 +147,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
   const final = useSelector((state: YearsRoot) => yearsSelectors.getTaskMessagesFinal(state, yearId, taskId));
   const readonly = Boolean(task?.blockedBy);
   useUndoLastAnswer(!readonly);
+  useRevalidationNotice(onOverview);
   const load = () =>
     void fetchTaskMessages({ yearId, taskId }, comingFrom).catch((error: unknown) =>
       getLoggingProvider().logException(error, { type: 'warning' }),
@@ -132,8 +155,8 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
   useEffect(load, [yearId, taskId, comingFrom, userId]);
 
   const back = (
-    <Button priority="tertiary" size="small" onClick={onOverview}>
-      ← {t.backToOverview()}
+    <Button priority="tertiary" size="small" onClick={onOverview} aria-label={t.backToOverview()}>
+      ← <span className="qv-chat__back-text">{t.backToOverview()}</span>
     </Button>
   );
   let body: ReactNode;
@@ -156,6 +179,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
         <MessageList
           items={items}
           isStatic={readonly}
+          onOverview={onOverview}
           footer={
             final ? (
               <div className="qv-chat__next">
@@ -166,12 +190,18 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
             ) : null
           }
         />
-        <SendStatus />
+        <SendStatusBanner />
         <OpenQuestion request={request} hidden={readonly} />
       </>
     );
+  const title = (
+    <>
+      <span className="qv-chat__title-text">{task?.title ?? year?.title ?? ''}</span>
+      {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{tBlocking.tag()}</span> : null}
+    </>
+  );
   return (
-    <ChatFrame title={task?.title ?? year?.title ?? ''} back={back}>
+    <ChatFrame title={title} back={back}>
       {body}
     </ChatFrame>
   );
@@ -227,7 +257,7 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
   };
 
   return (
-    <ChatFrame title={title}>
+    <ChatFrame title={<LegacyTitle fallback={title} />} refundInTitle below={<ChatProgressBar />}>
       {!rightBot || (items.length === 0 && fetching) ? (
         <div className="qv-chat__center" role="status" aria-label={t.loading()}>
           <Spinner />
@@ -235,7 +265,7 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
       ) : (
         <>
           <MessageList items={items} history={history} />
-          <SendStatus />
+          <SendStatusBanner />
           <OpenQuestion request={request} hidden={!lastShown} />
         </>
       )}

@@ -7,6 +7,7 @@ import type { AnyMessage, ChatRenderItem } from '@quorvanta/feature/chat';
 import { itemKey } from '@quorvanta/feature/chat';
 import { events, useEventEffect, useTranslation } from '@quorvanta/util';
 import { ChatMessage } from './ChatMessage';
+import { EditLoaderCard, ReadonlyInfoCard } from './ChatCards';
 import { ChoiceButtons, YesNoButtons } from './widgets/ChoiceButtons';
 import { MultiSelectAnswer } from './widgets/MultiSelectAnswer';
 
@@ -32,6 +33,8 @@ export interface MessageListProps {
   history?: HistoryLoader;
   /** Drawn under the items, above the bottom (the input bar lives outside the list). */
   footer?: ReactNode;
+  /** Leads to the year's task overview (from the notice of a read-only task). */
+  onOverview?: () => void;
 }
 
 function questionLabel(message: AnyMessage | undefined): string {
@@ -43,14 +46,19 @@ const DRAWN_ELSEWHERE = new Set<ChatRenderItem['type']>([
   'TextInput',
   'DateInput',
   'ChatLoader',
-  'EditLoader',
-  'ReadonlyInfo',
   'Batch',
   'EndMessageDeprecated',
   'EndPreviewMessageDeprecated',
 ]);
 
-function Item({ item, isStatic, highlighted }: { item: ChatRenderItem; isStatic?: boolean; highlighted: boolean }) {
+interface ItemProps {
+  item: ChatRenderItem;
+  isStatic?: boolean;
+  highlighted: boolean;
+  onOverview?: () => void;
+}
+
+function Item({ item, isStatic, highlighted, onOverview }: ItemProps) {
   switch (item.type) {
     case undefined:
       return <ChatMessage message={item.message} meta={item.meta} isStatic={isStatic} highlighted={highlighted} />;
@@ -68,6 +76,10 @@ function Item({ item, isStatic, highlighted }: { item: ChatRenderItem; isStatic?
       );
     case 'BatchCompound':
       return <ChatMessage message={item.message} meta={item.meta} isStatic />;
+    case 'ReadonlyInfo':
+      return <ReadonlyInfoCard onOverview={onOverview} />;
+    case 'EditLoader':
+      return <EditLoaderCard item={item} />;
     case 'SpacerBottom':
       return <div className="qv-list__spacer qv-list__spacer--bottom" aria-hidden="true" />;
     case 'Spacer':
@@ -78,7 +90,7 @@ function Item({ item, isStatic, highlighted }: { item: ChatRenderItem; isStatic?
   }
 }
 
-export function MessageList({ items, isStatic, history, footer }: MessageListProps) {
+export function MessageList({ items, isStatic, history, footer, onOverview }: MessageListProps) {
   const t = useTranslation();
   const scroller = useRef<HTMLDivElement>(null);
   const atEnd = useRef(true);
@@ -184,7 +196,7 @@ export function MessageList({ items, isStatic, history, footer }: MessageListPro
         ) : null}
         {shown.map((item) => (
           <div key={itemKey(item)} className="qv-list__item">
-            <Item item={item} isStatic={isStatic} highlighted={highlight === item.id} />
+            <Item item={item} isStatic={isStatic} highlighted={highlight === item.id} onOverview={onOverview} />
           </div>
         ))}
         {history?.loadNewer ? (

@@ -81,6 +81,8 @@ export function isAtEndOfEditMode(chat: ChatState, last: readonly Message[], las
   return false;
 }
 
+export const getEditMessagesLoading = (state: ChatRoot): boolean =>
+  areEditMessagesLoading(state.chat, getLastMessagesFiltered(state));
 export const getIsInEditMode = (state: ChatRoot): boolean =>
   isChatInEditMode(state.chat, getLastMessages(state), getLastMessagesFiltered(state));
 export const getIsAtEndOfEditMode = (state: ChatRoot): boolean =>

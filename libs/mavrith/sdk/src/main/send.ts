@@ -13,9 +13,16 @@ import {
   type SendOutcome,
 } from '@quorvanta/feature/chat';
 import { events, getLoggingProvider, getYearId } from '@quorvanta/util';
-import { sendMessageDone, sendMessageError, sendMessagePending } from '../state/chatState';
-import type { ChatAsyncAction, ChatRoot } from './chatRoot';
+import {
+  editMessageStarted,
+  sendMessageDone,
+  sendMessageError,
+  sendMessagePending,
+  type EditingState,
+} from '../state/chatState';
+import { userIdOf, type ChatAsyncAction, type ChatRoot } from './chatRoot';
 import { switchBot } from './paging';
+import { replayEditMessages, unlockBot } from './rollback';
 import { getIsInEditMode, getLastMessageFromBot, getLastMessageFromUser } from './selectors';
 import { getLegacyChatServices } from './services';
 
@@ -48,6 +55,24 @@ async function recoverFromConflict(
   else await recoverOutOfSync(() => dispatch(switchBot(botId)), onOutOfSync);
 }
 
+/** The edited answer was the user's last one: nothing the user said followed it. */
+function editsLastAnswer(editing: EditingState, userId: string | undefined): boolean {
+  const { list, lists, index } = editing.messagesBackup;
+  const later = [...list.slice(1), ...lists.flat()];
+  return !later.some((id) => index[id]?.from === userId);
+}
+
+/**
+ * Before the changed answer of a started edit is posted: the bot is put back into editing and the old
+ * answer is marked as edited. From then on the edit cannot be cancelled any more.
+ */
+async function markEdited(dispatch: Dispatch, getState: () => ChatRoot, editing: EditingState): Promise<void> {
+  const old = editing.messagesBackup.index[editing.messageId];
+  await dispatch(unlockBot());
+  if (old) await getLegacyChatServices().api.editMessage(old, { botId: old.botId, version: old.version });
+  dispatch(editMessageStarted({ fast: editsLastAnswer(editing, userIdOf(getState())) }));
+}
+
 /** Posts the answer to the open question; returns without effect when it was already answered. */
 export const sendLegacyMessage =
   (value: unknown, request: BotRequest, onOutOfSync?: OutOfSyncHandler): ChatAsyncAction<SendOutcome> =>
@@ -78,6 +103,8 @@ export const sendLegacyMessage =
     };
     let response: { messages: Message[]; editModeActive?: boolean };
     try {
+      const { editing } = getState().chat;
+      if (editing) await markEdited(dispatch, getState, editing);
       response = await api.sendMessage(answer);
     } catch (error) {
       if (!(error instanceof ServerConflictError)) return failed();
@@ -91,15 +118,13 @@ export const sendLegacyMessage =
       return 'sent';
     }
     const messages = acceptLegacyMessages(response.messages);
+    const replay = getIsInEditMode(getState());
     await api.emitMessages(messages);
     dispatch(sendMessageDone({ messages, editModeActive: response.editModeActive }));
+    const last = messages.at(-1);
+    if (replay && last)
+      void dispatch(replayEditMessages(last.id)).catch((error: unknown) =>
+        getLoggingProvider().logException(error, { type: 'warning' }),
+      );
     return 'sent';
-  };
-
-/** Deletes an answer of the legacy chat (and what followed it), then loads the chat anew. */
-export const deleteLegacyAnswer =
-  (message: Message): ChatAsyncAction =>
-  async (dispatch) => {
-    await getLegacyChatServices().api.deleteMessage(message, { botId: message.botId, version: message.version });
-    await dispatch(switchBot(message.botId));
   };

@@ -3,6 +3,8 @@
 import { actionCreatorsFor, type ActionsOf, type ReducerMap } from '@quorvanta/util';
 import type { Draft } from 'immer';
 import {
+  addressSuggestionText,
+  EditState,
   getLegacyRefund,
   type Bot,
   type BotStatus,
@@ -116,6 +118,25 @@ export enum ChatTypes {
   SEND_MESSAGE_ERROR = 'QV/SEND_MESSAGE_ERROR',
   UPDATE_PAYMENT_DATA = 'QV/UPDATE_PAYMENT_DATA',
   UPDATE_USER_DATA = 'QV/UPDATE_USER_DATA',
+  DELETE_MESSAGE_REQUESTED = 'QV/DELETE_MESSAGE_REQUESTED',
+  DELETE_MESSAGE_SUCCEEDED = 'QV/DELETE_MESSAGE_SUCCEEDED',
+  DELETE_MESSAGE_FAILED = 'QV/DELETE_MESSAGE_FAILED',
+  DELETE_MESSAGE_FAILED_RECOVER = 'QV/DELETE_MESSAGE_FAILED_RECOVER',
+  DELETE_MESSAGES_REQUESTED = 'QV/DELETE_MESSAGES_REQUESTED',
+  DELETE_MESSAGES_SUCCEEDED = 'QV/DELETE_MESSAGES_SUCCEEDED',
+  DELETE_MESSAGES_FAILED = 'QV/DELETE_MESSAGES_FAILED',
+  UNLOCK_BOT = 'QV/UNLOCK_BOT',
+  EDIT_MESSAGE_START = 'QV/EDIT_MESSAGE_START',
+  EDIT_MESSAGE_START_TRANSITION_MOVE = 'QV/EDIT_MESSAGE_START_TRANSITION_MOVE',
+  EDIT_MESSAGE_FINISHED_TRANSITION_MOVE = 'QV/EDIT_MESSAGE_FINISHED_TRANSITION_MOVE',
+  EDIT_MESSAGE_STARTED = 'QV/EDIT_MESSAGE_STARTED',
+  EDIT_MESSAGE_CANCEL = 'QV/EDIT_MESSAGE_CANCEL',
+  EDIT_TOGGLE_MESSAGES = 'QV/EDIT_TOGGLE_MESSAGES',
+  FETCH_EDIT_MESSAGES_REQUESTED = 'QV/FETCH_EDIT_MESSAGES_REQUESTED',
+  FETCH_EDIT_MESSAGES_SUCCEEDED = 'QV/FETCH_EDIT_MESSAGES_SUCCEEDED',
+  PROCESS_EDIT_MESSAGES_REQUESTED = 'QV/PROCESS_EDIT_MESSAGES_REQUESTED',
+  CHAT_TRANSITION_START = 'QV/CHAT_TRANSITION_START',
+  CHAT_TRANSITION_END = 'QV/CHAT_TRANSITION_END',
 }
 
 /** Actions of other features that reset the chat. */
@@ -168,6 +189,26 @@ export interface ChatPayloads {
   [ChatTypes.SEND_MESSAGE_ERROR]: ChatErrorType;
   [ChatTypes.UPDATE_PAYMENT_DATA]: { paymentData: unknown };
   [ChatTypes.UPDATE_USER_DATA]: { userData: unknown };
+  [ChatTypes.DELETE_MESSAGE_REQUESTED]: { message: Message };
+  [ChatTypes.DELETE_MESSAGE_SUCCEEDED]: { message: Message };
+  /** `error`: the failure's value; without one the mark is cleared again after a pause. */
+  [ChatTypes.DELETE_MESSAGE_FAILED]: { message: Message; error?: unknown };
+  [ChatTypes.DELETE_MESSAGE_FAILED_RECOVER]: { message: Message };
+  [ChatTypes.DELETE_MESSAGES_REQUESTED]: undefined;
+  [ChatTypes.DELETE_MESSAGES_SUCCEEDED]: { botId: string };
+  [ChatTypes.DELETE_MESSAGES_FAILED]: { error?: unknown };
+  [ChatTypes.UNLOCK_BOT]: { botId: string };
+  [ChatTypes.EDIT_MESSAGE_START]: { startId: string; message: Message; immediately?: boolean };
+  [ChatTypes.EDIT_MESSAGE_START_TRANSITION_MOVE]: { startId: string; messageId: string };
+  [ChatTypes.EDIT_MESSAGE_FINISHED_TRANSITION_MOVE]: { startId: string; messageId: string; startIndex: number };
+  [ChatTypes.EDIT_MESSAGE_STARTED]: { fast: boolean };
+  [ChatTypes.EDIT_MESSAGE_CANCEL]: { botId: string; id?: string };
+  [ChatTypes.EDIT_TOGGLE_MESSAGES]: { id: string };
+  [ChatTypes.FETCH_EDIT_MESSAGES_REQUESTED]: undefined;
+  [ChatTypes.FETCH_EDIT_MESSAGES_SUCCEEDED]: undefined;
+  [ChatTypes.PROCESS_EDIT_MESSAGES_REQUESTED]: undefined;
+  [ChatTypes.CHAT_TRANSITION_START]: undefined;
+  [ChatTypes.CHAT_TRANSITION_END]: undefined;
   [ChatForeignTypes.LOGIN_SUCCEEDED]: unknown;
   [ChatForeignTypes.LOGOUT_SUCCEEDED]: undefined;
 }
@@ -216,6 +257,17 @@ function backToEditing(draft: Draft<ChatState>, botId: string): void {
 
 const lastChunk = (messages: Draft<MessagesIndex>) => messages.lists[messages.lists.length - 1];
 
+/** The bot's refund as the messages at the live end of the chat give it. */
+function refundFromLastChunk(draft: Draft<ChatState>, botId: string): void {
+  const bot = draft.bots.index[botId];
+  if (!bot) return;
+  const shown = lastChunk(draft.messages)
+    .map((id) => draft.messages.index[id])
+    .filter(Boolean) as Message[];
+  bot.refund = getLegacyRefund(shown, bot.botStatus);
+  bot.botStatus.refund = bot.refund;
+}
+
 function resetEditState(draft: Draft<ChatState>): void {
   delete draft.editing;
   delete draft.editingFast;
@@ -224,6 +276,51 @@ function resetEditState(draft: Draft<ChatState>): void {
   draft.processEditMessages = false;
   delete draft.answerPendingId;
   delete draft.answerError;
+}
+
+/** What the input offers when the answer's question is asked again. */
+export function answerPrefill(message: Message): unknown {
+  const value = message.response?.value;
+  if (message.message?.type === 'autocomplete') return { value, valueText: message.message.text };
+  const address = message.message?.type === 'address' ? message.message.address : undefined;
+  if (address) return { address, valueText: addressSuggestionText(address) };
+  return value;
+}
+
+/**
+ * Cuts the chat at an answer of the chunk on screen: the answer, what follows it and every other chunk
+ * go, except the start of a complete chat (the order of chunks in between is unknown). Queued messages
+ * of the old course are dropped so they never appear after the cut. False when the answer is not there.
+ */
+function cutAtAnswer(draft: Draft<ChatState>, messageId: string): boolean {
+  const messages = draft.messages;
+  const current = messages.lists[messages.listIndex] ?? [];
+  const at = current.indexOf(messageId);
+  if (at < 0) return false;
+  draft.messagesReceivedQueue = [];
+  draft.messagesQueue = [];
+  const keepStart = draft.complete && messages.listIndex !== 0;
+  const shortened = current.slice(0, at);
+  messages.lists = keepStart ? [messages.lists[0], shortened] : [shortened];
+  messages.listIndex = messages.lists.length - 1;
+  const kept = new Set(messages.lists.flat());
+  for (const section of messages.sections) section.messageIds = section.messageIds.filter((id) => kept.has(id));
+  pruneIndex(messages);
+  return true;
+}
+
+function markMessage(draft: Draft<ChatState>, messageId: string, marks: Pick<Message, 'deleting' | 'error'>) {
+  const stored = draft.messages.index[messageId];
+  if (!stored) return;
+  for (const [mark, on] of Object.entries(marks) as [keyof typeof marks, boolean][]) {
+    if (on) stored[mark] = true;
+    else delete stored[mark];
+  }
+}
+
+function removeEditMarkers(draft: Draft<ChatState>): void {
+  const all = [...Object.values(draft.messages.index), ...draft.messagesQueue, ...draft.messagesReceivedQueue];
+  for (const message of all) delete message.editState;
 }
 
 export const chatReducers: ReducerMap<ChatState, ChatPayloads> = {
@@ -322,14 +419,7 @@ export const chatReducers: ReducerMap<ChatState, ChatPayloads> = {
     }
     draft.prefillValue = '';
     draft.lastMessageDisplayed = shownAt;
-    const bot = draft.bots.index[messages[0].botId];
-    if (bot) {
-      const shown = lastChunk(draft.messages)
-        .map((id) => draft.messages.index[id])
-        .filter(Boolean) as Message[];
-      bot.refund = getLegacyRefund(shown, bot.botStatus);
-      bot.botStatus.refund = bot.refund;
-    }
+    refundFromLastChunk(draft, messages[0].botId);
   },
   [ChatTypes.UPDATE_MESSAGES]: (draft, { messages }) => {
     for (const message of messages) if (draft.messages.index[message.id]) draft.messages.index[message.id] = message;
@@ -398,6 +488,101 @@ export const chatReducers: ReducerMap<ChatState, ChatPayloads> = {
   [ChatTypes.UPDATE_USER_DATA]: (draft, { userData }) => {
     draft.userData = userData;
   },
+  [ChatTypes.DELETE_MESSAGE_REQUESTED]: (draft, { message }) => {
+    markMessage(draft, message.id, { deleting: true });
+  },
+  [ChatTypes.DELETE_MESSAGE_SUCCEEDED]: (draft, { message }) => {
+    backToEditing(draft, message.botId);
+    draft.prefillValue = answerPrefill(message);
+    cutAtAnswer(draft, message.id);
+    delete draft.answerError;
+    refundFromLastChunk(draft, message.botId);
+  },
+  // The deletion is over either way: a failed answer must not stay marked as being deleted, or it
+  // could never be deleted again.
+  [ChatTypes.DELETE_MESSAGE_FAILED]: (draft, { message }) => {
+    markMessage(draft, message.id, { deleting: false, error: true });
+    delete draft.answerError;
+  },
+  [ChatTypes.DELETE_MESSAGE_FAILED_RECOVER]: (draft, { message }) => {
+    markMessage(draft, message.id, { deleting: false, error: false });
+    delete draft.answerError;
+  },
+  [ChatTypes.DELETE_MESSAGES_REQUESTED]: (draft) => {
+    draft.fetching = true;
+    delete draft.answerError;
+  },
+  [ChatTypes.DELETE_MESSAGES_SUCCEEDED]: (draft, { botId }) => {
+    backToEditing(draft, botId);
+    delete draft.answerError;
+  },
+  [ChatTypes.DELETE_MESSAGES_FAILED]: (draft) => {
+    draft.fetching = false;
+  },
+  [ChatTypes.UNLOCK_BOT]: (draft, { botId }) => {
+    backToEditing(draft, botId);
+  },
+  [ChatTypes.EDIT_MESSAGE_START]: (draft, { startId, message, immediately }) => {
+    const messages = draft.messages;
+    const current = messages.lists[messages.listIndex] ?? [];
+    const at = current.indexOf(message.id);
+    draft.editing = {
+      startMessageId: startId,
+      messageId: message.id,
+      messagesBackup: {
+        index: JSON.parse(JSON.stringify(messages.index)) as Record<string, Message>,
+        list: at < 0 ? [] : current.slice(at),
+        lists: messages.lists.slice(messages.listIndex + 1).map((list) => [...list]),
+        heights: { ...messages.heights },
+      },
+      prefillValueBackup: draft.prefillValue,
+      animationDone: false,
+      ...(immediately && { immediately }),
+    };
+    draft.prefillValue = answerPrefill(message);
+  },
+  [ChatTypes.EDIT_MESSAGE_START_TRANSITION_MOVE]: (draft, { startId, messageId }) => {
+    const start = draft.messages.index[startId];
+    if (start) start.editState = EditState.FIRST;
+    if (draft.editing) draft.editing.animationDone = true;
+    cutAtAnswer(draft, messageId);
+  },
+  [ChatTypes.EDIT_MESSAGE_STARTED]: (draft, { fast }) => {
+    delete draft.editing;
+    draft.editingFast = fast;
+  },
+  [ChatTypes.EDIT_MESSAGE_CANCEL]: (draft) => {
+    const editing = draft.editing;
+    if (editing) {
+      const { messagesBackup } = editing;
+      lastChunk(draft.messages).push(...messagesBackup.list);
+      draft.messages.lists.push(...messagesBackup.lists);
+      Object.assign(draft.messages.index, messagesBackup.index);
+      Object.assign(draft.messages.heights, messagesBackup.heights);
+      draft.prefillValue = editing.prefillValueBackup;
+    }
+    resetEditState(draft);
+    removeEditMarkers(draft);
+  },
+  [ChatTypes.EDIT_TOGGLE_MESSAGES]: (draft, { id }) => {
+    if (draft.openEditMessages[id]) delete draft.openEditMessages[id];
+    else draft.openEditMessages[id] = true;
+  },
+  [ChatTypes.FETCH_EDIT_MESSAGES_REQUESTED]: (draft) => {
+    draft.fetchingEditMessages = true;
+  },
+  [ChatTypes.FETCH_EDIT_MESSAGES_SUCCEEDED]: (draft) => {
+    draft.fetchingEditMessages = false;
+  },
+  [ChatTypes.PROCESS_EDIT_MESSAGES_REQUESTED]: (draft) => {
+    draft.processEditMessages = true;
+  },
+  [ChatTypes.CHAT_TRANSITION_START]: (draft) => {
+    draft.inTransition = true;
+  },
+  [ChatTypes.CHAT_TRANSITION_END]: (draft) => {
+    draft.inTransition = false;
+  },
   [ChatForeignTypes.LOGIN_SUCCEEDED]: () => chatInitialState,
   [ChatForeignTypes.LOGOUT_SUCCEEDED]: () => chatInitialState,
 };
@@ -425,3 +610,22 @@ export const finishDisplayMessage = chatAction(ChatTypes.FINISH_DISPLAY_MESSAGE)
 export const sendMessagePending = chatAction(ChatTypes.SEND_MESSAGE_PENDING);
 export const sendMessageDone = chatAction(ChatTypes.SEND_MESSAGE_DONE);
 export const sendMessageError = chatAction(ChatTypes.SEND_MESSAGE_ERROR);
+export const deleteMessageRequested = chatAction(ChatTypes.DELETE_MESSAGE_REQUESTED);
+export const deleteMessageSucceeded = chatAction(ChatTypes.DELETE_MESSAGE_SUCCEEDED);
+export const deleteMessageFailed = chatAction(ChatTypes.DELETE_MESSAGE_FAILED);
+export const deleteMessageFailedRecover = chatAction(ChatTypes.DELETE_MESSAGE_FAILED_RECOVER);
+export const deleteMessagesRequested = chatAction(ChatTypes.DELETE_MESSAGES_REQUESTED);
+export const deleteMessagesSucceeded = chatAction(ChatTypes.DELETE_MESSAGES_SUCCEEDED);
+export const deleteMessagesFailed = chatAction(ChatTypes.DELETE_MESSAGES_FAILED);
+export const unlockBotAction = chatAction(ChatTypes.UNLOCK_BOT);
+export const editMessageStartAction = chatAction(ChatTypes.EDIT_MESSAGE_START);
+export const editMessageStartTransitionMove = chatAction(ChatTypes.EDIT_MESSAGE_START_TRANSITION_MOVE);
+export const editMessageFinishedTransitionMove = chatAction(ChatTypes.EDIT_MESSAGE_FINISHED_TRANSITION_MOVE);
+export const editMessageStarted = chatAction(ChatTypes.EDIT_MESSAGE_STARTED);
+export const editMessageCancel = chatAction(ChatTypes.EDIT_MESSAGE_CANCEL);
+export const editToggleMessages = chatAction(ChatTypes.EDIT_TOGGLE_MESSAGES);
+export const fetchEditMessagesRequested = chatAction(ChatTypes.FETCH_EDIT_MESSAGES_REQUESTED);
+export const fetchEditMessagesSucceeded = chatAction(ChatTypes.FETCH_EDIT_MESSAGES_SUCCEEDED);
+export const processEditMessagesRequested = chatAction(ChatTypes.PROCESS_EDIT_MESSAGES_REQUESTED);
+export const chatTransitionStart = chatAction(ChatTypes.CHAT_TRANSITION_START);
+export const chatTransitionEnd = chatAction(ChatTypes.CHAT_TRANSITION_END);

@@ -293,7 +293,8 @@ function previousTaskAnswer(state: BridgeRoot, yearId: string, taskId: string, r
   const entry = state.years.yearIndex[yearId]?.taskIndex[taskId];
   const question = request.messageId ? entry?.messageIndex[request.messageId] : undefined;
   if (!entry || !question?.nodeId) return undefined;
-  const listed = new Set(entry.messageIds);
+  // During an edit the replaced answer is still listed but no longer shown: it is the one offered.
+  const listed = new Set(years.getVisibleTaskMessages(state, yearId, taskId).map((m) => m.id));
   const answers = Object.values(entry.messageIndex)
     .filter((m) => m.role === 'user' && m.response && !listed.has(m.id) && m.nodeId === question.nodeId)
     .sort((a, b) => {

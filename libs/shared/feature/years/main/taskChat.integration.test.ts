@@ -1,128 +1,16 @@
 // A task-based year answered over the real back end on loopback: an anonymous user registers in the
 // intro task through its client action, then answers every kind of question through the answer
 // pipelines, and the refund follows; a stale question gets a conflict and the chat recovers.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { Api, getPipeline, type BotRequest } from '@quorvanta/api';
-import { device } from '@quorvanta/api/testing/fakeBackEnd';
-import { installTexts } from '@quorvanta/api/modules/testTexts';
-import { startBackEnd, type RunningBackEnd } from '@quorvanta/api/testing/realBackEnd';
+import { describe, expect, it } from 'vitest';
 import { createRootStore } from '@quorvanta/feature/store';
-import { registerChatClientActions } from '@quorvanta/feature/legacy-modern-bridge';
-import {
-  clientActionsSettled,
-  getRequestHandler,
-  setConfig,
-  setDevice,
-  setRequestHandler,
-  setStore,
-  setUser,
-} from '@quorvanta/util';
+import { clientActionsSettled } from '@quorvanta/util';
+import { anonymousStore, answerFor, answerOpenQuestion, withRealBackEnd } from '../testing/realYear';
 import { fetchTaskMessages, sendTaskMessage } from './taskChat';
 import { fetchYear, fetchYears } from './actions';
 import { getTaskRequest, getVisibleTaskMessages } from './taskMessages';
 import { getIntroTask, getTasks, getYear } from './selectors';
 
-const platformFetch = getRequestHandler();
-let backEnd: RunningBackEnd;
-beforeAll(async () => {
-  backEnd = await startBackEnd();
-}, 30_000);
-afterAll(() => backEnd?.stop());
-
-let stopActions: () => void;
-beforeEach(async () => {
-  setConfig({ apiUrl: backEnd.apiUrl, oauthClientId: 'vxwfpvqxs-gsrszsk-dumkoj', debug: false, paymentProviders: [] });
-  await setDevice(device);
-  installTexts('de');
-  setRequestHandler(platformFetch);
-  setUser(null);
-  stopActions?.();
-  stopActions = registerChatClientActions();
-});
-
-/** What a person would type or pick for the question, as the answer's pipeline gives it for sending. */
-async function answerFor(request: BotRequest, taskId = ''): Promise<unknown> {
-  const typed = await (async () => {
-    switch (request.type) {
-      case 'text':
-        return (
-          (
-            {
-              email: `walk-${Date.now()}-${Math.random().toString(36).slice(2)}@example.test`,
-              taxIdentificationNumber: '86095742719',
-              iban: 'DE89 3704 0044 0532 0130 00',
-              bic: 'COBADEFFXXX',
-              phone: '+49 30 1234567',
-              zip: '10115',
-              socialNumber: '65170839J003',
-            } as Record<string, string>
-          )[request.format ?? ''] ?? 'Lehrerin'
-        );
-      case 'number':
-        return String(Math.min(Number(request.maximum ?? 200), 200)).replace('.', ',');
-      case 'date':
-        return '14.03.1988';
-      case 'timespan':
-        return { from: '01.01.2025', to: '31.12.2025' };
-      case 'multipleChoice':
-        return request.options![0].text;
-      case 'multiSelect': {
-        // Other incomes than wages end the intro as a case the service cannot handle.
-        const none = request.options!.find((option) => option.emptyChoice);
-        return [(taskId === 'intro' && none ? none : request.options![0]).text];
-      }
-      case 'yesNo':
-        return request.yes!.text;
-      case 'autocomplete':
-        return (await Api.fetchAutoComplete(request.autocompleteType!, 'Charl'))[0];
-      case 'address':
-        return {
-          valueText: 'Hauptstraße 5, 10115 Berlin',
-          address: { street: 'Hauptstraße', number: '5', zip: '10115', city: 'Berlin', country: 'DE' },
-        };
-      case 'form':
-        return Object.fromEntries(
-          (request.lines ?? []).map((line, i) => [line.id, i === 0 ? '42.000,00' : '4.000,00']),
-        );
-      default:
-        throw new Error(`no answer for ${request.type}`);
-    }
-  })();
-  const result = getPipeline(request, { year: 2025 })(typed);
-  expect(result.errors, `${request.type} ${request.format ?? ''}`).toEqual([]);
-  if (result.validateAsync) expect((await result.validateAsync()).valid).toBe(true);
-  return result.submitValue;
-}
-
-type Store = ReturnType<typeof createRootStore>;
-
-/** The store of a new anonymous account, as the profile holds it after start-up. */
-async function anonymousStore(): Promise<Store> {
-  const { user, accessToken, refreshToken } = await Api.createUser();
-  const store = createRootStore({ preloadedState: { user: { user, accessToken, refreshToken } } as never });
-  setStore(store);
-  return store;
-}
-
-/** Answers the open question and waits until the next one (or the task's end) has appeared. */
-async function answerOpenQuestion(store: Store, yearId: string, taskId: string): Promise<BotRequest> {
-  const request = getTaskRequest(store.getState(), yearId, taskId)!;
-  expect(await store.dispatch(sendTaskMessage(await answerFor(request, taskId), request, { yearId, taskId }))).toBe(
-    'sent',
-  );
-  // The reply is revealed in chunks: wait for the next question or the task's end.
-  await expect
-    .poll(
-      () => {
-        const next = getTaskRequest(store.getState(), yearId, taskId);
-        const last = getVisibleTaskMessages(store.getState(), yearId, taskId).at(-1);
-        return (next !== undefined && next.messageId !== request.messageId) || last?.message?.type === 'finalTask';
-      },
-      { timeout: 5000 },
-    )
-    .toBe(true);
-  return request;
-}
+withRealBackEnd();
 
 describe('a task-based year over the back end', () => {
   it('registers in the intro and answers every kind of question, the refund following', async () => {

@@ -221,12 +221,3 @@ export const sendTaskMessage =
     );
     return 'sent';
   };
-
-/** Deletes an answer of a task (and what followed it), then shows the task as the back end has it. */
-export const deleteTaskAnswer =
-  (context: TaskContextAssured, messageId: string): YearsAsyncAction =>
-  async (dispatch) => {
-    await getYearsServices().api.deleteMessage(context.yearId, context.taskId, messageId);
-    void events.emit('chat.willShowEnd').catch(() => undefined);
-    await dispatch(fetchTaskMessages(context));
-  };

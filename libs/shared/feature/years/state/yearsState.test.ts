@@ -57,12 +57,12 @@ describe('years list', () => {
 
 describe('single year', () => {
   const base = rootWith([year('y', { tasks: [task('t1', { inEditMode: true }), task('t2')] })]).years;
-  const received = (context?: 'year' | 'task', resetMessages?: boolean): YearsActions => ({
+  const received = (context?: 'year' | 'task', resetMessagesOf?: string): YearsActions => ({
     type: YearsTypes.FETCH_YEAR_SUCCEEDED,
     payload: {
       year: year('y', { tasks: [task('t2'), task('t1', { inEditMode: false }), task('t3', { inEditMode: true })] }),
       context,
-      resetMessages,
+      resetMessagesOf,
     },
   });
 
@@ -78,7 +78,7 @@ describe('single year', () => {
     expect(state.yearIndex.y.taskIndex.t3.task?.inEditMode).toBe(true);
   });
 
-  it('drops a client-side edit and, when asked, the messages', () => {
+  it("drops a client-side edit and, when asked, one task's messages while the others keep theirs", () => {
     const message = { id: 'm1', role: 'bot' as const, timestamp: '' };
     const withMessages = editYears({ years: base } as never, (draft) => {
       Object.assign(draft.yearIndex.y.taskIndex.t1, {
@@ -90,6 +90,7 @@ describe('single year', () => {
         progress: 0.5,
       });
       draft.yearIndex.y.taskIndex.t2.editing = { startId: 'm9' };
+      Object.assign(draft.yearIndex.y.taskIndex.t2, { messageIds: ['m2'], messageIndex: { m2: message } });
     }).years;
 
     const kept = reduceYears(withMessages, received('year')).yearIndex.y.taskIndex;
@@ -97,10 +98,12 @@ describe('single year', () => {
     expect(kept.t1.editing).toBeUndefined();
     expect(kept.t2.editing).toEqual({ startId: 'm9' });
 
-    const reset = reduceYears(withMessages, received('year', true)).yearIndex.y.taskIndex.t1;
+    const afterAbort = reduceYears(withMessages, received('year', 't1')).yearIndex.y.taskIndex;
+    const reset = afterAbort.t1;
     expect(reset).toMatchObject({ messageIds: [], messageIndex: {}, sendPending: false });
     expect(reset.sendError).toBeUndefined();
     expect(reset.progress).toBeUndefined();
+    expect(afterAbort.t2).toMatchObject({ messageIds: ['m2'], messageIndex: { m2: message } });
   });
 });
 

@@ -77,7 +77,12 @@ export interface YearsPayloads {
   /** The answer belonged to another sign-in state and was dropped; the request state goes back to `previous`. */
   [YearsTypes.FETCH_YEARS_DISCARDED]: { previous: FetchingState };
   [YearsTypes.FETCH_YEAR_REQUESTED]: { yearId: string };
-  [YearsTypes.FETCH_YEAR_SUCCEEDED]: { year: Year; resetMessages?: boolean; context?: FetchYearContext };
+  [YearsTypes.FETCH_YEAR_SUCCEEDED]: {
+    year: Year;
+    /** The task whose messages are dropped (after an aborted edit); other tasks keep theirs. */
+    resetMessagesOf?: string;
+    context?: FetchYearContext;
+  };
   [YearsTypes.RESTART_YEAR_SUCCESS_V2]: TasksResponse & { yearId: string };
   [YearsTypes.UPDATE_TASK_CONTEXT]: TaskContext;
   [YearsTypes.UPDATE_MESSAGE_INFO_V2]: { yearId: string; taskId: string; messageId: string; info: MessageInfo };
@@ -132,7 +137,7 @@ export const yearsReducers: ReducerMap<YearsState, YearsPayloads> = {
   [YearsTypes.FETCH_YEAR_REQUESTED]: (draft, { yearId }) => {
     draft.activeYearId = yearId;
   },
-  [YearsTypes.FETCH_YEAR_SUCCEEDED]: (draft, { year, resetMessages, context }) => {
+  [YearsTypes.FETCH_YEAR_SUCCEEDED]: (draft, { year, resetMessagesOf, context }) => {
     const entry = ensureYear(draft, year.id);
     const tasks = year.tasks ?? [];
     entry.taskIds = tasks.map((task) => task.id);
@@ -143,7 +148,7 @@ export const yearsReducers: ReducerMap<YearsState, YearsPayloads> = {
       const keepEditMode = context === 'task' && taskEntry.task !== undefined;
       taskEntry.task = keepEditMode ? { ...task, inEditMode: taskEntry.task!.inEditMode } : task;
       if (taskEntry.editing?.patchId) delete taskEntry.editing;
-      if (resetMessages) clearTaskMessages(taskEntry, true);
+      if (task.id === resetMessagesOf) clearTaskMessages(taskEntry, true);
     }
   },
   [YearsTypes.RESTART_YEAR_SUCCESS_V2]: (draft, { yearId, tasks, refund, metadata, version, status }) => {

@@ -8,6 +8,8 @@ import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
 import { ChangeProfile } from './sections/ChangeProfile';
+import { ChatContextMenu } from './sections/ChatContextMenu';
+import { ChatHeader } from './sections/ChatHeader';
 import { ChatInfo } from './sections/ChatInfo';
 import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
@@ -28,6 +30,10 @@ import { Devices } from './sections/Devices';
 import { DevMenu } from './sections/DevMenu';
 import { DocumentInput } from './sections/DocumentInput';
 import { DynamicContent } from './sections/DynamicContent';
+import { editCancel } from './sections/editCancel';
+import { EditLabel } from './sections/EditLabel';
+import { EditLoader } from './sections/EditLoader';
+import { editMessageHandler } from './sections/editMessageHandler';
 import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
 import { FAQ } from './sections/FAQ';
@@ -49,6 +55,7 @@ import { NotificationsRenderer } from './sections/NotificationsRenderer';
 import { Password } from './sections/Password';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
 import { Profile } from './sections/Profile';
+import { ReadonlyInfo } from './sections/ReadonlyInfo';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
 import { SetEmail } from './sections/SetEmail';
@@ -56,7 +63,9 @@ import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
 import { SupportComponent } from './sections/SupportComponent';
 import { supportHook } from './sections/supportHook';
+import { TaskBlocking } from './sections/TaskBlocking';
 import { UnknownAddress } from './sections/UnknownAddress';
+import { useDeleteMessagesAlert } from './sections/useDeleteMessagesAlert';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebFAQCard } from './sections/WebFAQCard';
 import { WebSeo } from './sections/WebSeo';
@@ -66,6 +75,8 @@ export const sections = {
   AutoCompleteInput,
   botLibrary,
   ChangeProfile,
+  ChatContextMenu,
+  ChatHeader,
   ChatInfo,
   ChatLoader,
   ChatMessage,
@@ -86,6 +97,10 @@ export const sections = {
   DevMenu,
   DocumentInput,
   DynamicContent,
+  editCancel,
+  EditLabel,
+  EditLoader,
+  editMessageHandler,
   Email,
   Fail,
   FAQ,
@@ -107,6 +122,7 @@ export const sections = {
   Password,
   PasswordlessInfo,
   Profile,
+  ReadonlyInfo,
   requestStoreRatingModule,
   sendMessageAction,
   SetEmail,
@@ -114,7 +130,9 @@ export const sections = {
   SplashAnimation,
   SupportComponent,
   supportHook,
+  TaskBlocking,
   UnknownAddress,
+  useDeleteMessagesAlert,
   WebAutologin,
   WebFAQCard,
   WebSeo,
