@@ -14,6 +14,7 @@ import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
 import { ChatView } from './sections/ChatView';
 import { common } from './sections/common';
+import { CompletedTasks } from './sections/CompletedTasks';
 import { ConfirmEmail } from './sections/ConfirmEmail';
 import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
@@ -49,9 +50,18 @@ import { sendMessageAction } from './sections/sendMessageAction';
 import { SetEmail } from './sections/SetEmail';
 import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
+import { TaskBlocking } from './sections/TaskBlocking';
+import { TaskInfo } from './sections/TaskInfo';
+import { TasksContextMenu } from './sections/TasksContextMenu';
+import { TaskStatus } from './sections/TaskStatus';
+import { TaxCalculation } from './sections/TaxCalculation';
 import { UnknownAddress } from './sections/UnknownAddress';
+import { useAnimatedRefund } from './sections/useAnimatedRefund';
+import { useIntroTransitionData } from './sections/useIntroTransitionData';
+import { useTaskTransitionData } from './sections/useTaskTransitionData';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebSeo } from './sections/WebSeo';
+import { Year } from './sections/Year';
 
 export const sections = {
   Alert,
@@ -64,6 +74,7 @@ export const sections = {
   ChatMultiSelect,
   ChatView,
   common,
+  CompletedTasks,
   ConfirmEmail,
   ConfirmMail,
   date,
@@ -99,9 +110,18 @@ export const sections = {
   SetEmail,
   SetPassword,
   SplashAnimation,
+  TaskBlocking,
+  TaskInfo,
+  TasksContextMenu,
+  TaskStatus,
+  TaxCalculation,
   UnknownAddress,
+  useAnimatedRefund,
+  useIntroTransitionData,
+  useTaskTransitionData,
   WebAutologin,
   WebSeo,
+  Year,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;
