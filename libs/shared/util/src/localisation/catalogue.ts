@@ -4,6 +4,7 @@
 // A key used in code but missing here, or missing in one language, fails the type check.
 import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
+import { About } from './sections/About';
 import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
@@ -32,6 +33,7 @@ import { Email } from './sections/Email';
 import { Fail } from './sections/Fail';
 import { FatalCrash } from './sections/FatalCrash';
 import { FormInput } from './sections/FormInput';
+import { Home } from './sections/Home';
 import { InputBar } from './sections/InputBar';
 import { Language } from './sections/Language';
 import { Languages } from './sections/Languages';
@@ -55,15 +57,19 @@ import { TaskInfo } from './sections/TaskInfo';
 import { TasksContextMenu } from './sections/TasksContextMenu';
 import { TaskStatus } from './sections/TaskStatus';
 import { TaxCalculation } from './sections/TaxCalculation';
+import { TaxYear } from './sections/TaxYear';
 import { UnknownAddress } from './sections/UnknownAddress';
 import { useAnimatedRefund } from './sections/useAnimatedRefund';
 import { useIntroTransitionData } from './sections/useIntroTransitionData';
 import { useTaskTransitionData } from './sections/useTaskTransitionData';
 import { WebAutologin } from './sections/WebAutologin';
+import { WebNavigation } from './sections/WebNavigation';
 import { WebSeo } from './sections/WebSeo';
+import { WelcomeInfo } from './sections/WelcomeInfo';
 import { Year } from './sections/Year';
 
 export const sections = {
+  About,
   Alert,
   AutoCompleteInput,
   botLibrary,
@@ -92,6 +98,7 @@ export const sections = {
   Fail,
   FatalCrash,
   FormInput,
+  Home,
   InputBar,
   Language,
   Languages,
@@ -115,12 +122,15 @@ export const sections = {
   TasksContextMenu,
   TaskStatus,
   TaxCalculation,
+  TaxYear,
   UnknownAddress,
   useAnimatedRefund,
   useIntroTransitionData,
   useTaskTransitionData,
   WebAutologin,
+  WebNavigation,
   WebSeo,
+  WelcomeInfo,
   Year,
 } satisfies Record<string, Section<SectionTree>>;
 

@@ -74,3 +74,28 @@ export function PasswordlessNotification({ onDismiss }: { onDismiss: () => void 
     </InfoBox>
   );
 }
+
+/** A failed payment of a year, or an open one that can be paid now; both open the year. */
+export function PaymentNotification({
+  kind,
+  taxYear,
+  onOpen,
+}: {
+  kind: 'paymentFailed' | 'paymentReady';
+  taxYear: number;
+  onOpen: () => void;
+}) {
+  const t = useTranslation().NotificationsRenderer;
+  const failed = kind === 'paymentFailed';
+  return (
+    <InfoBox
+      variant={failed ? 'danger' : 'warning'}
+      icon={failed ? '⚠️' : '💶'}
+      headline={failed ? t.paymentFailedHeadline() : t.paymentReadyHeadline()}
+      navigatable
+      onPress={onOpen}
+    >
+      {failed ? t.paymentFailedDescription(taxYear) : t.paymentReadyDescription(taxYear)}
+    </InfoBox>
+  );
+}
