@@ -37,7 +37,7 @@ export function EmailConfirmationNotification({ email }: { email: string }) {
         headline={t.confirmEmail()}
         append={
           sent ? null : (
-            <Button priority="secondary" variant="warning" size="small" loading={sending} onClick={() => void resend()}>
+            <Button priority="secondary" size="small" loading={sending} onClick={() => void resend()}>
               {t.sendLinkAgain()}
             </Button>
           )

@@ -12,7 +12,7 @@ export function TaskBlockingDialog({ reason, onOverview }: { reason: Revalidatio
         <span className="qv-task-blocking__picture" aria-hidden="true">
           🔄
         </span>
-        <span className="qv-tag qv-tag--warning">{t.tag()}</span>
+        <span className="qv-task-tag">{t.tag()}</span>
         <h2>{t.headline()}</h2>
         <p>{t.description({ reason: reason === 'edit' ? t.yourEdit() : t.taskReset() })}</p>
         <Button

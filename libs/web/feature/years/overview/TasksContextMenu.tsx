@@ -38,7 +38,7 @@ export function TasksContextMenu({ yearId, onCalculation }: { yearId: string; on
   ];
   return (
     <div
-      className="qv-menu"
+      className="qv-popup-menu"
       ref={frame}
       onKeyDown={(event) => {
         if (event.key === 'Escape') setOpen(false);
@@ -55,12 +55,12 @@ export function TasksContextMenu({ yearId, onCalculation }: { yearId: string; on
         ⋯
       </button>
       {open ? (
-        <ul className="qv-menu__list" id={menuId}>
+        <ul className="qv-popup-menu__list" id={menuId}>
           {entries.map(([label, action]) => (
             <li key={label}>
               <button
                 type="button"
-                className="qv-menu__item"
+                className="qv-popup-menu__item"
                 onClick={() => {
                   setOpen(false);
                   action();
