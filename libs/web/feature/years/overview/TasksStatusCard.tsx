@@ -84,7 +84,10 @@ export function TasksStatusCard({ yearId, taskId }: { yearId: string; taskId?: s
         {info.markdown ? <Markdown inline source={info.description} /> : info.description}
       </div>
       {button ? (
-        <Button variant={tone === 'success' ? 'success' : tone === 'warning' ? 'warning' : undefined} onClick={() => press(button.target)}>
+        <Button
+          variant={tone === 'success' ? 'success' : tone === 'warning' ? 'warning' : undefined}
+          onClick={() => press(button.target)}
+        >
           {button.label}
         </Button>
       ) : null}
