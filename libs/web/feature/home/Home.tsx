@@ -23,6 +23,7 @@ export function HomeHeader() {
   const { notifications, toggleNotificationCenter, isNotificationCenterOpen } = useNotifications();
   return (
     <header className="qv-home__header">
+      <h1 className="qv-visually-hidden">{t.title()}</h1>
       <div>
         <p className="qv-home__hi">{t.hi({ name: user.forename }).trim()}</p>
         <p className="qv-home__welcome">{t.welcomeBack()}</p>

@@ -3,6 +3,7 @@ import { defineSection } from '../section';
 // The home screen of a signed-in user.
 export const Home = defineSection({
   de: {
+    title: 'Quorvanta',
     hi: 'Hi {name:string}',
     welcomeBack: 'Willkommen zurück',
     taxYears: 'Steuerjahre',
@@ -15,6 +16,7 @@ export const Home = defineSection({
     website: 'Website',
   },
   en: {
+    title: 'Quorvanta',
     hi: 'Hi {name:string}',
     welcomeBack: 'Welcome back',
     taxYears: 'Tax years',
