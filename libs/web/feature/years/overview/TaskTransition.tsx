@@ -71,7 +71,7 @@ function TaskTransitionContent({
             {t.submit()}
           </Button>
         ) : null}
-        <Button light priority="secondary" onClick={onOverview}>
+        <Button light priority="tertiary" onClick={onOverview}>
           {t.toOverview()}
         </Button>
       </div>
