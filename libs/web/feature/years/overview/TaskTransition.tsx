@@ -79,6 +79,23 @@ function TaskTransitionContent({
   );
 }
 
+/** The task's progress from its last answer, as a thin bar along the top of the chat. */
+function TaskProgress({ value, label }: { value: number; label: string }) {
+  const percent = Math.round(Math.min(1, Math.max(0, value)) * 100);
+  return (
+    <div
+      className="qv-task-progress"
+      role="progressbar"
+      aria-label={label}
+      aria-valuemin={0}
+      aria-valuemax={100}
+      aria-valuenow={percent}
+    >
+      <span style={{ width: `${percent}%` }} />
+    </div>
+  );
+}
+
 export function TaskTransitionFrame({
   yearId,
   taskId,
@@ -100,7 +117,11 @@ export function TaskTransitionFrame({
   const leaveMs = useAnimationDuration(TRANSITION_ZOOM_DURATION + TRANSITION_SLIDE_DURATION);
   const enterMs = useAnimationDuration(TRANSITION_SLIDE_DURATION * 2);
   const taskRef = useRef(taskId);
-  taskRef.current = taskId;
+  // A task change the transition did not make (the chat's own button) calls the transition off.
+  useEffect(() => {
+    if (taskRef.current !== taskId) send({ type: 'leftElsewhere' });
+    taskRef.current = taskId;
+  }, [taskId]);
 
   useEffect(
     () =>
@@ -138,6 +159,7 @@ export function TaskTransitionFrame({
     if (machine.state === 'waiting') setFinishedId(undefined);
   }, [machine.state]);
 
+  const progress = useSelector((state: YearsRoot) => yearsSelectors.getTaskProgress(state, yearId, taskId));
   const showsContent = machine.state.startsWith('transition.');
   return (
     <div
@@ -159,6 +181,7 @@ export function TaskTransitionFrame({
         className="qv-transition__chat"
         inert={showsContent && machine.state !== 'transition.new' ? true : undefined}
       >
+        <TaskProgress value={progress} label={finished?.title ?? ''} />
         {children}
       </div>
     </div>

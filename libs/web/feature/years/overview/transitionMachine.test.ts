@@ -39,6 +39,12 @@ describe('the task end transition', () => {
       { state: 'waiting', readyToSwitchTask: false },
     ],
     ['"next" before the old chat left does nothing', ['final', 'next'], { state: 'waitingForTransition' }],
+    ['leaving for another task before the transition calls it off', ['final', 'leftElsewhere'], { state: 'waiting' }],
+    [
+      'the route moved by the transition itself keeps it going',
+      ['canSwitch', 'final', 'delayOver', 'oldLeft', 'leftElsewhere'],
+      { state: 'transition.waiting.user', switched: true },
+    ],
   ])('%s', (_, events, expected) => {
     expect(run(events)).toMatchObject(expected);
   });

@@ -24,7 +24,9 @@ export type TransitionEvent =
   | { type: 'oldLeft' }
   | { type: 'canSwitch' }
   | { type: 'next' }
-  | { type: 'newArrived' };
+  | { type: 'newArrived' }
+  /** The user went on to another task by other means before the transition moved the route. */
+  | { type: 'leftElsewhere' };
 
 export const initialTransition: TransitionMachine = { state: 'waiting', readyToSwitchTask: false, switched: false };
 
@@ -53,5 +55,7 @@ export function stepTransition(machine: TransitionMachine, event: TransitionEven
         : { ...machine, state: 'transition.waiting.years' };
     case 'newArrived':
       return machine.state === 'transition.new' ? { ...initialTransition } : machine;
+    case 'leftElsewhere':
+      return machine.switched ? machine : { ...initialTransition };
   }
 }
