@@ -31,7 +31,7 @@ export function useCountingValue(target: number): number {
   return shown;
 }
 
-export const refundTone = (value: number) => (value < 0 ? 'back-payment' : 'refund');
+const refundTone = (value: number) => (value < 0 ? 'back-payment' : 'refund');
 
 export interface RefundAmountProps {
   value: number;

@@ -60,7 +60,6 @@ import { TaxCalculation } from './sections/TaxCalculation';
 import { TaxYear } from './sections/TaxYear';
 import { UnknownAddress } from './sections/UnknownAddress';
 import { useAnimatedRefund } from './sections/useAnimatedRefund';
-import { useIntroTransitionData } from './sections/useIntroTransitionData';
 import { useTaskTransitionData } from './sections/useTaskTransitionData';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebNavigation } from './sections/WebNavigation';
@@ -125,7 +124,6 @@ export const sections = {
   TaxYear,
   UnknownAddress,
   useAnimatedRefund,
-  useIntroTransitionData,
   useTaskTransitionData,
   WebAutologin,
   WebNavigation,
