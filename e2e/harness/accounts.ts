@@ -68,11 +68,11 @@ export async function requestSignInCode(email: string): Promise<void> {
   });
 }
 
-function sql(statement: string): string {
+export function sql(statement: string): string {
   return execFileSync('sqlite3', [path.join(inject('backendDir'), 'db.sqlite'), statement], { encoding: 'utf8' });
 }
 
-const quoted = (text: string) => `'${text.replaceAll("'", "''")}'`;
+export const quoted = (text: string) => `'${text.replaceAll("'", "''")}'`;
 
 /** Forgets every throttle counter (see setup.ts). */
 export function forgetThrottling(): void {

@@ -156,7 +156,10 @@ describe('answering a task-based year in the chat', () => {
     await storeSession(page, session);
     await page.goto('/');
     const email = `walk-${Date.now()}@example.test`;
-    await page.getByRole('navigation', { name: 'Steuerjahre' }).getByRole('button').first().click();
+    await page
+      .getByRole('navigation', { name: 'Hauptnavigation' })
+      .getByRole('button', { name: 'Steuererklärung' })
+      .click();
     await page.waitForURL(/\/abschnitt\/intro$/);
 
     const checked = new Set<string>();
@@ -216,7 +219,10 @@ describe('answering a task-based year in the chat', () => {
     const page = await newPage();
     await storeSession(page, session);
     await page.goto('/');
-    await page.getByRole('navigation', { name: 'Steuerjahre' }).getByRole('button').first().click();
+    await page
+      .getByRole('navigation', { name: 'Hauptnavigation' })
+      .getByRole('button', { name: 'Steuererklärung' })
+      .click();
     await page.getByLabel('Deine Antwort', { exact: true }).waitFor();
     expect(await seriousAccessibilityViolations(page)).toEqual([]);
     await page.emulateMedia({ colorScheme: 'dark' });

@@ -20,7 +20,7 @@ import { FailureHost, StartupGate } from '@quorvanta/web-feature/common';
 import { NotificationsProvider } from '@quorvanta/web-feature/home/notifications';
 import { DeepLinkProvider, openLinkInApp } from '@quorvanta/web-feature/deeplinking';
 import { DesktopUpdater } from '@quorvanta/web-util/desktop';
-import { TaskContextFollower } from '@quorvanta/web-feature/years';
+import { AnswerLinkFollower, TaskContextFollower } from '@quorvanta/web-feature/years';
 import { RouterProvider, useRouterState } from './router';
 import { PAGES } from './pages';
 import { PageMetadata } from './PageMetadata';
@@ -73,6 +73,7 @@ export function App() {
                 <RouterProvider>
                   <RouterBridge>
                     <TaskContextFollower />
+                    <AnswerLinkFollower />
                     <PageMetadata />
                     <StartupGate build={BUILD_FACTS}>
                       <Tracking>

@@ -86,6 +86,7 @@ const catalogue: Row[] = [
   ['changeBotStatus', () => Api.changeBotStatus('b1', 'pendingSubmission', 's1'), 'PATCH', 'users/u1/bots/b1/state?status=pendingSubmission&submit_id=s1&debug=false'],
   ['unlockBot', () => Api.unlockBot('b1', 's1'), 'PATCH', 'users/u1/bots/b1/state?status=editing&submit_id=s1&debug=false'],
   ['fetchTaxCalculation', () => Api.fetchTaxCalculation('b1', 's1'), 'GET', 'bots/b1/taxcalc?submit_id=s1&debug=false'],
+  ['fetchYearTaxCalculation', () => Api.fetchYearTaxCalculation('y/1'), 'GET', 'v2/years/y%2F1/taxcalc?debug=false'],
 
   ['paymentRequired', () => Api.paymentRequired('b1', 's1'), 'GET', 'users/u1/payment/inapp?bot_id=b1&providers=GoCardless%2CAbillify&submit_id=s1&debug=false'],
   ['handlePayment', () => Api.handlePayment('o1', 'GoCardless'), 'POST', 'users/u1/payment/inapp?providers=GoCardless%2CAbillify&debug=false', { offerId: 'o1', provider: 'GoCardless' }],

@@ -120,3 +120,28 @@ export interface SurveyRequest {
   questions: SurveyQuestion[];
   [field: string]: unknown;
 }
+
+/** Where an amount of the calculation comes from: the answer to one question of one task. */
+export interface TaxCalculationSource {
+  taskId: string;
+  questionId: string;
+}
+
+/** One row of the itemised calculation; `value` absent means the row shows no amount. */
+export interface TaxCalculationItem {
+  label: string;
+  value?: number;
+  description?: string;
+  info?: string;
+  operation?: 'addition' | 'subtraction';
+  isSum?: boolean;
+  isImportant?: boolean;
+  isStatic?: boolean;
+  items?: TaxCalculationItem[];
+  /** The answers behind a leaf row (task-based years only). */
+  sources?: TaxCalculationSource[];
+}
+
+export interface TaxCalculationResponse {
+  sections: { label: string; items: TaxCalculationItem[] }[];
+}

@@ -18,6 +18,7 @@ export * from './main/sticker';
 export * from './main/endpoints';
 export * from './main/events';
 export * from './main/rules';
+export * from './main/overview';
 export * from './main/services';
 export { revealChunks, MESSAGE_PACE_MS, type RevealChunk } from './main/taskChat';
 export { taskChatMessageList, taskMessagesForList, TOP_SPACER_HEIGHT } from './main/taskChatList';

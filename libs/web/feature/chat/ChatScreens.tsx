@@ -21,7 +21,8 @@ import {
 } from '@quorvanta/feature/years';
 import { useUserId } from '@quorvanta/feature/profile';
 import { legacyChatActions, useChatFetching, type ChatRoot } from '@quorvanta/sdk';
-import { euro, getLoggingProvider, getStore, useSelector, useTranslation } from '@quorvanta/util';
+import { getLoggingProvider, getStore, useSelector, useTranslation } from '@quorvanta/util';
+import { RefundAmount, useOpenCalculation } from '@quorvanta/web-feature/calculation';
 import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
@@ -77,14 +78,30 @@ function OpenQuestion({ request, hidden }: { request: BotRequest | undefined; hi
   return <InputBar key={request.messageId} request={request} />;
 }
 
+/** The year's refund estimate; pressing it opens the calculation behind it. */
 function RefundBadge() {
-  const t = useTranslation().ChatView;
   const refund = useRefund();
+  const yearId = useSelector(
+    (state: YearsRoot) => yearsSelectors.getTaskContextYearId(state) ?? yearsSelectors.getActiveYearId(state),
+  );
+  const openCalculation = useOpenCalculation();
   if (refund === undefined) return null;
+  const amount = <RefundAmount value={refund} labelled />;
+  if (!openCalculation || !yearId)
+    return (
+      <span className="qv-chat__refund" aria-live="polite">
+        {amount}
+      </span>
+    );
   return (
-    <span className={`qv-chat__refund${refund < 0 ? ' qv-chat__refund--back-payment' : ''}`} aria-live="polite">
-      <span className="qv-chat__refund-label">{t.refund()}</span> {euro(refund)}
-    </span>
+    <button
+      type="button"
+      className="qv-chat__refund qv-refund-button"
+      aria-live="polite"
+      onClick={() => openCalculation(yearId)}
+    >
+      {amount}
+    </button>
   );
 }
 

@@ -2,7 +2,8 @@
 import { useEffect, useState } from 'react';
 import { getTranslation, useTranslation } from '@quorvanta/util';
 import { useUserId } from '@quorvanta/feature/profile';
-import { Button } from '@quorvanta/design-system';
+import { Button, InfoBox } from '@quorvanta/design-system';
+import { useDeepLinkAction, type DeepLinkAction } from '@quorvanta/feature/deeplinking';
 import { toast } from '@quorvanta/web-util';
 import { useRouter } from '@quorvanta/web-hooks';
 import { LanguageMenu, useNotAuthenticatedRequired, useStartIntroduction } from '@quorvanta/web-feature/profile';
@@ -50,6 +51,31 @@ function BotFigure() {
   );
 }
 
+/** What happens after the sign-in with the link that waits for it. */
+export function pendingLinkText(
+  action: Pick<DeepLinkAction, 'action' | 'removeOn' | 'payload'>,
+  t: ReturnType<typeof getTranslation>['WelcomeInfo'],
+): string {
+  if (action.action === 'invite') {
+    const sender = action.payload.sendername;
+    return `${sender ? t.inviteWithName({ sendername: sender }) : t.inviteNoName()} 🎁`;
+  }
+  if (action.action === 'coupon') return `${t.coupon()} 🏷️`;
+  // An action dropped at registration needs an existing account.
+  return action.removeOn?.includes('registration') ? t.genericLogin() : t.generic();
+}
+
+function PendingLinkInfo() {
+  const t = useTranslation().WelcomeInfo;
+  const action = useDeepLinkAction();
+  if (!action) return null;
+  return (
+    <InfoBox variant="info" icon="ℹ️">
+      {pendingLinkText(action, t)}
+    </InfoBox>
+  );
+}
+
 export function Welcome() {
   const allowed = useNotAuthenticatedRequired();
   const t = useTranslation().SplashAnimation;
@@ -75,6 +101,7 @@ export function Welcome() {
       <h1>Quorvanta</h1>
       <BotFigure />
       <p className="qv-welcome__subtitle">{t.quorvantaSubtitle()}</p>
+      <PendingLinkInfo />
       <div className="qv-welcome__actions">
         <Button light loading={starting} onClick={() => void start()}>
           {userId ? t.continueIntroButtonText() : t.newUserButtonText()}

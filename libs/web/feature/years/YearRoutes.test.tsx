@@ -73,11 +73,8 @@ describe('redirect to a year', () => {
 
   it.each([
     ['in progress: its chat', {}, '/steuerjahr/2023'],
-    [
-      'delivered: its dashboard',
-      { submission: { id: 's', date: '2024-05-01', refund: 1 } },
-      '/steuerjahr/2023/dashboard',
-    ],
+    // The dashboard after sending is not built yet: a delivered year opens its chat until then.
+    ['delivered: its chat', { submission: { id: 's', date: '2024-05-01', refund: 1 } }, '/steuerjahr/2023'],
   ])('opens a legacy year %s', (_, fields, route) => {
     store.dispatch(
       fetchYearsSucceeded({ years: [year('old', { legacy: true, ...fields }), year('b', { year: 2024 })] }),

@@ -2,12 +2,11 @@
 // and leave the task overview and the chats to the screens that show them.
 import { useEffect } from 'react';
 import { getLoggingProvider, useSelector } from '@quorvanta/util';
-import { Button, Spinner } from '@quorvanta/design-system';
+import { Spinner } from '@quorvanta/design-system';
 import { useRouter } from '@quorvanta/web-hooks';
 import {
   fetchYear,
   useFetchingYears,
-  useTasks,
   useYear,
   yearsSelectors,
   type FetchYearContext,
@@ -16,6 +15,9 @@ import {
 } from '@quorvanta/feature/years';
 import { TaskChat, LegacyChat } from '@quorvanta/web-feature/chat';
 import { useContextRequired } from './guards';
+import { ANSWER_QUERY_KEY, useShowAnswer } from './answerLinks';
+import { TaskOverview } from './overview/TaskOverview';
+import { TaskTransitionFrame, useRevalidationBlocking } from './overview/TaskTransition';
 import { useModernNavigator, useYearNavigator } from './navigation';
 
 const useMappedYearId = (param: string | undefined, kind: YearKind) =>
@@ -38,43 +40,39 @@ function useRouteYear(kind: YearKind, context: FetchYearContext) {
 export function TaskOverviewScreen() {
   const { param, yearId } = useRouteYear('taskBased', 'year');
   useContextRequired('taskBased', param, `/steuerjahr/${param}`);
-  const year = useYear(yearId);
-  const tasks = useTasks(yearId);
-  const navigator = useModernNavigator();
-  if (!year || !param) return <Spinner />;
-  return (
-    <main>
-      <h1>{year.title}</h1>
-      <ul>
-        {tasks.map((task) => (
-          <li key={task.id}>
-            <Button priority="tertiary" onClick={() => navigator.messages(param, task.id)}>
-              {task.title}
-            </Button>
-          </li>
-        ))}
-      </ul>
-    </main>
-  );
+  if (!yearId || !param) return <Spinner />;
+  return <TaskOverview yearId={yearId} param={param} />;
 }
 
+/**
+ * The chat of a task. The route `/jahr/{yearId}/abschnitt/{yearId}` names the introduction by the
+ * year's own id: it stands for the year's intro task, which the year's record tells once loaded.
+ */
 export function TaskChatScreen() {
-  const { params, search } = useRouter();
+  const { params, query } = useRouter();
   const { param, yearId } = useRouteYear('taskBased', 'task');
   useContextRequired('taskBased', param, `/steuerjahr/${param}`);
   const navigator = useModernNavigator();
-  const taskId = params.taskId;
+  const standsForYear = params.taskId !== undefined && params.taskId === yearId;
+  const introId = useSelector((state: YearsRoot) =>
+    standsForYear ? yearsSelectors.getIntroTask(state, yearId)?.id : undefined,
+  );
+  const taskId = standsForYear ? introId : params.taskId;
+  useShowAnswer(yearId, taskId, query.get(ANSWER_QUERY_KEY));
+  useRevalidationBlocking(param);
   if (!param || !yearId || !taskId) return <Spinner />;
-  const comingFrom = new URLSearchParams(search).get('coming_from') ?? undefined;
+  const comingFrom = query.get('coming_from') ?? undefined;
   return (
-    <TaskChat
-      key={`${yearId}/${taskId}`}
-      yearId={yearId}
-      taskId={taskId}
-      comingFrom={comingFrom}
-      onOverview={() => navigator.year(param)}
-      onTask={(next) => navigator.messages(param, next)}
-    />
+    <TaskTransitionFrame yearId={yearId} taskId={taskId} param={param}>
+      <TaskChat
+        key={`${yearId}/${taskId}`}
+        yearId={yearId}
+        taskId={taskId}
+        comingFrom={comingFrom}
+        onOverview={() => (standsForYear ? navigator.home() : navigator.year(param))}
+        onTask={(next) => navigator.messages(param, next)}
+      />
+    </TaskTransitionFrame>
   );
 }
 

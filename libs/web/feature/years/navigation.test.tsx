@@ -77,14 +77,14 @@ describe('opening a task-based year', () => {
     expect(push.mock.calls).toEqual([['/jahr/2024/abschnitt/intro']]);
   });
 
-  it('opens a delivered year on its dashboard at once and reloads it meanwhile', async () => {
+  it('opens a delivered year at once (on its overview while the dashboard is not built) and reloads it meanwhile', async () => {
     const requests = fakeBackEnd(() => new Promise(() => undefined));
     // A year of its own: its reload never ends, and must not be shared with another test's call.
     const sent = year({ id: 'sent', submission: { id: 's', date: '', refund: 0 } });
     store.dispatch(fetchYearsSucceeded({ years: [sent, year({ id: 'y2' })] }));
     const { open, push } = openWith();
     await open('sent');
-    expect(push.mock.calls).toEqual([['/jahr/2024/dashboard']]);
+    expect(push.mock.calls).toEqual([['/jahr/2024']]);
     await vi.waitFor(() => expect(requests.map((r) => r.path)).toEqual(['v2/years/sent?debug=false']));
   });
 

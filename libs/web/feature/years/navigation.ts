@@ -12,7 +12,9 @@ export function useModernNavigator() {
       year: (param: string) => router.push({ pattern: '/jahr/[yearId]', params: { yearId: param } }),
       messages: (param: string, taskId: string) =>
         router.push({ pattern: '/jahr/[yearId]/abschnitt/[taskId]', params: { yearId: param, taskId } }),
-      done: (param: string) => router.push({ pattern: '/jahr/[yearId]/dashboard', params: { yearId: param } }),
+      // The dashboard after sending is not built yet: a delivered year opens its overview until then.
+      done: (param: string) => router.push({ pattern: '/jahr/[yearId]', params: { yearId: param } }),
+      home: () => router.push('/'),
     }),
     [router],
   );
@@ -20,7 +22,7 @@ export function useModernNavigator() {
 
 /**
  * Opens a task-based year where the user left off: a delivered year on its dashboard (reloading it
- * meanwhile), a year not yet started at its intro task, any other at its task overview.
+ * meanwhile; its overview until the dashboard exists), a year not yet started at its intro task, any other at its task overview.
  */
 export function useYearNavigation() {
   const navigator = useModernNavigator();
@@ -54,8 +56,8 @@ export function useYearNavigator() {
       const year = yearsSelectors.getYear(getState<YearsRoot>(), yearId);
       if (!year?.legacy) return openModern(yearId);
       const bot = { id: year.id, year: year.scope === 'production' ? year.year : undefined };
-      if (year.submission) chatNavigator.openDashboard(bot);
-      else chatNavigator.openChat(bot);
+      // The dashboard after sending is not built yet: a delivered year opens its chat until then.
+      chatNavigator.openChat(bot);
     },
     [chatNavigator, openModern],
   );

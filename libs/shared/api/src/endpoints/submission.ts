@@ -2,6 +2,7 @@
 import { LONG_REQUEST_TIMEOUT, fetchIt } from '../fetchIt';
 import { appendQuery, qs, segment, withQuery } from '../qs';
 import { isDebug } from './request';
+import type { TaxCalculationResponse } from '../records';
 
 export type BotStatusChange = 'editing' | 'pendingSubmission';
 
@@ -40,6 +41,11 @@ export const submissionEndpoints = {
 
   unlockBot: (botId: string, submitId?: string) => changeBotStatus(botId, 'editing', submitId),
 
+  /** The itemised calculation of a legacy year (bot). */
   fetchTaxCalculation: (botId: string, submitId?: string) =>
-    fetchIt<Record<string, unknown>>(withQuery(`bots/${segment(botId)}/taxcalc`, { submitId })),
+    fetchIt<TaxCalculationResponse>(withQuery(`bots/${segment(botId)}/taxcalc`, { submitId })),
+
+  /** The itemised calculation of a task-based year. */
+  fetchYearTaxCalculation: (yearId: string, submitId?: string) =>
+    fetchIt<TaxCalculationResponse>(withQuery(`v2/years/${segment(yearId)}/taxcalc`, { submitId })),
 };

@@ -4,6 +4,7 @@
 // A key used in code but missing here, or missing in one language, fails the type check.
 import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
+import { About } from './sections/About';
 import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { botLibrary } from './sections/botLibrary';
@@ -16,6 +17,7 @@ import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
 import { ChatView } from './sections/ChatView';
 import { common } from './sections/common';
+import { CompletedTasks } from './sections/CompletedTasks';
 import { ConfirmEmail } from './sections/ConfirmEmail';
 import { ConfirmMail } from './sections/ConfirmMail';
 import { date } from './sections/date';
@@ -42,6 +44,7 @@ import { FatalCrash } from './sections/FatalCrash';
 import { FormInput } from './sections/FormInput';
 import { PayslipInput } from './sections/PayslipInput';
 import { WebChatPayslipInput } from './sections/WebChatPayslipInput';
+import { Home } from './sections/Home';
 import { InputBar } from './sections/InputBar';
 import { Language } from './sections/Language';
 import { Languages } from './sections/Languages';
@@ -68,9 +71,20 @@ import { UnknownAddress } from './sections/UnknownAddress';
 import { useDeleteMessagesAlert } from './sections/useDeleteMessagesAlert';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebFAQCard } from './sections/WebFAQCard';
+import { TaskInfo } from './sections/TaskInfo';
+import { TasksContextMenu } from './sections/TasksContextMenu';
+import { TaskStatus } from './sections/TaskStatus';
+import { TaxCalculation } from './sections/TaxCalculation';
+import { TaxYear } from './sections/TaxYear';
+import { useAnimatedRefund } from './sections/useAnimatedRefund';
+import { useTaskTransitionData } from './sections/useTaskTransitionData';
+import { WebNavigation } from './sections/WebNavigation';
 import { WebSeo } from './sections/WebSeo';
+import { WelcomeInfo } from './sections/WelcomeInfo';
+import { Year } from './sections/Year';
 
 export const sections = {
+  About,
   Alert,
   AutoCompleteInput,
   botLibrary,
@@ -83,6 +97,7 @@ export const sections = {
   ChatMultiSelect,
   ChatView,
   common,
+  CompletedTasks,
   ConfirmEmail,
   ConfirmMail,
   date,
@@ -109,6 +124,7 @@ export const sections = {
   FormInput,
   PayslipInput,
   WebChatPayslipInput,
+  Home,
   InputBar,
   Language,
   Languages,
@@ -135,7 +151,17 @@ export const sections = {
   useDeleteMessagesAlert,
   WebAutologin,
   WebFAQCard,
+  TaskInfo,
+  TasksContextMenu,
+  TaskStatus,
+  TaxCalculation,
+  TaxYear,
+  useAnimatedRefund,
+  useTaskTransitionData,
+  WebNavigation,
   WebSeo,
+  WelcomeInfo,
+  Year,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;

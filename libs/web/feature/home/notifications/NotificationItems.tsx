@@ -37,7 +37,7 @@ export function EmailConfirmationNotification({ email }: { email: string }) {
         headline={t.confirmEmail()}
         append={
           sent ? null : (
-            <Button priority="secondary" variant="warning" size="small" loading={sending} onClick={() => void resend()}>
+            <Button priority="secondary" size="small" loading={sending} onClick={() => void resend()}>
               {t.sendLinkAgain()}
             </Button>
           )
@@ -71,6 +71,31 @@ export function PasswordlessNotification({ onDismiss }: { onDismiss: () => void 
       onCancel={onDismiss}
     >
       {t.passwordlessDescription()}
+    </InfoBox>
+  );
+}
+
+/** A failed payment of a year, or an open one that can be paid now; both open the year. */
+export function PaymentNotification({
+  kind,
+  taxYear,
+  onOpen,
+}: {
+  kind: 'paymentFailed' | 'paymentReady';
+  taxYear: number;
+  onOpen: () => void;
+}) {
+  const t = useTranslation().NotificationsRenderer;
+  const failed = kind === 'paymentFailed';
+  return (
+    <InfoBox
+      variant={failed ? 'danger' : 'warning'}
+      icon={failed ? '⚠️' : '💶'}
+      headline={failed ? t.paymentFailedHeadline() : t.paymentReadyHeadline()}
+      navigatable
+      onPress={onOpen}
+    >
+      {failed ? t.paymentFailedDescription(taxYear) : t.paymentReadyDescription(taxYear)}
     </InfoBox>
   );
 }

@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { getStorage, setLocale, setStore, StorageKeys } from '@quorvanta/util';
 import { initialUser } from '@quorvanta/api';
 import { fakeBackEnd, installClient, json } from '@quorvanta/api/testing/fakeBackEnd';
 import { createRootStore } from '@quorvanta/feature/store';
 import { fetchUserSucceeded } from '@quorvanta/feature/profile';
+import { fetchYearsSucceeded, type Year } from '@quorvanta/feature/years';
+import { NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
 import { Notifications } from './NotificationCenter';
 import { NotificationsProvider } from './NotificationsProvider';
 import { DAY_MS } from './rules';
@@ -23,14 +25,48 @@ afterEach(cleanup);
 const signIn = (fields: { state: string; passwordSet: boolean }) =>
   store.dispatch(fetchUserSucceeded({ user: { ...initialUser, id: 'u1', email: 'ada_b@example.de', ...fields } }));
 
-const mount = () =>
-  render(
-    <NotificationsProvider>
-      <Notifications />
-    </NotificationsProvider>,
+let navigation: Navigation;
+const mount = () => {
+  navigation = { pathname: '/', search: '', pattern: '/', params: {}, push: vi.fn(), replace: vi.fn() };
+  return render(
+    <NavigationProvider value={navigation}>
+      <NotificationsProvider>
+        <Notifications />
+      </NotificationsProvider>
+    </NavigationProvider>,
   );
+};
+
+const year = (id: string, fields: Partial<Year>): Year => ({
+  id,
+  year: 2024,
+  title: id,
+  status: 'sent',
+  scope: 'production',
+  refund: 0,
+  tasks: [],
+  ...fields,
+});
 
 describe('notifications', () => {
+  it('puts an open payment before the account notices and opens its year from it', async () => {
+    signIn({ state: 'pending', passwordSet: false });
+    store.dispatch(
+      fetchYearsSucceeded({
+        years: [
+          year('a', { year: 2025, paymentStatus: 'done' }),
+          year('b', { paymentStatus: 'pay_later_ready', submission: { id: 's', date: '', refund: 0 } }),
+        ],
+      }),
+    );
+    mount();
+    const payment = await screen.findByRole('button', { name: /Offene Zahlung/ });
+    expect(screen.getByText(/Steuererklärung 2024/)).toBeTruthy();
+    screen.getByRole('button', { name: 'Alle 2 anzeigen' });
+    fireEvent.click(payment);
+    await waitFor(() => expect(navigation.push).toHaveBeenCalledWith('/jahr/2024'));
+  });
+
   it('shows the first one, opens all in the centre, and a dismissed passwordless box stays away', async () => {
     signIn({ state: 'pending', passwordSet: true });
     mount();

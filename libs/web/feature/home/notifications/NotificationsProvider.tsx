@@ -4,8 +4,10 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useState, t
 import { getLoggingProvider, getStorage, StorageKeys } from '@quorvanta/util';
 import { useUser } from '@quorvanta/feature/profile';
 import { useDebug } from '@quorvanta/feature/ui';
-import { DISMISSAL_TIMEOUTS, dismissalState, notificationKeys } from './rules';
-import { EmailConfirmationNotification, PasswordlessNotification } from './NotificationItems';
+import { useYears } from '@quorvanta/feature/years';
+import { useYearNavigator } from '@quorvanta/web-feature/years';
+import { DISMISSAL_TIMEOUTS, dismissalState, kindOfKey, notificationKeys, yearPositionOfKey } from './rules';
+import { EmailConfirmationNotification, PasswordlessNotification, PaymentNotification } from './NotificationItems';
 import { NotificationCenter } from './NotificationCenter';
 
 export interface DrawnNotification {
@@ -64,13 +66,24 @@ function usePasswordlessDismissal(debug: boolean): [boolean, () => void] {
 
 export function NotificationsProvider({ children }: { children: ReactNode }) {
   const user = useUser();
+  const years = useYears();
+  // The payment overview after sending is not built yet: a payment notice opens its year until then.
+  const openYear = useYearNavigator();
   const debug = useDebug();
   const [passwordlessDismissed, dismissPasswordless] = usePasswordlessDismissal(debug);
   const [open, setOpen] = useState(false);
 
   const notifications = useMemo(
     () =>
-      notificationKeys({ user, passwordlessDismissed }).map((key): DrawnNotification => {
+      notificationKeys({ years, user, passwordlessDismissed }).map((key): DrawnNotification => {
+        const kind = kindOfKey(key);
+        if (kind === 'paymentFailed' || kind === 'paymentReady') {
+          const year = years[yearPositionOfKey(key)];
+          return {
+            key,
+            item: <PaymentNotification kind={kind} taxYear={year.year} onOpen={() => void openYear(year.id)} />,
+          };
+        }
         switch (key) {
           case 'email':
             return { key, item: <EmailConfirmationNotification email={user.email} /> };
@@ -78,7 +91,7 @@ export function NotificationsProvider({ children }: { children: ReactNode }) {
             return { key, item: <PasswordlessNotification onDismiss={dismissPasswordless} /> };
         }
       }),
-    [user, passwordlessDismissed, dismissPasswordless],
+    [years, user, passwordlessDismissed, dismissPasswordless, openYear],
   );
 
   const value = useMemo<NotificationsValue>(

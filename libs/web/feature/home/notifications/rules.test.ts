@@ -2,14 +2,28 @@ import { describe, expect, it } from 'vitest';
 import { DAY_MS, dismissalState, notificationKeys, sortByKind } from './rules';
 
 describe('notification keys', () => {
+  const noYears: { year?: number; paymentStatus?: string }[] = [];
   it.each([
-    ['pending with a password', { state: 'pending', passwordSet: true }, false, ['email', 'passwordless']],
-    ['pending, passwordless dismissed', { state: 'pending', passwordSet: true }, true, ['email']],
-    ['confirmed with a password', { state: 'active', passwordSet: true }, false, ['passwordless']],
-    ['confirmed, code-only account', { state: 'active', passwordSet: false }, false, []],
-    ['anonymous', { state: 'temporary', passwordSet: false }, false, []],
-  ])('%s', (_, user, passwordlessDismissed, keys) => {
-    expect(notificationKeys({ user, passwordlessDismissed })).toEqual(keys);
+    ['pending with a password', { state: 'pending', passwordSet: true }, false, noYears, ['email', 'passwordless']],
+    ['pending, passwordless dismissed', { state: 'pending', passwordSet: true }, true, noYears, ['email']],
+    ['confirmed with a password', { state: 'active', passwordSet: true }, false, noYears, ['passwordless']],
+    ['confirmed, code-only account', { state: 'active', passwordSet: false }, false, noYears, []],
+    ['anonymous', { state: 'temporary', passwordSet: false }, false, noYears, []],
+    [
+      'payments of years, by kind before the account notices',
+      { state: 'pending', passwordSet: true },
+      false,
+      [
+        { year: 2025, paymentStatus: 'failed' },
+        { year: 2024, paymentStatus: 'pay_later_ready' },
+        { year: 2023, paymentStatus: 'done' },
+        { year: 0, paymentStatus: 'failed' },
+        { year: 2021, paymentStatus: 'pay_later_ready' },
+      ],
+      ['paymentReady-1', 'paymentReady-4', 'paymentFailed-0', 'email', 'passwordless'],
+    ],
+  ])('%s', (_, user, passwordlessDismissed, years, keys) => {
+    expect(notificationKeys({ years, user, passwordlessDismissed })).toEqual(keys);
   });
 });
 

@@ -44,18 +44,28 @@ export function dismissalState(
 }
 
 export interface NotificationInputs {
+  /** The years in the order of the list; only the tax year and the payment status are read. */
+  years: readonly { year?: number; paymentStatus?: string }[];
   user: { state: string; passwordSet: boolean };
   passwordlessDismissed: boolean;
 }
 
 /**
- * The keys of the notifications this client can compute from what it holds now: the e-mail
- * confirmation and the passwordless sign-in. Payment, discount, referral and support notices join
- * with their features.
+ * The keys of the notifications this client can compute from what it holds now: open or failed payments
+ * of years ("paymentReady-" / "paymentFailed-" and the year's position), the e-mail confirmation and the
+ * passwordless sign-in. Discount, referral and support notices join with their features.
  */
-export function notificationKeys({ user, passwordlessDismissed }: NotificationInputs): string[] {
+export function notificationKeys({ years, user, passwordlessDismissed }: NotificationInputs): string[] {
   const keys: string[] = [];
+  years.forEach((year, position) => {
+    if (!year.year) return;
+    if (year.paymentStatus === 'failed') keys.push(`paymentFailed-${position}`);
+    else if (year.paymentStatus === 'pay_later_ready') keys.push(`paymentReady-${position}`);
+  });
   if (user.state === 'pending') keys.push('email');
   if (user.passwordSet && !passwordlessDismissed) keys.push('passwordless');
   return sortByKind(keys.map((key) => ({ key }))).map(({ key }) => key);
 }
+
+/** The position in the years list a payment key names. */
+export const yearPositionOfKey = (key: string): number => Number(key.slice(key.indexOf('-') + 1));

@@ -1,0 +1,41 @@
+import { defineSection } from '../section';
+
+// The completed-tasks sheet at the bottom of the task overview.
+export const CompletedTasks = defineSection({
+  de: {
+    headerLabel: 'Erledigte Aufgaben',
+    headerCta: 'Abgeben',
+    open: 'Erledigte Aufgaben öffnen',
+    close: 'Erledigte Aufgaben schließen',
+    summaryRefund: 'Rückerstattung',
+    summaryProgress: 'Fortschritt',
+    summaryBonusTasks: 'Bonus Aufgaben',
+    footerButton: 'Steuererklärung abgeben',
+    motivationSubmitted: 'Du hast bereits erfolgreich abgegeben.',
+    motivationEditedAfterSubmission: 'Gib deine Steuererklärung erneut ab.',
+    motivationStart: 'Starte jetzt mit deiner ersten Aufgabe!',
+    motivationFirst: 'Die Erste ist geschafft – jede Aufgabe bringt dich deiner Rückerstattung näher!',
+    motivationLessThanHalf: '{0} Aufgaben erledigt – du machst gute Fortschritte zur Rückerstattung!',
+    motivationDone: 'Yeah 🎉 Reiche jetzt ein oder erledige weitere optionale Aufgaben.',
+    motivationLast: 'Nur noch eine Aufgabe bis zur Abgabe!',
+    motivationMoreThanHalf: 'Noch {0} Aufgaben entfernt von der Abgabe!',
+  },
+  en: {
+    headerLabel: 'Completed tasks',
+    headerCta: 'Submit',
+    open: 'Open the completed tasks',
+    close: 'Close the completed tasks',
+    summaryRefund: 'Refund',
+    summaryProgress: 'Progress',
+    summaryBonusTasks: 'Bonus tasks',
+    footerButton: 'Submit tax return',
+    motivationSubmitted: 'You have already submitted successfully.',
+    motivationEditedAfterSubmission: 'Submit your tax return again.',
+    motivationStart: 'Start with your first task now!',
+    motivationFirst: 'The first one is done – every task brings you closer to your refund!',
+    motivationLessThanHalf: '{0} tasks done – you are making good progress towards your refund!',
+    motivationDone: 'Yeah 🎉 Submit now or do further optional tasks.',
+    motivationLast: 'Only one task left before submitting!',
+    motivationMoreThanHalf: '{0} tasks left before submitting!',
+  },
+});

@@ -1,0 +1,41 @@
+import { defineSection } from '../section';
+
+// The navigation bar on the left of the main layout.
+export const WebNavigation = defineSection({
+  de: {
+    label: 'Hauptnavigation',
+    home: 'Home',
+    login: 'Anmeldung',
+    taxDeclaration: 'Steuererklärung',
+    profile: 'Profil',
+    referral: 'Einladen',
+    support: 'Support',
+    faq: 'Häufige Fragen',
+    dev: 'Entwickleroptionen',
+    taxYear: 'Steuerjahr {year:number}',
+    start: 'Starten',
+    continue: 'Fortsetzen',
+    unsupported: 'Nicht unterstützt',
+    complete: 'Fertig',
+    alreadyRegistered: 'Du hast schon ein Konto?',
+    loginNow: 'Jetzt anmelden',
+  },
+  en: {
+    label: 'Main navigation',
+    home: 'Home',
+    login: 'Sign in',
+    taxDeclaration: 'Tax return',
+    profile: 'Profile',
+    referral: 'Invite',
+    support: 'Support',
+    faq: 'FAQ',
+    dev: 'Developer options',
+    taxYear: 'Tax year {year:number}',
+    start: 'Start',
+    continue: 'Continue',
+    unsupported: 'Not supported',
+    complete: 'Done',
+    alreadyRegistered: 'Already have an account?',
+    loginNow: 'Sign in now',
+  },
+});

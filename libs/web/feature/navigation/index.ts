@@ -1,0 +1,3 @@
+// The navigation bar of the main layout.
+export * from './Navigation';
+export * from './MainLayout';
