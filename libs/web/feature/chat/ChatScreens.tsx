@@ -31,7 +31,6 @@ import { EditBar } from './EditBar';
 import { ChatProgressBar, LegacyTitle } from './LegacyHeader';
 import { useSendStatus } from './sendStatus';
 import { useUndoLastAnswer } from './useUndoLastAnswer';
-import { useRevalidationNotice } from './useRevalidationNotice';
 
 const INPUT_BAR_DELAY_MS = 250;
 
@@ -164,7 +163,6 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
   const final = useSelector((state: YearsRoot) => yearsSelectors.getTaskMessagesFinal(state, yearId, taskId));
   const readonly = Boolean(task?.blockedBy);
   useUndoLastAnswer(!readonly);
-  useRevalidationNotice(onOverview);
   const load = () =>
     void fetchTaskMessages({ yearId, taskId }, comingFrom).catch((error: unknown) =>
       getLoggingProvider().logException(error, { type: 'warning' }),
