@@ -10,6 +10,8 @@ import pathlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 YEARS = [2021, 2022, 2023, 2024, 2025]
+# Years before the task-based interview: one bot chat each (see legacy_content).
+LEGACY_YEARS = [2019, 2020]
 
 
 def T(de, en):
@@ -97,27 +99,38 @@ class Law:
         self.home_office_rate = 5 if year <= 2022 else 6
         self.home_office_max_days = 120 if year <= 2022 else 210
         self.home_office_cap = self.home_office_rate * self.home_office_max_days
-        self.far_rate = "0,35" if year == 2021 else "0,38"
-        self.employee_lump_sum = {2021: "1.000", 2022: "1.200"}.get(year, "1.230")
+        # § 9 (1) no. 4 EStG: 0,30 € for every kilometre until 2020; from the 21st kilometre 0,35 € in 2021
+        # and 0,38 € from 2022 (act on climate protection in tax law of 21 December 2019, raised in 2022).
+        self.far_rate = {2019: "0,30", 2020: "0,30", 2021: "0,35"}.get(year, "0,38")
+        # § 9a no. 1a EStG: 1,000 € until 2021, 1,200 € in 2022, 1,230 € from 2023.
+        self.employee_lump_sum = {2019: "1.000", 2020: "1.000", 2021: "1.000", 2022: "1.200"}.get(year, "1.230")
+        # § 4 (5) no. 6b sentence 4 EStG (Annual Tax Act 2020): the home-office flat rate exists from 2020.
+        self.home_office = year >= 2020
         # § 4 (5) no. 6c sentence 2 EStG (Annual Tax Act 2022): from 2023 a home-office day may also be a
         # commuting day when no other workplace is available.
         self.home_office_on_commuting_day = year >= 2023
         # § 66 (1) EStG: child benefit per month (first child); 2021 and 2022 also paid 219 € for the
         # second, 225 € for the third and 250 € from the fourth child, plus one-off bonuses (150 € in
         # May 2021, 100 € in July 2022).
-        self.child_benefit = {2021: "219", 2022: "219", 2023: "250", 2024: "250"}.get(year, "255")
+        # 2019: 194 € until June, 204 € from July (Family Relief Act of 29 November 2018); 2020: 204 €.
+        self.child_benefit = {2019: "194", 2020: "204", 2021: "219", 2022: "219", 2023: "250",
+                              2024: "250"}.get(year, "255")
         # § 32 (6) EStG: child allowance and allowance for care, education and training for both parents
         # together (2021: 2 × 2,730 + 2 × 1,464; 2022: 2,810 per parent, Inflation Compensation Act;
         # 2023: 3,012; 2024: 3,306, act of 2 December 2024; 2025: 3,336, Tax Development Act).
-        self.child_allowances = {2021: "8.388", 2022: "8.548", 2023: "8.952", 2024: "9.540"}.get(year, "9.600")
+        # 2019: 2 × 2,490 + 2 × 1,320; 2020: 2 × 2,586 + 2 × 1,320 (Family Relief Act).
+        self.child_allowances = {2019: "7.620", 2020: "7.812", 2021: "8.388", 2022: "8.548", 2023: "8.952",
+                                 2024: "9.540"}.get(year, "9.600")
         # § 10 (1) no. 5 EStG: two thirds of childcare costs, at most 4,000 € per child; from 2025 80 %
         # and 4,800 € (Annual Tax Act 2024).
         self.childcare_share = "80 %" if year >= 2025 else "zwei Drittel"
         self.childcare_share_en = "80 %" if year >= 2025 else "two thirds"
         self.childcare_cap = "4.800" if year >= 2025 else "4.000"
-        # § 24b (2) EStG: 4,008 € until 2022 (Annual Tax Act 2020), 4,260 € from 2023 (Annual Tax Act 2022),
-        # 240 € for each further child.
-        self.single_parent_relief = "4.008" if year <= 2022 else "4.260"
+        # § 24b (2) EStG: 1,908 € in 2019, 4,008 € from 2020 to 2022 (Second Corona Tax Relief Act, then Annual
+        # Tax Act 2020), 4,260 € from 2023 (Annual Tax Act 2022), 240 € for each further child.
+        self.single_parent_relief = "1.908" if year == 2019 else "4.008" if year <= 2022 else "4.260"
+        # § 33b EStG before the act of 9 December 2020: lump sums from a degree of 25, no care grades.
+        self.old_disability_rules = year <= 2020
 
 
 STATES = [
@@ -904,11 +917,17 @@ def help_texts(law):
                          "text": T("Absetzbar ist, was über deine zumutbare Belastung hinausgeht; sie hängt von Einkünften, Familienstand und Kinderzahl ab (§ 33 EStG).",
                                    "What exceeds your reasonable own share is deductible; it depends on income, marital status and the number of children (§ 33 EStG).")},
         "disability": {"heading": T("Behinderten-Pauschbetrag", "Disability lump sum"),
-                       "text": T("Seit 2021: 384 € bei einem Grad von 20 bis 2.840 € bei 100, 7.400 € mit Merkzeichen H, Bl oder TBl (§ 33b EStG).",
-                                 "Since 2021: 384 € for a degree of 20 up to 2,840 € for 100, 7,400 € with mark H, Bl or TBl (§ 33b EStG).")},
+                       "text": T("Bis 2020: 310 € bei einem Grad von 25 oder 30 bis 1.420 € bei 100, 3.700 € mit Merkzeichen H oder Bl; ein Grad von 20 zählt noch nicht (§ 33b EStG a. F.).",
+                                 "Until 2020: 310 € for a degree of 25 or 30 up to 1,420 € for 100, 3,700 € with mark H or Bl; a degree of 20 does not count yet (§ 33b EStG old version).")
+                       if law.old_disability_rules else
+                       T("Seit 2021: 384 € bei einem Grad von 20 bis 2.840 € bei 100, 7.400 € mit Merkzeichen H, Bl oder TBl (§ 33b EStG).",
+                         "Since 2021: 384 € for a degree of 20 up to 2,840 € for 100, 7,400 € with mark H, Bl or TBl (§ 33b EStG).")},
         "careLumpSum": {"heading": T("Pflege-Pauschbetrag", "Care lump sum"),
-                        "text": T("600 € bei Pflegegrad 2, 1.100 € bei Pflegegrad 3, 1.800 € bei Pflegegrad 4 oder 5 oder Merkzeichen H (§ 33b Abs. 6 EStG).",
-                                  "600 € for care grade 2, 1,100 € for care grade 3, 1,800 € for care grade 4 or 5 or mark H (§ 33b (6) EStG).")},
+                        "text": T("Bis 2020: 924 € für die Pflege eines hilflosen Menschen (Merkzeichen H, Pflegegrad 4 oder 5); für die Pflegegrade 2 und 3 gibt es noch keinen Pauschbetrag (§ 33b Abs. 6 EStG a. F.).",
+                                  "Until 2020: 924 € for caring for a helpless person (mark H, care grade 4 or 5); care grades 2 and 3 have no lump sum yet (§ 33b (6) EStG old version).")
+                        if law.old_disability_rules else
+                        T("600 € bei Pflegegrad 2, 1.100 € bei Pflegegrad 3, 1.800 € bei Pflegegrad 4 oder 5 oder Merkzeichen H (§ 33b Abs. 6 EStG).",
+                          "600 € for care grade 2, 1,100 € for care grade 3, 1,800 € for care grade 4 or 5 or mark H (§ 33b (6) EStG).")},
         "donations": {"heading": T("Spenden", "Donations"),
                       "text": T("Absetzbar sind Spenden an steuerbegünstigte Organisationen bis 20 % deiner Einkünfte.",
                                 "Donations to tax-privileged bodies are deductible up to 20 % of your income.")},
@@ -935,8 +954,58 @@ def year_content(year):
     }
 
 
+SECTION_EMOJIS = {"intro": "👋", "personal": "🪪", "children": "👶", "work": "💼", "benefits": "🤝",
+                  "commute": "🚗", "homeoffice": "🏠", "expenses": "🧾", "insurance": "☂️", "burdens": "🩺",
+                  "donations": "🎁", "household": "🧹"}
+
+
+def legacy_chat(tasks):
+    """Chains the tasks of a year into one bot chat: each task becomes a section, node ids are prefixed with
+    it, and a task's closing message leads on to the next task; only the last one stays the chat's end."""
+    nodes, sections = [], []
+    for i, task in enumerate(tasks):
+        tid = task["id"]
+        sections.append({"id": tid, "title": task["title"], "description": task["description"],
+                         "emoji": SECTION_EMOJIS[tid]})
+
+        def rename(to, tid=tid):
+            return f"{tid}.{to}"
+
+        for n in task["nodes"]:
+            n = dict(n, id=rename(n["id"]), section=tid)
+            if isinstance(n.get("next"), str):
+                n["next"] = rename(n["next"])
+            elif "next" in n:
+                n["next"] = [dict(e, to=rename(e["to"])) for e in n["next"]]
+            if n.get("end") == "final" and i + 1 < len(tasks):
+                del n["end"]
+                n["next"] = f"{tasks[i + 1]['id']}.{tasks[i + 1]['start']}"
+            nodes.append(n)
+    return {"id": "chat", "intro": True, "priority": "required",
+            "title": T("Steuererklärung", "Tax return"),
+            "description": T("Der Chat zu deiner Steuererklärung", "The chat about your tax return"),
+            "mandatoryReason": required("Ohne diese Angaben kann das Finanzamt deine Steuer nicht berechnen.",
+                                        "The tax office cannot compute your tax without these answers."),
+            "sections": sections, "start": f"{tasks[0]['id']}.{tasks[0]['start']}", "nodes": nodes}
+
+
+def legacy_content(year):
+    """A year of the bot generation: the same questions as a task-based year, asked in one chat."""
+    law = Law(year)
+    tasks = [intro_task(law), personal_task(law), children_task(law), work_task(law), benefits_task(law),
+             commute_task(law)]
+    if law.home_office:
+        tasks.append(home_office_task(law))
+    tasks += [expenses_task(law), insurance_task(law), burdens_task(law), donations_task(law),
+              household_task(law)]
+    content = year_content(year)
+    del content["tasks"]
+    return dict(content, legacy=True, version="1", bots=[legacy_chat(tasks)])
+
+
 if __name__ == "__main__":
-    for y in YEARS:
+    for y in LEGACY_YEARS + YEARS:
         path = HERE / f"{y}.json"
-        path.write_text(json.dumps(year_content(y), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+        content = legacy_content(y) if y in LEGACY_YEARS else year_content(y)
+        path.write_text(json.dumps(content, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
         print("wrote", path.name)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "chat/condition.hpp"
@@ -99,6 +100,10 @@ Node parse_node(const json::value& v, const std::string& task_where) {
             fail(where, "\"end\" must be \"final\" or \"unsupported\"");
     }
     if (kinds > 1) fail(where, "a node is a question, an action or an end, not several");
+    if (auto* section = o.if_contains("section")) {
+        if (!section->is_string()) fail(where, "\"section\" must be a section id");
+        node.section = std::string(section->as_string());
+    }
     if (auto* next = o.if_contains("next")) {
         if (next->is_string()) {
             node.next.push_back({nullptr, std::string(next->as_string())});
@@ -138,6 +143,59 @@ int count_remaining(Task& task, std::size_t i, std::vector<int>& state) {
     task.nodes[i].remaining_questions = most + (task.nodes[i].kind == NodeKind::question ? 1 : 0);
     state[i] = 2;
     return task.nodes[i].remaining_questions;
+}
+
+// The sections of a legacy bot, each node's section known, and their estimated lengths: the messages of
+// the walk that takes every node's last edge (the one without a condition), so that optional questions
+// are skipped, counting an answer for each question.
+void parse_sections(const json::object& o, Task& bot, const std::string& where) {
+    const auto& list = need(o, "sections", where);
+    if (!list.is_array() || list.as_array().empty()) fail(where, "\"sections\" must be a non-empty list");
+    for (const auto& sv : list.as_array()) {
+        if (!sv.is_object()) fail(where, "sections must be objects");
+        const auto& so = sv.as_object();
+        Section section;
+        section.id = need_string(so, "id", where);
+        std::string sw = where + "/sections/" + section.id;
+        section.title = local_text(need(so, "title", sw), sw + ".title");
+        section.description = optional_local_text(so, "description", sw);
+        if (auto* emoji = so.if_contains("emoji"); emoji && emoji->is_string())
+            section.emoji = std::string(emoji->as_string());
+        for (const auto& known : bot.sections)
+            if (known.id == section.id) fail(sw, "duplicate section id");
+        bot.sections.push_back(std::move(section));
+    }
+    for (const auto& node : bot.nodes)
+        if (std::none_of(bot.sections.begin(), bot.sections.end(),
+                         [&](const Section& s) { return s.id == node.section; }))
+            fail(where + "/" + node.id, "a node of a bot names one of its sections");
+    // A section's length: the fewest messages on a way through it, from a node where the chat enters it
+    // to one of another section or the chat's end; an "unsupported" end is no way through.
+    constexpr int no_way = std::numeric_limits<int>::max();
+    std::vector<int> fewest(bot.nodes.size(), -1);
+    std::function<int(std::size_t)> through = [&](std::size_t i) {
+        if (fewest[i] >= 0) return fewest[i];
+        const Node& n = bot.nodes[i];
+        int rest = n.kind == NodeKind::final_task ? 0 : no_way;
+        for (const auto& edge : n.next) {
+            auto target = bot.node_index.at(edge.to);
+            rest = std::min(rest, bot.nodes[target].section != n.section ? 0 : through(target));
+        }
+        const int own =
+            static_cast<int>(n.say.size()) + (n.kind == NodeKind::question || n.kind == NodeKind::action);
+        return fewest[i] = rest == no_way ? no_way : own + rest;
+    };
+    std::set<std::size_t> entries{bot.node_index.at(bot.start)};
+    for (const auto& n : bot.nodes)
+        for (const auto& edge : n.next)
+            if (auto target = bot.node_index.at(edge.to); bot.nodes[target].section != n.section)
+                entries.insert(target);
+    for (auto& section : bot.sections) {
+        int length = no_way;
+        for (auto i : entries)
+            if (bot.nodes[i].section == section.id) length = std::min(length, through(i));
+        section.estimated_length = length == no_way ? 0 : length;
+    }
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -220,8 +278,15 @@ YearContent parse_year(const json::value& json) {
             }
         }
     }
-    const auto& tasks = need(o, "tasks", where);
-    if (!tasks.is_array() || tasks.as_array().empty()) fail(where, "\"tasks\" must be a non-empty list");
+    if (auto* legacy = o.if_contains("legacy")) {
+        if (!legacy->is_bool()) fail(where, "\"legacy\" must be true or false");
+        year.legacy = legacy->as_bool();
+    }
+    // A legacy year's bots have the form of tasks, with sections.
+    const char* list_key = year.legacy ? "bots" : "tasks";
+    const auto& tasks = need(o, list_key, where);
+    if (!tasks.is_array() || tasks.as_array().empty())
+        fail(where, "\"" + std::string(list_key) + "\" must be a non-empty list");
     for (const auto& tv : tasks.as_array()) {
         if (!tv.is_object()) fail(where, "tasks must be objects");
         const auto& to = tv.as_object();
@@ -277,7 +342,8 @@ YearContent parse_year(const json::value& json) {
         }
         std::vector<int> state(task.nodes.size(), 0);
         for (std::size_t i = 0; i < task.nodes.size(); ++i) count_remaining(task, i, state);
-        for (auto& node : task.nodes) render_parts(node);
+        if (year.legacy) parse_sections(to, task, tw);
+        for (auto& node : task.nodes) render_parts(node, year.legacy);
         for (Lang lang : {Lang::de, Lang::en}) task.listed[lang == Lang::en] = listing(task, lang);
         year.tasks.push_back(std::move(task));
     }

@@ -1,9 +1,10 @@
-// Interview content of the task-based tax years, read from the data files in backend/content.
+// Interview content of the tax years, read from the data files in backend/content.
 //
-// A year holds tasks; a task holds a question graph. Every node shows bot texts (German and English)
-// and is one of: a plain statement, a question carrying a request, a client action, the task's final
-// message or the "unsupported" end. Edges are conditions over the facts that earlier answers set.
-// The loaded content is immutable and shared by all requests; nothing about a user lives here.
+// A task-based year holds tasks; a legacy year holds bots, each one chat split into sections, which the
+// same engine walks as it walks a task. A task or bot holds a question graph. Every node shows bot texts
+// (German and English) and is one of: a plain statement, a question carrying a request, a client action, the
+// task's final message or the "unsupported" end. Edges are conditions over the facts that earlier answers
+// set. The loaded content is immutable and shared by all requests; nothing about a user lives here.
 #pragma once
 
 #include <boost/json/array.hpp>
@@ -60,8 +61,18 @@ struct Node {
     std::string fact;             // question only: the fact (or, for forms, fact prefix) its answer sets
     boost::json::array actions;   // action only
     std::vector<Edge> next;
+    std::string section;          // legacy bots: the section the node's messages belong to
     int remaining_questions = 0;  // most questions on any path from here to an end, this one included
     std::vector<boost::json::object> rendered[2];  // each message of the node, in German and in English
+};
+
+// A part of a legacy bot's chat, shown with its progress.
+struct Section {
+    std::string id;
+    LocalText title;
+    LocalText description;
+    std::string emoji;
+    int estimated_length = 0;  // the fewest messages on a way through the section
 };
 
 struct Task {
@@ -76,8 +87,9 @@ struct Task {
     std::string sticker;  // JSON text of the artwork, or empty
     std::string start;
     std::vector<Node> nodes;
-    std::set<std::string> reads;   // facts the task's conditions look at
-    std::set<std::string> writes;  // facts its answers set (form facts as "prefix.line")
+    std::set<std::string> reads;    // facts the task's conditions look at
+    std::set<std::string> writes;   // facts its answers set (form facts as "prefix.line")
+    std::vector<Section> sections;  // legacy bots only, in chat order
 
     std::unordered_map<std::string, std::size_t> node_index;
     // The task's entry in task lists, in German and in English, for the interview to fill in its state.
@@ -100,6 +112,7 @@ struct AutocompleteItem {
 
 struct YearContent {
     int year = 0;
+    bool legacy = false;  // a bot chat (version-1 routes); `tasks` then holds its bots
     std::string version;
     LocalText title;
     std::vector<Task> tasks;

@@ -8,7 +8,7 @@ namespace json = boost::json;
 
 namespace {
 
-json::object build_part(const Node& node, int part, Lang lang) {
+json::object build_part(const Node& node, int part, Lang lang, bool legacy) {
     json::object out{{"nodeId", node.id}};
     bool last = part == part_count(node) - 1;
     if (node.kind == NodeKind::action && last) {
@@ -21,7 +21,7 @@ json::object build_part(const Node& node, int part, Lang lang) {
     }
     const Say& say = node.say[static_cast<std::size_t>(part)];
     std::string type = "text";
-    if (last && node.kind == NodeKind::final_task) type = "finalTask";
+    if (last && node.kind == NodeKind::final_task) type = legacy ? "final" : "finalTask";
     if (last && node.kind == NodeKind::unsupported) type = "unsupported";
     json::object message{{"type", type}, {"text", say.text.in(lang)}};
     if (!say.level.empty()) message["level"] = say.level;
@@ -62,11 +62,12 @@ Walk walk(const Task& task, const Node& from, const Facts& facts) {
     throw ContentError("task " + task.id + ": walk ran into a dead end");
 }
 
-void render_parts(Node& node) {
+void render_parts(Node& node, bool legacy) {
     for (Lang lang : {Lang::de, Lang::en}) {
         auto& parts = node.rendered[lang == Lang::en];
         parts.clear();
-        for (int part = 0; part < part_count(node); ++part) parts.push_back(build_part(node, part, lang));
+        for (int part = 0; part < part_count(node); ++part)
+            parts.push_back(build_part(node, part, lang, legacy));
     }
 }
 
@@ -74,7 +75,7 @@ json::object render_part(const Node& node, int part, Lang lang) {
     const auto& parts = node.rendered[lang == Lang::en];
     if (part >= 0 && static_cast<std::size_t>(part) < parts.size())
         return parts[static_cast<std::size_t>(part)];
-    return build_part(node, part, lang);
+    return build_part(node, part, lang, false);
 }
 
 double task_progress(int answered, const Node* open) {

@@ -36,8 +36,9 @@ int part_count(const Node& node);
 // The message body (without id, timestamp and role) of one part of a node, in `lang`:
 // "nodeId", "message" (absent for an action) and "request" (question and action).
 boost::json::object render_part(const Node& node, int part, Lang lang);
-// Renders every part of the node once, in both languages, for render_part to copy.
-void render_parts(Node& node);
+// Renders every part of the node once, in both languages, for render_part to copy. A legacy chat ends
+// with a "final" message, a task with "finalTask".
+void render_parts(Node& node, bool legacy);
 
 // Share of the task answered, from 0 to 1: answers given against those still ahead at most.
 double task_progress(int answered, const Node* open);

@@ -2,6 +2,7 @@
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +12,18 @@ namespace qv::chat {
 std::string new_id() {
     thread_local boost::uuids::random_generator generator;
     return boost::uuids::to_string(generator());
+}
+
+std::string message_id(std::int64_t seq) {
+    return std::to_string(seq) + "-" + new_id();
+}
+
+std::optional<std::int64_t> seq_of_message(std::string_view id) {
+    std::int64_t seq = 0;
+    auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), seq);
+    if (error != std::errc() || end == id.data() || end == id.data() + id.size() || *end != '-' || seq < 0)
+        return std::nullopt;
+    return seq;
 }
 
 std::int64_t now_ms() {

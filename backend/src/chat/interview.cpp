@@ -89,6 +89,7 @@ void store_messages(store::Transaction& tx, const std::string& year_id, const Me
 // Writes what an operation changed; false when the year moved on since it was read (nothing written).
 bool store_changes(store::Transaction& tx, const YearChanges& changes, const Registrar* registrar) {
     if (!update_year(tx, changes.year)) return false;
+    if (changes.legacy) clear_bot_state(tx, changes.year.id);  // a changed chat is no longer submitted
     for (const auto& c : changes.messages) store_messages(tx, changes.year.id, c);
     for (const auto& t : changes.tasks) update_task(tx, changes.year.id, t);
     if (!changes.registering_email.empty() && registrar && *registrar)
@@ -203,6 +204,12 @@ json::object Interview::edit(store::Transaction& tx, const std::string& user_id,
                              const json::object& message, Lang lang, const Registrar& registrar) const {
     return locked(tx, user_id, year_id, &task_id, lang, &registrar,
                   [&](YearOperation& op) { return op.edit(task_id, message_id, message); });
+}
+
+json::object Interview::reopen(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                               const std::string& task_id, const std::string& message_id, Lang lang) const {
+    return locked(tx, user_id, year_id, &task_id, lang, nullptr,
+                  [&](YearOperation& op) { return op.reopen(task_id, message_id); });
 }
 
 json::object Interview::delete_answer(store::Transaction& tx, const std::string& user_id,

@@ -63,6 +63,9 @@ public:
                              const std::string& task_id, const std::string& message_id,
                              const boost::json::object& message, Lang lang,
                              const Registrar& registrar = {}) const;
+    // The legacy edit: takes an earlier answer back so that the next reply to its question replaces it.
+    boost::json::object reopen(store::Transaction& tx, const std::string& user_id, const std::string& year_id,
+                               const std::string& task_id, const std::string& message_id, Lang lang) const;
     boost::json::object delete_answer(store::Transaction& tx, const std::string& user_id,
                                       const std::string& year_id, const std::string& task_id,
                                       const std::string& message_id, Lang lang) const;

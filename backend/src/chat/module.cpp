@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <limits>
 
 #include "account/registration.hpp"
 #include "chat/checks.hpp"
 #include "chat/interview.hpp"
+#include "chat/legacy.hpp"
 #include "chat/records.hpp"
 #include "chat/tax_facts.hpp"
 #include "chat/years.hpp"
@@ -147,9 +150,9 @@ private:
 // holding a thread.
 template <class Operation>
 void add_write(http::Router& router, store::Database& db, Method method, std::string_view pattern,
-               Operation operation) {
+               Operation operation, Access access = Access::user) {
     router.add_async(
-        method, pattern, Access::user,
+        method, pattern, access,
         [&db, operation](Request& req, const http::Offload&) -> boost::asio::awaitable<Response> {
             co_return co_await answer_async(req, [&] {
                 return store::write_async(db, [&](store::Transaction& tx) { return operation(tx, req); });
@@ -157,23 +160,186 @@ void add_write(http::Router& router, store::Database& db, Method method, std::st
         });
 }
 
+// Gives the user the years it should have (see years.hpp), on the first list it asks for.
+void add_years_once(store::Database& db, const Interview& iv, const std::string& user) {
+    bool missing =
+        db.read([&](store::Transaction& tx) { return years_missing(tx, iv.catalog(), user, iv.today()); });
+    try {
+        if (missing)
+            db.write([&](store::Transaction& tx) { add_missing_years(tx, iv.catalog(), user, iv.today()); });
+    } catch (const store::UniqueViolation&) {
+        // A request running at the same time added them.
+    }
+}
+
+// A whole-number query parameter from 0 to `most`; 400 for anything else.
+std::optional<std::int64_t> query_number(const Request& req, std::string_view name, std::int64_t most) {
+    auto text = req.query_param(name);
+    if (!text) return std::nullopt;
+    std::int64_t value = -1;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value < 0 || value > most)
+        throw http::bad_request(
+            req.text("Der Parameter \"" + std::string(name) + "\" ist keine passende Zahl.",
+                     "The parameter \"" + std::string(name) + "\" is not a fitting number."));
+    return value;
+}
+
+// A query parameter the route needs; 400 when it is missing or empty.
+std::string required_query(const Request& req, std::string_view name) {
+    auto value = req.query_param(name);
+    if (!value || value->empty())
+        throw http::bad_request(req.text("Der Parameter \"" + std::string(name) + "\" fehlt.",
+                                         "The parameter \"" + std::string(name) + "\" is missing."));
+    return *value;
+}
+
+// The user a version-1 chat route names in its query must be the caller.
+void check_named_user(const Request& req) {
+    if (auto named = req.query_param("user_id"); named && *named != req.authenticated_user())
+        throw http::forbidden(
+            req.text("Dieser Chat gehört zu einem anderen Konto.", "This chat belongs to another account."));
+}
+
+AnswerRef answer_ref(const Request& req) {
+    return {query_number(req, "version", std::numeric_limits<std::int32_t>::max()),
+            req.query_param("response_id")};
+}
+
+// Longest search text; a search is for a word or two.
+constexpr std::size_t max_search_text = 200;
+// Most messages of one page: the client asks for 99,999 to load a whole chat.
+constexpr std::int64_t max_page = 100000;
+
+// The legacy years' bot chats (version 1); see legacy.hpp.
+void register_legacy_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<const Interview> iv,
+                            std::shared_ptr<outbox::Queue> mail_out) {
+    auto& db = ctx.db;
+    auto chats = std::make_shared<const LegacyChats>(iv);
+    router.add(Method::get, "bots", Access::user, [&db, iv, chats](Request& req) {
+        return answer(req, [&] {
+            add_years_once(db, *iv, req.authenticated_user());
+            return db.read([&](store::Transaction& tx) {
+                return chats->bots(tx, req.authenticated_user(), req.query_param("scope"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::get, "bots/{botId}", Access::user, [&db, chats](Request& req) {
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return chats->bot_status(tx, req.authenticated_user(), req.param("botId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::get, "messages", Access::user, [&db, chats](Request& req) {
+        check_named_user(req);
+        PageQuery query{required_query(req, "bot_id"),
+                        req.query_param("message_id"),
+                        query_number(req, "limit_before", max_page),
+                        query_number(req, "limit_after", max_page),
+                        query_number(req, "count", max_page),
+                        http::query_bool(req, "include").value_or(false)};
+        return answer(req, [&] {
+            auto fetch = [&](store::Transaction& tx, bool may_write) {
+                return chats->page(tx, req.authenticated_user(), query, lang_of(req), may_write);
+            };
+            auto out = db.read([&](store::Transaction& tx) { return fetch(tx, false); });
+            if (!out) out = db.write([&](store::Transaction& tx) { return fetch(tx, true); });
+            return std::move(*out);
+        });
+    });
+    add_write(router, db, Method::del, "messages", [chats](store::Transaction& tx, const Request& req) {
+        check_named_user(req);
+        chats->delete_chat(tx, req.authenticated_user(), required_query(req, "bot_id"), lang_of(req));
+        return json::object{};
+    });
+    router.add_async(
+        Method::post, "chat", Access::user,
+        [&db, chats](Request& req, const http::Offload& offload) -> boost::asio::awaitable<Response> {
+            const auto message = answer_message(req);
+            co_return co_await answer_async(req, [&] {
+                return chats->answer(db, req.authenticated_user(), message, lang_of(req), offload);
+            });
+        });
+    add_write(router, db, Method::patch, "messages/{messageId}",
+              [chats](store::Transaction& tx, const Request& req) {
+                  return chats->reopen(tx, req.authenticated_user(), required_query(req, "bot_id"),
+                                       req.param("messageId"), answer_ref(req), lang_of(req));
+              });
+    add_write(router, db, Method::del, "messages/{messageId}",
+              [chats](store::Transaction& tx, const Request& req) {
+                  return chats->delete_answer(tx, req.authenticated_user(), required_query(req, "bot_id"),
+                                              req.param("messageId"), answer_ref(req), lang_of(req));
+              });
+    router.add(Method::get, "messages/search", Access::user, [&db, chats](Request& req) {
+        check_named_user(req);
+        auto bot_id = required_query(req, "bot_id");
+        auto text = required_query(req, "query");
+        if (text.size() > max_search_text || !http::is_valid_utf8(text))
+            throw http::bad_request(req.text("Der Suchtext ist zu lang oder kein gültiger Text.",
+                                             "The search text is too long or not valid text."));
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return chats->search(tx, req.authenticated_user(), bot_id, text, lang_of(req));
+            });
+        });
+    });
+    add_write(
+        router, db, Method::patch, "users/{uid}/bots/{botId}/state",
+        [chats](store::Transaction& tx, const Request& req) {
+            chats->set_state(tx, req.authenticated_user(), req.param("botId"), required_query(req, "status"),
+                             req.query_param("submit_id").value_or(""), lang_of(req));
+            return json::object{};
+        },
+        Access::owner);
+    router.add(Method::get, "users/{uid}/resend", Access::owner, [&db, chats, mail_out](Request& req) {
+        auto bot_id = required_query(req, "bot_id");
+        query_number(req, "version", std::numeric_limits<std::int32_t>::max());
+        auto out = answer(req, [&] {
+            db.write([&](store::Transaction& tx) {
+                mail_out->add(tx, chats->completion_mail(tx, req.authenticated_user(), bot_id, lang_of(req)));
+            });
+            return json::object{{"sent", true}};
+        });
+        mail_out->wake();
+        return out;
+    });
+    router.add(Method::get, "users/{uid}/extra", Access::owner, [&db, chats](Request& req) {
+        auto bot_id = required_query(req, "bot_id");
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return chats->extra(tx, req.authenticated_user(), bot_id, lang_of(req));
+            });
+        });
+    });
+    router.add(Method::get, "years/{yearId}/tasks", Access::user, [&db, chats](Request& req) {
+        return answer(req, [&] {
+            return db.read([&](store::Transaction& tx) {
+                return chats->tasks(tx, req.authenticated_user(), req.param("yearId"), lang_of(req));
+            });
+        });
+    });
+    router.add(Method::patch, "years/{yearId}/tasks/{taskId}", Access::user, [&db, chats](Request& req) {
+        auto body = http::json_object_body(req);
+        auto action = http::required_string(req, body, "action");
+        return answer(req, [&] {
+            return db.write([&](store::Transaction& tx) {
+                return chats->task_action(tx, req.authenticated_user(), req.param("yearId"),
+                                          req.param("taskId"), action, lang_of(req));
+            });
+        });
+    });
+}
+
 void register_routes(http::Router& router, ServiceContext& ctx, std::shared_ptr<const Interview> iv) {
     auto& db = ctx.db;
     auto mail_out = std::make_shared<outbox::Queue>(ctx.db, outbox::make_outbox(ctx.config));
+    register_legacy_routes(router, ctx, iv, mail_out);
     router.add(Method::get, "v2/years", Access::user, [&db, iv](Request& req) {
         const auto& user = req.authenticated_user();
         bool variants = http::query_bool(req, "include_variants").value_or(false);
         return answer(req, [&] {
-            bool missing = db.read(
-                [&](store::Transaction& tx) { return years_missing(tx, iv->catalog(), user, iv->today()); });
-            try {
-                if (missing)
-                    db.write([&](store::Transaction& tx) {
-                        add_missing_years(tx, iv->catalog(), user, iv->today());
-                    });
-            } catch (const store::UniqueViolation&) {
-                // A request running at the same time added them.
-            }
+            add_years_once(db, *iv, user);
             return db.read(
                 [&](store::Transaction& tx) { return iv->years(tx, user, variants, lang_of(req)); });
         });
@@ -293,15 +459,19 @@ Module chat_module(std::shared_ptr<const Catalog> catalog, std::function<std::ch
 }
 
 tax::CaseSource interview_case_source() {
-    return [](ServiceContext& ctx, const tax::CaseQuery& query) -> std::optional<tax::TaxCase> {
-        if (query.kind != tax::YearKind::taskBased || query.submitId) return std::nullopt;
+    return interview_case_source(std::make_shared<const Catalog>(Catalog::load(default_content_dir())));
+}
+
+tax::CaseSource interview_case_source(std::shared_ptr<const Catalog> catalog) {
+    return [catalog](ServiceContext& ctx, const tax::CaseQuery& query) -> std::optional<tax::TaxCase> {
+        if (query.submitId) return std::nullopt;
         return ctx.db.read([&](store::Transaction& tx) -> std::optional<tax::TaxCase> {
             auto year = find_year(tx, query.userId, query.id, false);
-            if (!year) return std::nullopt;
-            Facts facts = year->context_facts;
-            for (const auto& t : year_tasks(tx, year->id))
-                for (const auto& [k, v] : t.facts) facts[k] = v;
-            return tax_case_from_facts(year->year, facts);
+            const YearContent* content = year ? catalog->year(year->year) : nullptr;
+            // A bot id names a legacy year, a year id a task-based one.
+            if (content == nullptr || content->legacy != (query.kind == tax::YearKind::legacy))
+                return std::nullopt;
+            return tax_case_from_facts(year->year, year_facts(tx, *year));
         });
     };
 }

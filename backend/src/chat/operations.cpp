@@ -325,6 +325,7 @@ struct Op {
         out.year = year;
         out.facts = std::move(facts);
         out.registering_email = registering_email;
+        out.legacy = content->legacy;
     }
 
     // Whether the refund may have changed: a fact belongs to one task, so only the rows read can
@@ -426,25 +427,6 @@ private:
     }
 };
 
-// `body`: the user's message body when the caller has it at hand, instead of parsing `m.body`.
-json::object message_json(const MessageRow& m, const Task& task, Lang lang,
-                          const json::object* body = nullptr) {
-    json::object o;
-    if (m.role == "user") {
-        o = body ? *body : json::parse(m.body).as_object();
-        o["nodeId"] = m.node_id;
-    } else if (const Node* node = task.node(m.node_id)) {
-        o = render_part(*node, m.part, lang);
-    } else {
-        // The node left the content since; the message stays in the chat as an empty text.
-        o = json::object{{"nodeId", m.node_id}, {"message", json::object{{"type", "text"}, {"text", ""}}}};
-    }
-    o["id"] = m.id;
-    o["timestamp"] = iso_timestamp(m.created_ms);
-    o["role"] = m.role;
-    return o;
-}
-
 // Walks one task of an operation, writing every message it shows.
 struct Runner {
     Op& op;
@@ -483,6 +465,7 @@ struct Runner {
 
     void write(MessageRow m, const json::object* body = nullptr) {
         m.seq = t.next_seq++;
+        m.id = message_id(m.seq);
         m.created_ms = op.now;
         m.in_edit = t.snapshot.has_value();
         if (first_id.empty()) first_id = m.id;
@@ -500,15 +483,16 @@ struct Runner {
 
     void bot(const BotPart& part) {
         MessageRow m;
-        m.id = new_id();
         m.role = "bot";
         m.node_id = part.node->id;
         m.part = part.part;
-        last_bot_id = m.id;
         write(std::move(m));
+        last_bot_id = unwritten.back().id;
     }
 
-    void answer(const Node& q, const AcceptedAnswer& a, const json::object& client_message) {
+    // `question_id`: the message that asked; a legacy answer names it as its response id.
+    void answer(const Node& q, const AcceptedAnswer& a, const json::object& client_message,
+                const std::string& question_id) {
         json::object content{{"type", q.request_type}};
         std::string text = a.text;
         if (const auto* cm = client_message.if_contains("message"); cm && cm->is_object())
@@ -518,9 +502,10 @@ struct Runner {
                 text = ct->as_string();
         content["text"] = text;
         for (const auto& [k, v] : a.content) content[k] = v;
-        json::object body{{"message", std::move(content)}, {"response", json::object{{"value", a.value}}}};
+        json::object response{{"value", a.value}};
+        if (op.content->legacy) response["id"] = question_id;
+        json::object body{{"message", std::move(content)}, {"response", std::move(response)}};
         MessageRow m;
-        m.id = new_id();
         m.role = "user";
         m.node_id = q.id;
         m.body = json::serialize(body);
@@ -573,10 +558,10 @@ struct Runner {
                     auto verdict = check_answer(*stop, body.at("response").at("value"), answer_context());
                     if (auto* accepted = std::get_if<AcceptedAnswer>(&verdict)) {
                         MessageRow copy;
-                        copy.id = new_id();
                         copy.role = "user";
                         copy.node_id = stop->id;
-                        copy.body = it->second.body;
+                        if (op.content->legacy) body["response"].as_object()["id"] = last_bot_id;
+                        copy.body = op.content->legacy ? json::serialize(body) : it->second.body;
                         copy.facts = accepted->facts;
                         record(copy);
                         write(std::move(copy), &body);
@@ -655,7 +640,7 @@ json::object answer_open_question(Op& op, const std::string& task_id, const std:
     const Node* question = runner.task.node(t.open_node_id);
     if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(op.lang);
     auto accepted = judge(*question, message, op);
-    runner.answer(*question, accepted, message);
+    runner.answer(*question, accepted, message, message_id);
     runner.settle(runner.run(follow(runner.task, *question, runner.facts()), !t.edit_start_id.empty()));
     op.year.active_task_id = t.task_id;
     op.save(std::move(runner.merged));  // the walk's view of the facts is the whole year's by now
@@ -712,43 +697,77 @@ json::object task_messages(Op& op, const std::string& task_id) {
     return out;
 }
 
-json::object edit_answer(Op& op, const std::string& task_id, const std::string& message_id,
-                         const json::object& message) {
-    TaskRow& t = op.task(task_id);
-    auto old = op.find_shown(task_id, message_id);
+// The answer `message_id` of the task, when an edit may take it back: it is shown, and lies in the edit
+// area of a running edit session.
+MessageRow answer_to_take_back(Op& op, TaskRow& t, const std::string& message_id) {
+    auto old = op.find_shown(t.task_id, message_id);
     if (!old || old->role != "user") throw out_of_sync(op.lang);
     if (op.session_running() && !t.snapshot) throw edit_elsewhere(op.lang);
     if (!t.edit_start_id.empty()) {
-        auto start = op.find_shown(task_id, t.edit_start_id);
+        auto start = op.find_shown(t.task_id, t.edit_start_id);
         if (!start || old->seq < start->seq) throw edit_elsewhere(op.lang);
     }
-    Runner runner(op, t);
-    const Node* question = runner.task.node(old->node_id);
-    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(op.lang);
-    auto accepted = judge(*question, message, op);
+    return *old;
+}
 
+// Takes an earlier answer back inside an edit session: the task ends at its question again, and the
+// answers after it are kept for the replay. Returns the id of the question's message.
+std::string take_back(Op& op, TaskRow& t, Runner& runner, const MessageRow& old) {
     if (!op.session_running()) {
         op.year.edit_task_id = t.task_id;
         t.snapshot = t.to_snapshot();
     }
+    std::string before, question_id;
+    for (const auto& m : op.shown(t.task_id))
+        if (m.seq < old.seq) {
+            before = m.id;
+            if (m.role == "bot") question_id = m.id;
+        }
     if (t.edit_start_id.empty()) {
         // The edit area starts at the question whose answer changes.
-        std::string before;
-        for (const auto& m : op.shown(task_id))
-            if (m.seq < old->seq) before = m.id;
-        t.edit_start_id = before.empty() ? old->id : before;
+        t.edit_start_id = before.empty() ? old.id : before;
         const Node* open = runner.task.node(t.open_node_id);
         t.edit_end_node = open && !is_end(*open) ? t.open_node_id : std::string();
     }
-    op.cut(task_id, old->seq, true);
-    runner.recount_before(old->seq);
-    runner.answer(*question, accepted, message);
+    op.cut(t.task_id, old.seq, true);
+    runner.recount_before(old.seq);
+    return question_id;
+}
+
+json::object edit_answer(Op& op, const std::string& task_id, const std::string& message_id,
+                         const json::object& message) {
+    TaskRow& t = op.task(task_id);
+    auto old = answer_to_take_back(op, t, message_id);
+    Runner runner(op, t);
+    const Node* question = runner.task.node(old.node_id);
+    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(op.lang);
+    auto accepted = judge(*question, message, op);
+    auto question_id = take_back(op, t, runner, old);
+    runner.answer(*question, accepted, message, question_id);
     runner.settle(runner.run(follow(runner.task, *question, runner.facts()), true));
     op.year.active_task_id = t.task_id;
     op.save();
     auto out = op.messages_response(t);
     out["messages"] = std::move(runner.out);
     return out;
+}
+
+// Opens an earlier answer for a new one: its question is the open question again, and answering it
+// replays the rest of the chat, reusing the answers that still fit.
+json::object reopen_answer(Op& op, const std::string& task_id, const std::string& message_id) {
+    TaskRow& t = op.task(task_id);
+    auto old = answer_to_take_back(op, t, message_id);
+    Runner runner(op, t);
+    const Node* question = runner.task.node(old.node_id);
+    if (question == nullptr || question->kind != NodeKind::question) throw out_of_sync(op.lang);
+    t.open_message_id = take_back(op, t, runner, old);
+    t.open_node_id = old.node_id;
+    t.status = "editing";
+    t.progress = task_progress(t.answered, question);
+    t.dirty = true;
+    op.year.active_task_id = t.task_id;
+    op.save();
+    return op.messages_response(t);
 }
 
 json::object delete_answer_in(Op& op, const std::string& task_id, const std::string& message_id) {
@@ -858,7 +877,7 @@ json::object year_record_json(const YearRow& y, const YearContent& content, Lang
                         {"year", y.year},
                         {"title", title},
                         {"status", y.status},
-                        {"legacy", false},
+                        {"legacy", content.legacy},
                         {"scope", y.scope},
                         {"version", y.version},
                         {"refund", euros(y.refund_cents)},
@@ -891,6 +910,9 @@ json::object YearOperation::answer(const std::string& task_id, const std::string
 json::object YearOperation::edit(const std::string& task_id, const std::string& message_id,
                                  const json::object& message) {
     return edit_answer(state_->op, task_id, message_id, message);
+}
+json::object YearOperation::reopen(const std::string& task_id, const std::string& message_id) {
+    return reopen_answer(state_->op, task_id, message_id);
 }
 json::object YearOperation::delete_answer(const std::string& task_id, const std::string& message_id) {
     return delete_answer_in(state_->op, task_id, message_id);

@@ -77,6 +77,7 @@ struct YearChanges {
     std::vector<TaskRow> tasks;           // the rows that changed
     std::vector<MessageChange> messages;  // in the order made
     std::string registering_email;        // the anonymous account registers with this address
+    bool legacy = false;                  // a legacy chat changed: its bot follows its chat again
     Facts facts;                          // every fact of the year after the change
 };
 
@@ -121,6 +122,9 @@ public:
     // Replaces an earlier answer and replays the rest of the task.
     boost::json::object edit(const std::string& task_id, const std::string& message_id,
                              const boost::json::object& message);
+    // Takes an earlier answer back so that the next answer to its question replaces it (the legacy
+    // edit: the new answer follows as an ordinary one, and the rest of the chat is replayed).
+    boost::json::object reopen(const std::string& task_id, const std::string& message_id);
     boost::json::object delete_answer(const std::string& task_id, const std::string& message_id);
     boost::json::object restart_task(const std::string& task_id);
     boost::json::object restart_year();

@@ -4,6 +4,8 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "chat/ids.hpp"
+
 namespace qv::chat {
 
 namespace json = boost::json;
@@ -296,7 +298,17 @@ INSERT INTO interview_messages_new SELECT * FROM interview_messages;
 DROP TABLE interview_messages;
 ALTER TABLE interview_messages_new RENAME TO interview_messages;
 )",
-             "DROP INDEX interview_messages_id"}};
+             "DROP INDEX interview_messages_id"},
+            // The submission state a legacy bot was given (none: it follows its chat).
+            {"interview", 7, R"(
+CREATE TABLE interview_bot_states (
+  year_id TEXT PRIMARY KEY REFERENCES interview_years(id) ON DELETE CASCADE,
+  status TEXT NOT NULL,
+  submit_id TEXT NOT NULL,
+  changed_ms BIGINT NOT NULL
+);
+)",
+             ""}};
 }
 
 void insert_year(store::Transaction& tx, const YearRow& y, const std::vector<std::string>& task_ids) {
@@ -477,6 +489,86 @@ void roll_back_session_messages(store::Transaction& tx, const std::string& year_
 
 void delete_year_messages(store::Transaction& tx, const std::string& year_id) {
     tx.exec("DELETE FROM interview_messages WHERE year_id = ?", {year_id});
+}
+
+Facts year_facts(store::Transaction& tx, const YearRow& year) {
+    Facts facts = year.context_facts;
+    for (const auto& t : year_tasks(tx, year.id))
+        for (const auto& [k, v] : t.facts) facts[k] = v;
+    return facts;
+}
+
+std::optional<MessageRow> shown_message(store::Transaction& tx, const std::string& year_id,
+                                        const std::string& task_id, const std::string& message_id) {
+    // Ids name their place; ids of another form (rows of older builds) are looked for in the whole chat.
+    auto seq = seq_of_message(message_id);
+    auto rows = seq ? tx.query("SELECT " QV_MESSAGE_COLUMNS
+                               " FROM interview_messages WHERE year_id = ? AND task_id = ? AND seq = ? AND "
+                               "id = ? AND state = 0",
+                               {year_id, task_id, *seq, message_id})
+                    : tx.query("SELECT " QV_MESSAGE_COLUMNS
+                               " FROM interview_messages WHERE year_id = ? AND task_id = ? AND id = ? AND "
+                               "state = 0",
+                               {year_id, task_id, message_id});
+    if (rows.empty()) return std::nullopt;
+    return message_from(rows[0]);
+}
+
+std::vector<MessageRow> shown_messages_before(store::Transaction& tx, const std::string& year_id,
+                                              const std::string& task_id, std::int64_t seq,
+                                              std::int64_t limit) {
+    std::vector<MessageRow> out;
+    for (const auto& r :
+         tx.query("SELECT " QV_MESSAGE_COLUMNS
+                  " FROM interview_messages WHERE year_id = ? AND task_id = ? AND seq < ? AND "
+                  "state = 0 ORDER BY seq DESC LIMIT ?",
+                  {year_id, task_id, seq, limit}))
+        out.push_back(message_from(r));
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::vector<MessageRow> shown_messages_from(store::Transaction& tx, const std::string& year_id,
+                                            const std::string& task_id, std::int64_t seq,
+                                            std::int64_t limit) {
+    std::vector<MessageRow> out;
+    for (const auto& r :
+         tx.query("SELECT " QV_MESSAGE_COLUMNS
+                  " FROM interview_messages WHERE year_id = ? AND task_id = ? AND seq >= ? AND "
+                  "state = 0 ORDER BY seq LIMIT ?",
+                  {year_id, task_id, seq, limit}))
+        out.push_back(message_from(r));
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> shown_message_nodes(store::Transaction& tx,
+                                                                     const std::string& year_id,
+                                                                     const std::string& task_id) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& r :
+         tx.query("SELECT id, node_id FROM interview_messages WHERE year_id = ? AND task_id = ? "
+                  "AND state = 0 ORDER BY seq",
+                  {year_id, task_id}))
+        out.emplace_back(r.text(0), r.text(1));
+    return out;
+}
+
+std::optional<BotState> find_bot_state(store::Transaction& tx, const std::string& year_id) {
+    auto rows = tx.query("SELECT status, submit_id FROM interview_bot_states WHERE year_id = ?", {year_id});
+    if (rows.empty()) return std::nullopt;
+    return BotState{rows[0].text(0), rows[0].text(1)};
+}
+
+void put_bot_state(store::Transaction& tx, const std::string& year_id, const BotState& state) {
+    tx.exec(
+        "INSERT INTO interview_bot_states (year_id, status, submit_id, changed_ms) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (year_id) DO UPDATE SET status = excluded.status, submit_id = excluded.submit_id, "
+        "changed_ms = excluded.changed_ms",
+        {year_id, state.status, state.submit_id, now_ms()});
+}
+
+void clear_bot_state(store::Transaction& tx, const std::string& year_id) {
+    tx.exec("DELETE FROM interview_bot_states WHERE year_id = ?", {year_id});
 }
 
 }  // namespace qv::chat

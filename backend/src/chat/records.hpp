@@ -27,6 +27,9 @@ std::optional<YearRow> find_year(store::Transaction& tx, const std::string& user
 // (false: another change came first, nothing was written).
 bool update_year(store::Transaction& tx, const YearRow& year);
 
+// Every fact of the year as its rows hold them: the context's and each task's.
+Facts year_facts(store::Transaction& tx, const YearRow& year);
+
 // Task rows of a year, in the year's order.
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
 std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,
@@ -64,5 +67,30 @@ void commit_session_messages(store::Transaction& tx, const std::string& year_id)
 void roll_back_session_messages(store::Transaction& tx, const std::string& year_id,
                                 const std::string& task_id);
 void delete_year_messages(store::Transaction& tx, const std::string& year_id);
+
+// Pages of a legacy chat (one task of a year), found by the table's key.
+// The shown message `message_id` of the task; none when it is not in the chat.
+std::optional<MessageRow> shown_message(store::Transaction& tx, const std::string& year_id,
+                                        const std::string& task_id, const std::string& message_id);
+// Up to `limit` shown messages just before `seq`, and from `seq` on; both in chat order.
+std::vector<MessageRow> shown_messages_before(store::Transaction& tx, const std::string& year_id,
+                                              const std::string& task_id, std::int64_t seq,
+                                              std::int64_t limit);
+std::vector<MessageRow> shown_messages_from(store::Transaction& tx, const std::string& year_id,
+                                            const std::string& task_id, std::int64_t seq, std::int64_t limit);
+// Id and node of every shown message of the task, in chat order (for the sections of a chat).
+std::vector<std::pair<std::string, std::string>> shown_message_nodes(store::Transaction& tx,
+                                                                     const std::string& year_id,
+                                                                     const std::string& task_id);
+
+// The submission state a legacy bot was given; none while it follows its chat ("open" or "editing").
+struct BotState {
+    std::string status;  // "pendingSubmission"
+    std::string submit_id;
+};
+std::optional<BotState> find_bot_state(store::Transaction& tx, const std::string& year_id);
+void put_bot_state(store::Transaction& tx, const std::string& year_id, const BotState& state);
+// Back to following the chat: any change to a legacy chat does this.
+void clear_bot_state(store::Transaction& tx, const std::string& year_id);
 
 }  // namespace qv::chat

@@ -3,6 +3,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "chat/graph.hpp"
+#include "chat/ids.hpp"
+
 namespace qv::chat {
 
 namespace json = boost::json;
@@ -92,6 +95,23 @@ TaskState state_of(const TaskRow& t) {
             t.needs_revalidation,
             t.revalidation_origin,
             !t.edit_start_id.empty()};
+}
+
+json::object message_json(const MessageRow& m, const Task& task, Lang lang, const json::object* body) {
+    json::object o;
+    if (m.role == "user") {
+        o = body ? *body : json::parse(m.body).as_object();
+        o["nodeId"] = m.node_id;
+    } else if (const Node* node = task.node(m.node_id)) {
+        o = render_part(*node, m.part, lang);
+    } else {
+        // The node left the content since; the message stays in the chat as an empty text.
+        o = json::object{{"nodeId", m.node_id}, {"message", json::object{{"type", "text"}, {"text", ""}}}};
+    }
+    o["id"] = m.id;
+    o["timestamp"] = iso_timestamp(m.created_ms);
+    o["role"] = m.role;
+    return o;
 }
 
 }  // namespace qv::chat

@@ -2,6 +2,7 @@
 // statements that read and write them are in records.hpp.
 #pragma once
 
+#include <boost/json/object.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,11 @@ struct MessageRow {
 };
 
 TaskState state_of(const TaskRow& task);
+
+// The JSON of a shown message of `task`, as the version-2 routes send it. `body`: the user's message
+// body when the caller has it at hand, instead of parsing `m.body`.
+boost::json::object message_json(const MessageRow& m, const Task& task, Lang lang,
+                                 const boost::json::object* body = nullptr);
 
 // The task states as stored in the year row, and back (none for text of another form).
 std::string text_of(const std::vector<TaskState>& states);

@@ -313,8 +313,10 @@ const std::vector<std::string>& facts_read_by_tax_case() {
 }
 
 bool tax_fact_asked_in(int year, std::string_view name) {
-    // § 4 (5) no. 6c sentence 2 EStG exists from 2023 only.
-    return name != "homeoffice.noOtherWorkplace" || year >= 2023;
+    // The home-office flat rate exists from 2020 (§ 4 (5) no. 6b sentence 4 EStG, Annual Tax Act 2020),
+    // its sentence on commuting days (no. 6c sentence 2) from 2023 only.
+    if (name == "homeoffice.noOtherWorkplace") return year >= 2023;
+    return name != "homeoffice.days" || year >= 2020;
 }
 
 bool changes_tax_case(const Facts& before, const Facts& after) {

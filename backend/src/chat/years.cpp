@@ -26,7 +26,7 @@ std::vector<WantedYear> wanted(const Catalog& catalog, std::chrono::sys_days tod
     int current = static_cast<int>(std::chrono::year_month_day(today).year());
     std::vector<int> years;
     for (const auto& [year, content] : catalog.years())
-        if (selection.every_content_year || (year >= current - 4 && year <= current - 1))
+        if (selection.every_content_year || content->legacy || (year >= current - 4 && year <= current - 1))
             years.push_back(year);
     std::vector<WantedYear> out;
     if (years.empty()) return out;

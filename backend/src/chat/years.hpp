@@ -1,6 +1,7 @@
-// Which tax years an account has. A new account gets the four tax years before the current one
-// (an anonymous account only the newest, to start with), plus a test variant of the newest that is
-// listed only on request. Years are added, never removed: a user who registers later gets the rest.
+// Which tax years an account has. A new account gets the four tax years before the current one and
+// every legacy year the content has (an anonymous account only the newest, to start with), plus a test
+// variant of the newest that is listed only on request. Years are added, never removed: a user who registers
+// later gets the rest.
 #pragma once
 
 #include <chrono>

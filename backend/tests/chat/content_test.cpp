@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <map>
 #include <set>
 
 #include "chat/condition.hpp"
@@ -102,13 +103,31 @@ TEST(ContentLint, FindsEachKindOfFault) {
     }
 }
 
-TEST(RealContent, HasEveryYearFrom2021To2025) {
-    std::set<int> years;
+TEST(RealContent, HasEveryYearFrom2019To2025AndTheFirstTwoAreBotChats) {
+    std::map<int, bool> years;
     for (const auto& [year, content] : real_content().years()) {
-        years.insert(year);
+        years[year] = content->legacy;
         EXPECT_FALSE(content->version.empty());
+        if (!content->legacy) continue;
+        // One bot, whose nodes all lie in its sections.
+        ASSERT_EQ(content->tasks.size(), 1u) << year;
+        const auto& bot = content->tasks.front();
+        std::set<std::string> sections;
+        for (const auto& s : bot.sections) {
+            sections.insert(s.id);
+            EXPECT_GT(s.estimated_length, 0) << year << "/" << s.id;
+        }
+        for (const auto& node : bot.nodes)
+            EXPECT_TRUE(sections.count(node.section)) << year << "/" << node.id;
+        EXPECT_EQ(sections.count("homeoffice"), year >= 2020 ? 1u : 0u) << year;
     }
-    EXPECT_EQ(years, (std::set<int>{2021, 2022, 2023, 2024, 2025}));
+    EXPECT_EQ(years, (std::map<int, bool>{{2019, true},
+                                          {2020, true},
+                                          {2021, false},
+                                          {2022, false},
+                                          {2023, false},
+                                          {2024, false},
+                                          {2025, false}}));
 }
 
 TEST(RealContent, PassesTheLint) {
@@ -163,8 +182,10 @@ TEST(RealContent, UsesEveryRequestKindAndTextFormat) {
 
 TEST(RealContent, FollowsEachYearsHomeOfficeRule) {
     for (const auto& [year, content] : real_content().years()) {
-        const auto* days = content->task("homeoffice")->node("days");
-        ASSERT_NE(days, nullptr);
+        if (year < 2020) continue;  // no flat rate yet
+        const auto* days = content->legacy ? content->tasks.front().node("homeoffice.days")
+                                           : content->task("homeoffice")->node("days");
+        ASSERT_NE(days, nullptr) << year;
         EXPECT_EQ(days->request.at("maximum").as_int64(), year <= 2022 ? 120 : 210) << year;
     }
 }

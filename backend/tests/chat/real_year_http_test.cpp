@@ -4,7 +4,9 @@
 #include <fstream>
 #include <thread>
 
+#include "chat/module.hpp"
 #include "chat/tax_facts.hpp"
+#include "legacy_chat.hpp"
 #include "served_interview.hpp"
 #include "tax/tax_engine.hpp"
 
@@ -135,24 +137,25 @@ std::vector<std::pair<json::value, std::string>> bad_values(const json::object& 
 
 }  // namespace
 
-TEST(RealYears, NewAccountGetsThePreviousFourTaxYears) {
+TEST(RealYears, NewAccountGetsThePreviousFourTaxYearsAndTheLegacyOnes) {
     ServedInterview served(store::Engine::sqlite, real_catalog());
     Api api{served.port(), served.sign_in()};
     std::vector<std::int64_t> numbers;
     for (const auto& y : api.years()) {
         numbers.push_back(y.at("year").as_int64());
+        bool legacy = y.at("year").as_int64() <= 2020;
         EXPECT_EQ(y.at("scope"), "production");
-        EXPECT_EQ(y.at("legacy"), false);
+        EXPECT_EQ(y.at("legacy"), legacy);
         EXPECT_EQ(y.at("status"), "open");
-        EXPECT_EQ(y.at("progress").at("total"), 12);
+        EXPECT_EQ(y.at("progress").at("total"), legacy ? 1 : 12);  // a legacy year is one bot chat
     }
-    EXPECT_EQ(numbers, (std::vector<std::int64_t>{2025, 2024, 2023, 2022}));
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{2025, 2024, 2023, 2022, 2020, 2019}));
     auto with_variants = api.years(true);
-    ASSERT_EQ(with_variants.size(), 5u);
+    ASSERT_EQ(with_variants.size(), 7u);
     int variants = 0;
     for (const auto& y : with_variants) variants += y.at("scope") == "test" ? 1 : 0;
     EXPECT_EQ(variants, 1);
-    EXPECT_EQ(api.years().size(), 4u);  // asking again adds nothing
+    EXPECT_EQ(api.years().size(), 6u);  // asking again adds nothing
 }
 
 TEST(RealYears, AnonymousAccountRegistersThroughTheIntro) {
@@ -196,7 +199,7 @@ TEST(RealYears, AnonymousAccountRegistersThroughTheIntro) {
     }
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("To: anna@example.de"), std::string::npos);
-    EXPECT_EQ(api.years(true).size(), 5u);
+    EXPECT_EQ(api.years(true).size(), 7u);
     // Restarting the intro does not ask a registered account for its address again.
     auto restarted = api.ok("DELETE", "v2/years/" + year + "/tasks/intro").at("messages").as_array();
     EXPECT_EQ(open_question(restarted)->at("nodeId"), "marital");
@@ -344,4 +347,98 @@ TEST(RealYears, IncomeTheServiceCannotHandleEndsAsUnsupported) {
     EXPECT_EQ(last.back().at("message").at("type"), "unsupported");
     EXPECT_EQ(api.task(year, "intro").at("status"), "unsupported");
     EXPECT_EQ(api.year(year).at("status"), "unsupported");
+}
+
+// The legacy year 2020 as one bot chat: the same questions in sections, each kind of request refusing
+// what does not fit it, up to the chat's final message after the client's end action.
+TEST(RealYears, WalksTheLegacyChatOf2020ToItsFinalMessage) {
+    ServedInterview served(store::Engine::sqlite, real_catalog());
+    auto token = served.sign_in();
+    auto user = *served.service().context().tokens.authenticate(token);
+    LegacyChat chat{Api{served.port(), token}, user};
+    std::string bot = chat.bot_id(2020);
+    std::set<std::string> kinds_refused, sections_seen;
+    json::array sent = chat.page(bot).at("messages").as_array();
+    bool ended = false, end_action = false;
+    for (int guard = 0; guard < 200 && !ended; ++guard) {
+        const auto* q = LegacyChat::question(sent);
+        ASSERT_NE(q, nullptr) << json::serialize(sent);
+        std::string node(q->at("nodeId").as_string());
+        std::string response_id(q->at("request").at("responseId").as_string());
+        const auto& request = q->at("request").as_object();
+        for (const auto& [bad, message] : bad_values(request)) {
+            auto refused = chat.send(bot, response_id, bad);
+            EXPECT_EQ(refused.status, 400) << node << " took " << json::serialize(bad);
+            auto text = refused.json().at("error").at("message");
+            EXPECT_TRUE(text.is_string() && text.as_string().starts_with(message))
+                << node << ": " << refused.body;
+        }
+        kinds_refused.insert(std::string(request.at("type").as_string()));
+        auto dot = node.find('.');
+        auto reply = chat.send(bot, response_id, known_answer(node.substr(0, dot), node.substr(dot + 1)));
+        ASSERT_EQ(reply.status, 200) << node << ": " << reply.body;
+        sent = reply.json().at("messages").as_array();
+        EXPECT_EQ(sent[0].at("response").at("id"), json::value(response_id));
+        EXPECT_TRUE(sent.back().at("additionalData").as_object().contains("refundValue"));
+        for (const auto& m : sent) {
+            sections_seen.insert(std::string(m.at("sectionId").as_string()));
+            if (auto* r = m.as_object().if_contains("request"); r && r->at("type") == "action")
+                end_action = end_action || r->at("actions").at(0).at("type") == "client-end";
+            if (auto* c = m.as_object().if_contains("message"); c && c->at("type") == "final") ended = true;
+        }
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(end_action);
+    EXPECT_EQ(sections_seen, (std::set<std::string>{"intro", "personal", "children", "work", "benefits",
+                                                    "commute", "homeoffice", "expenses", "insurance",
+                                                    "burdens", "donations", "household"}));
+    EXPECT_EQ(kinds_refused,
+              (std::set<std::string>{"text", "number", "date", "timespan", "address", "autocomplete",
+                                     "multipleChoice", "yesNo", "multiSelect", "form"}));
+    auto refund = sent.back().at("additionalData").at("refundValue").to_number<double>();
+    EXPECT_GT(refund, 0);
+    auto bots = chat.api.ok("GET", "bots");
+    EXPECT_EQ(bots.at("activeBotId"), json::value(bot));
+    for (const auto& b : bots.at("bots").as_array())
+        if (b.at("id") == json::value(bot)) {
+            EXPECT_NEAR(b.at("refund").to_number<double>(), refund, 0.005);
+        }
+    EXPECT_EQ(chat.api.ok("GET", "years/" + bot + "/tasks").at("status"), "ready");
+    // The calculation of the bot (bots/{id}/taxcalc) reads the same case as the chat's refund.
+    auto source = interview_case_source(real_catalog());
+    auto legacy_case = source(served.service().context(), {user, tax::YearKind::legacy, bot, std::nullopt});
+    ASSERT_TRUE(legacy_case.has_value());
+    EXPECT_EQ(legacy_case->year, 2020);
+    EXPECT_NEAR(tax::compute(*legacy_case).refund / 100.0, refund, 0.005);
+    EXPECT_FALSE(source(served.service().context(), {user, tax::YearKind::taskBased, bot, std::nullopt}));
+
+    // Every message lies in the section it names, and the sections list every message once, in order.
+    auto whole = chat.page(bot, "&count=99999");
+    std::vector<std::string> listed, all;
+    for (const auto& s : whole.at("sections").as_array())
+        for (const auto& id : s.at("messageIds").as_array()) listed.emplace_back(id.as_string());
+    std::map<std::string, std::string> section_of;
+    for (const auto& s : whole.at("sections").as_array())
+        for (const auto& id : s.at("messageIds").as_array())
+            section_of[std::string(id.as_string())] = s.at("id").as_string();
+    for (const auto& m : whole.at("messages").as_array()) {
+        all.emplace_back(m.at("id").as_string());
+        EXPECT_EQ(section_of[all.back()], m.at("sectionId").as_string());
+    }
+    std::sort(listed.begin(), listed.end());
+    auto sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listed, sorted);
+
+    // Finished: it may be marked for submission and the completion mail sent again.
+    ASSERT_EQ(
+        chat.api
+            .call("PATCH", "users/" + user + "/bots/" + bot + "/state?status=pendingSubmission&submit_id=s1")
+            .status,
+        200);
+    EXPECT_EQ(chat.api.ok("GET", "bots/" + bot).at("status"), "pendingSubmission");
+    EXPECT_EQ(chat.api.call("GET", "users/" + user + "/resend?bot_id=" + bot + "&version=1").status, 200);
+    EXPECT_EQ(chat.api.ok("GET", "users/" + user + "/extra?bot_id=" + bot).at("data").at("residence.state"),
+              "BE");
+    EXPECT_EQ(chat.api.call("PATCH", "years/" + bot + "/tasks/chat", "{\"action\": \"finish\"}").status, 200);
 }
