@@ -18,7 +18,7 @@ constexpr double page_height = 841.89;
 constexpr double margin = 51;
 constexpr double content_width = page_width - 2 * margin;
 constexpr double footer_top = page_height - 40;
-constexpr double value_width = 150;  // the boxes the amounts sit in
+constexpr double value_width = 190;  // the boxes the amounts sit in
 constexpr const char* font = "DejaVu Sans";
 
 struct Colour {
@@ -120,13 +120,7 @@ public:
         const std::string title = "Berechnung der Einkommensteuer " + std::to_string(doc_.year);
         Form frame{"Berechnung", title, "Voraussichtliche Steuerfestsetzung nach deinen Angaben", {}};
         new_page(frame.code, frame.title, frame.subtitle);
-        for (const auto& section : doc_.calculation) {
-            section_bar(section.title, frame);
-            for (const auto& row : section.rows) calculation_row(row, frame);
-            y_ += 8;
-        }
-        need(64, frame);
-        y_ += 6;
+        // The result first: it is what the taxpayer looks for; the rows below explain it.
         const bool refund = doc_.result_label.find("Erstattung") != std::string::npos;
         add({Op::fill, margin, y_, content_width, 44, "", 0, false,
              refund ? refund_fill : back_payment_fill});
@@ -134,6 +128,16 @@ public:
         add({Op::text, margin + content_width - 14, y_ + 27, 0, 0, doc_.result_value, 15, true,
              refund ? refund_ink : stamp, Align::right});
         y_ += 58;
+        for (const auto& section : doc_.calculation) {
+            // A section short enough for one page is not split: its sum stays beside its rows.
+            double height = 24;
+            for (const auto& row : section.rows) height += calculation_row_height(row);
+            if (height < footer_top - 200) need(height, frame);
+            section_bar(section.title, frame);
+            for (const auto& row : section.rows) calculation_row(row, frame);
+            y_ += 8;
+        }
+        need(24, frame);
         text(margin, y_,
              "Die Berechnung beruht allein auf deinen Angaben. Maßgeblich ist der Bescheid des Finanzamts.",
              8, false, muted, content_width);
@@ -177,7 +181,7 @@ private:
         add({Op::frame, page_width - margin - w, 54, w, 20, "", 0, false, stamp});
         add({Op::text, page_width - margin - w / 2, 67.5, 0, 0, mark, 9, true, stamp, Align::centre});
         y_ = 84;
-        text(margin, y_, title, 16, true, ink, content_width - w);
+        text(margin, y_, title, 16, true, ink, content_width);
         if (!subtitle.empty()) text(margin, y_ - 4, subtitle, 10, false, muted, content_width);
         y_ += 4;
     }
@@ -217,6 +221,19 @@ private:
         }
         y_ += height;
         add({Op::line, margin, y_, content_width - value_width - 8, 0, "", 0, false, rule});
+    }
+
+    double calculation_row_height(const CalculationRow& row) {
+        const double indent = 8 + 14.0 * row.depth;
+        const double lines = static_cast<double>(
+            wrap(row.label, 9, row.is_important || row.is_sum, content_width - value_width - indent - 8)
+                .size());
+        const double descriptions =
+            row.description.empty()
+                ? 0
+                : static_cast<double>(
+                      wrap(row.description, 7.5, false, content_width - value_width - indent - 8).size());
+        return 12.0 * lines + 10.0 * descriptions + 6;
     }
 
     void calculation_row(const CalculationRow& row, const Form& form) {
