@@ -10,8 +10,10 @@ packages=(
   libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev libsqlite3-dev sqlite3 libpq-dev
   libsodium-dev libfmt-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   zlib1g-dev libpng-dev
-  # wage tax statement recognition (text layer, photos and scans in German), and its drawn test fixtures
+  # wage tax statement recognition (text layer, photos and scans in German), the preview PDF (cairo) and the
+  # tests that read PDFs back (poppler-utils)
   libpoppler-cpp-dev libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-deu libheif-dev libcairo2-dev
+  poppler-utils
   postgresql wrk minisign python3-aiosmtpd
   # desktop shell
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-tools-dev-tools libbrotli-dev brotli

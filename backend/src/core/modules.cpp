@@ -6,6 +6,7 @@
 #include "documents/module.hpp"
 #include "help/module.hpp"
 #include "places/module.hpp"
+#include "submission/module.hpp"
 #include "tax/tax_module.hpp"
 
 namespace qv {
@@ -15,8 +16,11 @@ std::vector<Module> all_modules() {
     modules.push_back(auth::auth_module());
     modules.push_back(account::account_module());
     modules.push_back(documents::documents_module());
-    modules.push_back(chat::chat_module());
-    modules.push_back(tax::tax_module(chat::interview_case_source()));
+    // The interview and the review read the same content.
+    auto content = std::make_shared<const chat::Catalog>(chat::Catalog::load(chat::default_content_dir()));
+    modules.push_back(chat::chat_module(content));
+    modules.push_back(tax::tax_module(chat::interview_case_source(), submission::kept_calculations()));
+    modules.push_back(submission::submission_module(content));
     modules.push_back(places::places_module());
     modules.push_back(help::help_module());
     return modules;

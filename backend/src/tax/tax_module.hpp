@@ -3,12 +3,14 @@
 // naming a sent version. They answer the itemised calculation in the request's language.
 #pragma once
 
+#include <boost/json/value.hpp>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "core/module.hpp"
 #include "tax/tax_case.hpp"
+#include "tax/tax_json.hpp"
 
 namespace qv::tax {
 
@@ -26,6 +28,13 @@ struct CaseQuery {
 // sent version. The interview side provides it; it may throw http::Error for other failures.
 using CaseSource = std::function<std::optional<TaxCase>(ServiceContext& context, const CaseQuery& query)>;
 
-Module tax_module(CaseSource source);
+// The calculation kept with a version (`query.submitId`) when it was made, in `language`, or nullopt
+// when the user has no such version of that year. A version answers what it said then, whatever the
+// year's answers say now.
+using VersionSource = std::function<std::optional<boost::json::value>(
+    ServiceContext& context, const CaseQuery& query, Language language)>;
+
+// Without `versions`, `source` is asked for sent versions as well.
+Module tax_module(CaseSource source, VersionSource versions = {});
 
 }  // namespace qv::tax
