@@ -31,6 +31,10 @@ export type PageKey = keyof typeof FLOW_PAGES;
 /** The pattern of a page for a kind of year. */
 export const flowPattern = (key: PageKey, legacy: boolean): string => FLOW_PAGES[key][legacy ? 1 : 0];
 
+/** The address of a page for a kind of year and a route parameter. */
+export const flowPath = (key: PageKey, legacy: boolean, param: string): string =>
+  flowPattern(key, legacy).replace(/\[\w+\]/, encodeURIComponent(param));
+
 /**
  * The address of a page for the year `yearId`, by the year's kind and with its readable parameter;
  * "/" while the year is not loaded.
@@ -38,8 +42,7 @@ export const flowPattern = (key: PageKey, legacy: boolean): string => FLOW_PAGES
 export function getPagePath(state: SubmissionRoot, key: PageKey, yearId: string | undefined): string {
   const year = yearsSelectors.getYear(state, yearId);
   if (!year) return '/';
-  const param = encodeURIComponent(yearsSelectors.getYearParam(state, year.id));
-  return flowPattern(key, Boolean(year.legacy)).replace(/\[\w+\]/, param);
+  return flowPath(key, Boolean(year.legacy), yearsSelectors.getYearParam(state, year.id));
 }
 
 /** Guards of the flow: each answers whether the user may stay on the route. */

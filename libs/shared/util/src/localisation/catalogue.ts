@@ -6,6 +6,7 @@ import type { Section, SectionTree } from './section';
 import type { Locale } from './locale';
 import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
+import { BetaTag } from './sections/BetaTag';
 import { botLibrary } from './sections/botLibrary';
 import { ChangeProfile } from './sections/ChangeProfile';
 import { ChatInfo } from './sections/ChatInfo';
@@ -13,6 +14,7 @@ import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
 import { ChatView } from './sections/ChatView';
+import { Check } from './sections/Check';
 import { common } from './sections/common';
 import { ConfirmEmail } from './sections/ConfirmEmail';
 import { ConfirmMail } from './sections/ConfirmMail';
@@ -43,19 +45,26 @@ import { Notifications } from './sections/Notifications';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
 import { Password } from './sections/Password';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
+import { PlausibilityCheck } from './sections/PlausibilityCheck';
+import { Preview } from './sections/Preview';
+import { PreviewPDF } from './sections/PreviewPDF';
 import { Profile } from './sections/Profile';
+import { QuestionsDone } from './sections/QuestionsDone';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
 import { SetEmail } from './sections/SetEmail';
 import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
+import { SubmissionProgress } from './sections/SubmissionProgress';
 import { UnknownAddress } from './sections/UnknownAddress';
 import { WebAutologin } from './sections/WebAutologin';
 import { WebSeo } from './sections/WebSeo';
+import { WebSubmissionHeader } from './sections/WebSubmissionHeader';
 
 export const sections = {
   Alert,
   AutoCompleteInput,
+  BetaTag,
   botLibrary,
   ChangeProfile,
   ChatInfo,
@@ -63,6 +72,7 @@ export const sections = {
   ChatMessage,
   ChatMultiSelect,
   ChatView,
+  Check,
   common,
   ConfirmEmail,
   ConfirmMail,
@@ -93,15 +103,21 @@ export const sections = {
   NotificationsRenderer,
   Password,
   PasswordlessInfo,
+  PlausibilityCheck,
+  Preview,
+  PreviewPDF,
   Profile,
+  QuestionsDone,
   requestStoreRatingModule,
   sendMessageAction,
   SetEmail,
   SetPassword,
   SplashAnimation,
+  SubmissionProgress,
   UnknownAddress,
   WebAutologin,
   WebSeo,
+  WebSubmissionHeader,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;
