@@ -1,7 +1,7 @@
 // The screens behind the year routes: they load the route's year, keep the route in the right family
 // and leave the task overview and the chats to the screens that show them.
 import { useEffect } from 'react';
-import { getLoggingProvider, useSelector } from '@quorvanta/util';
+import { getLoggingProvider, useSelector, useTranslation } from '@quorvanta/util';
 import { Button, Spinner } from '@quorvanta/design-system';
 import { useRouter } from '@quorvanta/web-hooks';
 import {
@@ -41,10 +41,18 @@ export function TaskOverviewScreen() {
   const year = useYear(yearId);
   const tasks = useTasks(yearId);
   const navigator = useModernNavigator();
+  const router = useRouter();
+  const t = useTranslation().QuestionsDone;
+  const ready = useSelector((state: YearsRoot) => yearsSelectors.getReadyForSubmission(state, yearId));
   if (!year || !param) return <Spinner />;
   return (
     <main>
       <h1>{year.title}</h1>
+      {ready ? (
+        <Button onClick={() => router.push({ pattern: '/jahr/[yearId]/abschluss', params: { yearId: param } })}>
+          {t.toReview()}
+        </Button>
+      ) : null}
       <ul>
         {tasks.map((task) => (
           <li key={task.id}>
