@@ -42,7 +42,7 @@ export function PreviewDialog({ preview, year, onConfirm }: PreviewDialogProps) 
     }
   };
   return (
-    <ContentDialog title={t.preview()} preventAccidentalClose autoFocus>
+    <ContentDialog title={t.preview()} preventAccidentalClose autoFocus wide>
       <div className="qv-preview">
         {year !== undefined ? <p className="qv-preview__year">{t.taxDeclarationYear({ year })}</p> : null}
         <object className="qv-preview__pdf" type="application/pdf" data={address} aria-label={t.document()}>
