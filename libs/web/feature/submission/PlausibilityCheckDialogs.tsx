@@ -101,9 +101,16 @@ export function PlausibilityCheckIssueDialog({
     router.replace({ pattern: '/steuerjahr/[id]', params: { id: param } });
   };
   return (
-    <ContentDialog title={issue.title} titleStyle={hint ? 'warning' : 'plain'} autoFocus>
+    <ContentDialog title={issue.title} autoFocus>
       <div className="qv-check-dialog">
-        <p>{issue.description}</p>
+        <p className="qv-check-dialog__status">
+          {hint ? (
+            <span className="qv-check-finding__icon" aria-hidden="true">
+              ⚠
+            </span>
+          ) : null}
+          {issue.description}
+        </p>
         {year?.legacy ? (
           <Button onClick={openChat}>{t.toChat()}</Button>
         ) : issue.references.length ? (
