@@ -60,6 +60,7 @@ export function useFlowRoute(key: PageKey): FlowRoute {
     };
   }, [signedIn, yearId, legacy]);
 
+  const known = useSelector((state: YearsRoot) => Boolean(yearsSelectors.getYear(state, yearId)));
   const loaded = loadedYearId === yearId && yearId !== undefined;
   const redirect = useGuardRedirect(key, loaded ? yearId : undefined);
   const redirectPath = redirect === undefined ? undefined : pathOf(redirect);
@@ -70,8 +71,7 @@ export function useFlowRoute(key: PageKey): FlowRoute {
   return {
     yearId,
     param,
-    allowed:
-      signedIn && loaded && redirect === undefined && Boolean(yearsSelectors.getYear(getState<YearsRoot>(), yearId)),
+    allowed: signedIn && loaded && known && redirect === undefined,
     pathOf: (target) => pathOf(target),
   };
 }
