@@ -13,6 +13,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <iostream>
 
@@ -126,6 +127,8 @@ int runShell(const qv::AppConfig& config, bool& relaunch) {
     profile.setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                          QStringLiteral("/web"));
     profile.setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    // The preview of the return is a PDF shown in the page; the web view's PDF viewer runs as a plugin.
+    profile.settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     profile.installUrlSchemeHandler(config.assetScheme.toLatin1(), &assetHandler);
     try {
         addPageScript(profile, QStringLiteral("qwebchannel"),

@@ -31,4 +31,9 @@ export const PAGES: Record<RoutePattern, LazyExoticComponent<ComponentType>> = {
   '/jahr/[yearId]': lazy(() => import('./TaskOverviewPage')),
   '/jahr/[yearId]/abschnitt/[taskId]': lazy(() => import('./TaskChatPage')),
   '/weiterleitung/jahr/[id]': lazy(() => import('./YearRedirectPage')),
+  '/jahr/[yearId]/abschluss': lazy(() => import('./FlowDonePage')),
+  '/jahr/[yearId]/ueberpruefen': lazy(() => import('./CheckPage')),
+  '/jahr/[yearId]/vorschau': lazy(() => import('./PreviewPage')),
+  '/steuerjahr/[id]/abschluss': lazy(() => import('./FlowDonePage')),
+  '/steuerjahr/[id]/vorschau': lazy(() => import('./PreviewPage')),
 };

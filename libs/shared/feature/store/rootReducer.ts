@@ -7,7 +7,11 @@ import { chatInitialState, chatReducers, tasksInitialState, tasksReducers } from
 import { appInitialState, uiReducers } from '../ui/state/appState';
 import { featureFlagsInitialState, featureFlagsReducers } from '../ui/state/featureFlagsState';
 import { dealsReducers, shopInitialState } from '../payment/state/shopState';
-import { submissionInitialState, submissionReducers } from '../submission/state/submissionState';
+import {
+  submissionChatReducers,
+  submissionInitialState,
+  submissionReducers,
+} from '../submission/state/submissionState';
 import { deeplinkingInitialState, deeplinkingReducers } from '../deeplinking/state/deeplinkingState';
 import { referralInitialState, referralReducers } from '../referral/state/referralState';
 import { surveyInitialState, surveyReducers } from '../survey/state/surveyState';
@@ -18,7 +22,7 @@ import { taskMessagesReducers } from '../years/state/taskMessagesState';
 
 export const sliceReducers = {
   user: createReducer({ ...profileReducers }, userInitialState),
-  chat: createReducer({ ...chatReducers }, chatInitialState),
+  chat: createReducer({ ...chatReducers, ...submissionChatReducers }, chatInitialState),
   ui: createReducer({ ...uiReducers }, appInitialState),
   shop: createReducer({ ...dealsReducers }, shopInitialState),
   submission: createReducer({ ...submissionReducers }, submissionInitialState),

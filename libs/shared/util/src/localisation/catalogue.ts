@@ -7,6 +7,7 @@ import type { Locale } from './locale';
 import { About } from './sections/About';
 import { Alert } from './sections/Alert';
 import { AutoCompleteInput } from './sections/AutoCompleteInput';
+import { BetaTag } from './sections/BetaTag';
 import { botLibrary } from './sections/botLibrary';
 import { ChangeProfile } from './sections/ChangeProfile';
 import { ChatContextMenu } from './sections/ChatContextMenu';
@@ -16,6 +17,7 @@ import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
 import { ChatView } from './sections/ChatView';
+import { Check } from './sections/Check';
 import { common } from './sections/common';
 import { CompletedTasks } from './sections/CompletedTasks';
 import { ConfirmEmail } from './sections/ConfirmEmail';
@@ -57,8 +59,12 @@ import { Notifications } from './sections/Notifications';
 import { NotificationsRenderer } from './sections/NotificationsRenderer';
 import { Password } from './sections/Password';
 import { PasswordlessInfo } from './sections/PasswordlessInfo';
+import { PlausibilityCheck } from './sections/PlausibilityCheck';
+import { Preview } from './sections/Preview';
+import { PreviewPDF } from './sections/PreviewPDF';
 import { Profile } from './sections/Profile';
 import { ReadonlyInfo } from './sections/ReadonlyInfo';
+import { QuestionsDone } from './sections/QuestionsDone';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
 import { SetEmail } from './sections/SetEmail';
@@ -67,6 +73,7 @@ import { SplashAnimation } from './sections/SplashAnimation';
 import { SupportComponent } from './sections/SupportComponent';
 import { supportHook } from './sections/supportHook';
 import { TaskBlocking } from './sections/TaskBlocking';
+import { SubmissionProgress } from './sections/SubmissionProgress';
 import { UnknownAddress } from './sections/UnknownAddress';
 import { useDeleteMessagesAlert } from './sections/useDeleteMessagesAlert';
 import { WebAutologin } from './sections/WebAutologin';
@@ -82,11 +89,13 @@ import { WebNavigation } from './sections/WebNavigation';
 import { WebSeo } from './sections/WebSeo';
 import { WelcomeInfo } from './sections/WelcomeInfo';
 import { Year } from './sections/Year';
+import { WebSubmissionHeader } from './sections/WebSubmissionHeader';
 
 export const sections = {
   About,
   Alert,
   AutoCompleteInput,
+  BetaTag,
   botLibrary,
   ChangeProfile,
   ChatContextMenu,
@@ -96,6 +105,7 @@ export const sections = {
   ChatMessage,
   ChatMultiSelect,
   ChatView,
+  Check,
   common,
   CompletedTasks,
   ConfirmEmail,
@@ -137,8 +147,12 @@ export const sections = {
   NotificationsRenderer,
   Password,
   PasswordlessInfo,
+  PlausibilityCheck,
+  Preview,
+  PreviewPDF,
   Profile,
   ReadonlyInfo,
+  QuestionsDone,
   requestStoreRatingModule,
   sendMessageAction,
   SetEmail,
@@ -147,6 +161,7 @@ export const sections = {
   SupportComponent,
   supportHook,
   TaskBlocking,
+  SubmissionProgress,
   UnknownAddress,
   useDeleteMessagesAlert,
   WebAutologin,
@@ -162,6 +177,7 @@ export const sections = {
   WebSeo,
   WelcomeInfo,
   Year,
+  WebSubmissionHeader,
 } satisfies Record<string, Section<SectionTree>>;
 
 type Sections = typeof sections;

@@ -16,6 +16,8 @@ export interface ContentDialogProps {
   closing?: boolean;
   /** Accessible name when there is no title. */
   label?: string;
+  /** Room for a document (a PDF) instead of text. */
+  wide?: boolean;
 }
 
 export function ContentDialog({
@@ -25,6 +27,7 @@ export function ContentDialog({
   preventAccidentalClose,
   autoFocus,
   label,
+  wide,
   ...props
 }: ContentDialogProps) {
   const t = useTranslation();
@@ -59,7 +62,7 @@ export function ContentDialog({
     >
       <div
         ref={panel}
-        className="qv-dialog"
+        className={wide ? 'qv-dialog qv-dialog--wide' : 'qv-dialog'}
         role="dialog"
         onKeyDown={trapTab}
         aria-modal="true"

@@ -1,0 +1,1 @@
+export { CheckScreen as default } from '@quorvanta/web-feature/submission';

@@ -1,0 +1,1 @@
+export { FlowDoneScreen as default } from '@quorvanta/web-feature/submission';

@@ -1,0 +1,6 @@
+import { defineSection } from '../section';
+
+export const BetaTag = defineSection({
+  de: { title: 'Testphase' },
+  en: { title: 'Testing Phase' },
+});
