@@ -113,7 +113,7 @@ describe('changing earlier answers of a task', () => {
     await page.getByRole('button', { name: 'Zur Übersicht' }).last().click();
     await page.waitForURL(/\/jahr\/[^/]+$/);
     await page.getByRole('button', { name: 'Persönliche Daten' }).first().click();
-    await page.getByText('Aktualisierung notwendig').waitFor();
+    await page.getByRole('banner').getByText('Aktualisierung notwendig').waitFor();
     await look(page, 'revalidation-mark');
   });
 

@@ -16,6 +16,7 @@ const FIXTURE_TOOL = path.join(path.dirname(BACKEND_BINARY), 'src/documents/test
 
 interface YearRecord {
   id: string;
+  year: number;
   refund: number;
 }
 
@@ -71,11 +72,19 @@ describe('the payslip form', () => {
     const page = await newPage();
     await storeSession(page, session);
     await page.goto('/');
-    await page.getByRole('navigation', { name: 'Steuerjahre' }).getByRole('button').first().click();
+    await page
+      .getByRole('navigation', { name: 'Hauptnavigation' })
+      .getByRole('button', { name: 'Steuererklärung' })
+      .click();
     await page.waitForURL(/\/abschnitt\/intro$/);
+    // The route names the year by its number (or its id); the refund is read from that year's record.
+    const param = new URL(page.url()).pathname.split('/')[2];
+    const refundOfOpenYear = async () =>
+      (await years(session)).find((record) => record.id === param || String(record.year) === param)?.refund;
     await page.goto(page.url().replace(/intro$/, 'work'));
     await reachStatementForm(page);
-    const refundBefore = (await years(session))[0].refund;
+    const refundBefore = await refundOfOpenYear();
+    expect(refundBefore).toBeTypeOf('number');
 
     await page.getByRole('button', { name: /Werte eingeben/ }).click();
     const dialog = page.getByRole('dialog');
@@ -117,6 +126,6 @@ describe('the payslip form', () => {
     await expect.poll(() => page.locator('.qv-row--user').last().innerText(), { timeout: 15_000 }).toMatch(/6\.500/);
 
     // The refund now reckons with this wage and tax.
-    await expect.poll(async () => (await years(session))[0].refund, { timeout: 15_000 }).not.toBe(refundBefore);
+    await expect.poll(refundOfOpenYear, { timeout: 15_000 }).not.toBe(refundBefore);
   }, 120_000);
 });

@@ -28,9 +28,8 @@ describe('the home screen', () => {
   it('lists the years, shows the notifications in their order and opens a year', async () => {
     const account = await registeredAccount({ password: 'Haus-Boot-Kanu-7', state: 'pending' });
     const { years } = await api<{ years: { id: string; year: number }[] }>(account.session, 'v2/years');
-    // An account has the years the service offers, at most the four the list shows before "Alle anzeigen".
-    expect(years.length).toBeGreaterThan(1);
-    expect(years.length).toBeLessThanOrEqual(4);
+    // An account has every year the service offers: more than the four the list shows before "Alle anzeigen".
+    expect(years.length).toBeGreaterThan(4);
     const page = await newPage();
     await storeSession(page, account.session);
     await page.goto('/');
@@ -39,8 +38,11 @@ describe('the home screen', () => {
     const cards = page.getByRole('navigation', { name: 'Steuerjahre' }).locator('[data-year-id]');
     await expect
       .poll(() => cards.evaluateAll((nodes) => nodes.map((node) => node.getAttribute('data-year-id'))))
+      .toEqual(years.slice(0, 4).map((year) => year.id));
+    await page.getByRole('button', { name: 'Alle anzeigen', exact: true }).click();
+    await expect
+      .poll(() => cards.evaluateAll((nodes) => nodes.map((node) => node.getAttribute('data-year-id'))))
       .toEqual(years.map((year) => year.id));
-    expect(await page.getByRole('button', { name: 'Alle anzeigen', exact: true }).count()).toBe(0);
 
     // The e-mail confirmation comes before the passwordless sign-in; the short list shows the first.
     const short = page.getByRole('region', { name: 'Benachrichtigungen' });

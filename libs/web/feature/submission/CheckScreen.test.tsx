@@ -110,7 +110,7 @@ describe('the review', () => {
     expect(navigation.push).not.toHaveBeenCalled();
     await vi.waitFor(() => expect(requests.some((r) => r.path.includes('validate'))).toBe(true));
     await act(async () => release?.());
-    await vi.waitFor(() => expect(navigation.push).toHaveBeenCalledWith('/jahr/2024/bedingungen'));
+    await vi.waitFor(() => expect(navigation.push).toHaveBeenCalledWith('/jahr/2024'));
     expect(store.getState().submission.pending).toEqual({ y1: 's1' });
   });
 

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'react';
 import { getLoggingProvider, getState, useSelector } from '@quorvanta/util';
 import { fetchBots, legacyChatSelectors, switchBot, type ChatRoot } from '@quorvanta/sdk';
 import { fetchYear, yearsSelectors, type YearKind, type YearsRoot } from '@quorvanta/feature/years';
-import { flowPath, useGuardRedirect, type PageKey } from '@quorvanta/feature/submission';
+import { flowPath, reachablePage, useGuardRedirect, type PageKey } from '@quorvanta/feature/submission';
 import { useAuthenticatedRequired } from '@quorvanta/web-feature/profile';
 import { useContextRequired } from '@quorvanta/web-feature/years';
 import { useRouter } from '@quorvanta/web-hooks';
@@ -72,6 +72,6 @@ export function useFlowRoute(key: PageKey): FlowRoute {
     yearId,
     param,
     allowed: signedIn && loaded && known && redirect === undefined,
-    pathOf: (target) => pathOf(target),
+    pathOf: (target) => pathOf(reachablePage(target)),
   };
 }

@@ -3,7 +3,7 @@ import { setYearIdSelector } from '@quorvanta/util';
 import { year } from '@quorvanta/feature/years/testing/fixtures';
 import { previewDeclarationSucceeded } from '../state/submissionState';
 import { readyYear, storeWithYears } from '../testing/fixtures';
-import { FLOW_PAGES, getGuardRedirect, getPagePath, type PageKey } from './pages';
+import { FLOW_PAGES, getGuardRedirect, getPagePath, reachablePage, type PageKey } from './pages';
 
 describe('page addresses', () => {
   const store = storeWithYears([readyYear('y1', { year: 2024 }), readyYear('b1', { year: 2021, legacy: true })]);
@@ -25,6 +25,15 @@ describe('page addresses', () => {
       expect(modern.startsWith('/jahr/[yearId]'), key).toBe(true);
       expect(legacy.startsWith('/steuerjahr/[id]'), key).toBe(true);
     }
+  });
+
+  it.each([
+    ['flowDone', 'flowDone'],
+    ['preview', 'preview'],
+    ['terms', 'year'],
+    ['submit', 'year'],
+  ] as [PageKey, PageKey][])('a button to %s leads to %s while later steps are missing', (key, reached) => {
+    expect(reachablePage(key)).toBe(reached);
   });
 });
 

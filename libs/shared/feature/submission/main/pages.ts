@@ -28,6 +28,12 @@ export const FLOW_PAGES = {
 
 export type PageKey = keyof typeof FLOW_PAGES;
 
+/** The pages that exist so far; the steps after the preview come with payment and sending. */
+const BUILT_PAGES: ReadonlySet<PageKey> = new Set<PageKey>(['year', 'flowDone', 'check', 'preview']);
+
+/** A page that does not exist yet leads to the year's overview instead of a dead end. */
+export const reachablePage = (key: PageKey): PageKey => (BUILT_PAGES.has(key) ? key : 'year');
+
 /** The pattern of a page for a kind of year. */
 export const flowPattern = (key: PageKey, legacy: boolean): string => FLOW_PAGES[key][legacy ? 1 : 0];
 

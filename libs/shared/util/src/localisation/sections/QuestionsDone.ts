@@ -12,7 +12,6 @@ export const QuestionsDone = defineSection({
     checkActivationAgain: 'Aktivierung erneut prüfen',
     sentLinkAgain: 'Aktivierungslink erneut zugestellt',
     startCheck: 'Überprüfung starten',
-    toReview: 'Zur Überprüfung und Abgabe',
   },
   en: {
     allQuestionsAnswered: 'All questions\nanswered',
@@ -25,6 +24,5 @@ export const QuestionsDone = defineSection({
     checkActivationAgain: 'Check activation again',
     sentLinkAgain: 'Activation link sent again',
     startCheck: 'Start the check',
-    toReview: 'Review and submit',
   },
 });
