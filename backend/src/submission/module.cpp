@@ -40,9 +40,9 @@ http::Error year_not_found(const Request& req) {
     return http::not_found(req.text("Dieses Steuerjahr gibt es nicht.", "This tax year does not exist."));
 }
 
-Response validate(const Request& req, ServiceContext& ctx, const chat::Catalog& catalog) {
+Response validate(const Request& req, ServiceContext& ctx, const chat::Catalog& catalog,
+                  const std::string& year_id) {
     const auto& user = req.authenticated_user();
-    const auto& year_id = req.param("yearId");
     std::optional<std::string> submit_id;
     try {
         submit_id = ctx.db.write([&](store::Transaction& tx) -> std::optional<std::string> {
@@ -67,6 +67,14 @@ Response validate(const Request& req, ServiceContext& ctx, const chat::Catalog& 
     return Response::json(
         json::object{{"submitId", *submit_id},
                      {"pdfDownloadUrl", "v2/years/" + year_id + "/submissions/" + *submit_id + "/pdf"}});
+}
+
+// A legacy year is validated through its bot, whose id is the year's.
+Response validate_bot(const Request& req, ServiceContext& ctx, const chat::Catalog& catalog) {
+    const auto bot_id = req.query_param("botId");
+    if (!bot_id || bot_id->empty())
+        throw http::bad_request(req.text("Es fehlt der Chat (botId).", "The chat (botId) is missing."));
+    return validate(req, ctx, catalog, *bot_id);
 }
 
 Response pdf(const Request& req, ServiceContext& ctx, const chat::Catalog& catalog) {
@@ -116,7 +124,11 @@ Response plausibility_check(const Request& req, ServiceContext& ctx, const chat:
 Module submission_module(std::shared_ptr<const chat::Catalog> catalog) {
     return {"submission", snapshot_migrations(), [catalog](http::Router& router, ServiceContext& ctx) {
                 router.add(Method::post, "v2/years/{yearId}/submissions/validate", Access::user,
-                           [&ctx, catalog](Request& req) { return validate(req, ctx, *catalog); });
+                           [&ctx, catalog](Request& req) {
+                               return validate(req, ctx, *catalog, req.param("yearId"));
+                           });
+                router.add(Method::post, "users/{uid}/validate", Access::owner,
+                           [&ctx, catalog](Request& req) { return validate_bot(req, ctx, *catalog); });
                 router.add(Method::get, "v2/years/{yearId}/submissions/{submitId}/pdf", Access::user,
                            [&ctx, catalog](Request& req) { return pdf(req, ctx, *catalog); });
                 router.add(Method::get, "v2/years/{yearId}/plausibilitycheck", Access::user,

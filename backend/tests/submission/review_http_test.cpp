@@ -51,6 +51,8 @@ public:
         return Api{server_->port(), token};
     }
 
+    std::string user_of(const Api& api) { return *service_.context().tokens.authenticate(api.token); }
+
     std::int64_t snapshots() {
         return service_.db().read([](store::Transaction& tx) {
             return tx.query("SELECT COUNT(*) FROM submissions")[0].integer(0);
@@ -296,6 +298,37 @@ TEST_P(ReviewHttp, RefusesWhatIsNotReadyNotOwnedOrNotThere) {
     EXPECT_EQ(
         test::send(api.port, test::HttpCall("POST", "/v2/years/" + year + "/submissions/validate")).status,
         401);
+}
+
+TEST_P(ReviewHttp, ALegacyYearIsValidatedThroughItsBot) {
+    const std::string uid = served->user_of(api);
+    const std::string legacy = api.year_id(2020);
+    // The 2020 chat has not ended: refused, nothing kept.
+    const auto early =
+        api.call("POST", "users/" + uid + "/validate?botId=" + legacy + "&final=true&authenticated=true");
+    EXPECT_EQ(early.status, 409) << early.body;
+    EXPECT_EQ(served->snapshots(), 0);
+
+    // The route takes the same snapshot as the year's own validate.
+    finish_year(api, year);
+    const auto through_bot = api.ok("POST", "users/" + uid + "/validate?botId=" + year);
+    EXPECT_EQ(through_bot.at("submitId"), validate(api, year).at("submitId"));
+    EXPECT_EQ(api.ok("GET", std::string(through_bot.at("pdfDownloadUrl").as_string())).at("filename"),
+              "Steuererklaerung-2024-Vorschau.pdf");
+
+    const Api stranger = served->sign_in();
+    struct Case {
+        const Api* who;
+        std::string path;
+        int status;
+    } cases[] = {
+        {&api, "users/" + uid + "/validate", 400},
+        {&api, "users/" + uid + "/validate?botId=", 400},
+        {&stranger, "users/" + uid + "/validate?botId=" + year, 403},
+        {&stranger, "users/" + served->user_of(stranger) + "/validate?botId=" + year, 404},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.who->call("POST", c.path).status, c.status) << c.path;
+    EXPECT_EQ(served->snapshots(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReviewHttp,
