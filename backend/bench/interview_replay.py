@@ -159,8 +159,10 @@ def replay(server, users, rounds):
         for session in range(len(sessions)):
             counts["refresh"] += refresh(session)
         instructions["refresh"] += server.instructions_since_zero("refresh")
+    per_request = {kind: instructions[kind] / n for kind, n in counts.items()}
     for kind, n in counts.items():
-        print(f"{kind:8} {n:5} requests  {instructions[kind] / n / 1000:8.0f} k instructions each")
+        print(f"{kind:8} {n:5} requests  {per_request[kind] / 1000:8.0f} k instructions each")
+    return per_request
 
 
 if __name__ == "__main__":
