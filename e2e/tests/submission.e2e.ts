@@ -71,7 +71,8 @@ describe('review of a year answered to the end', () => {
     const page = await newPage();
     await openSignedIn(page, account, '/jahr/2024');
 
-    await page.getByRole('button', { name: 'Zur Überprüfung und Abgabe' }).click();
+    // The overview's status card of a ready year leads into the flow.
+    await page.getByRole('region', { name: 'Glückwunsch' }).getByRole('button', { name: 'Jetzt einreichen' }).click();
     await page.waitForURL(/\/jahr\/2024\/abschluss$/);
     await page.getByRole('heading', { level: 2, name: /Alle Fragen beantwortet/ }).waitFor();
     await expectAccessible(page, 'flow done');
