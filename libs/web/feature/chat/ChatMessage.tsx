@@ -1,6 +1,6 @@
 // One message of the chat: a bot text with its level tag and help, the user's answer in the brand (or
 // partner) colour with its context menu, an address on a map, a form answer, or an end card.
-import { memo, useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useState } from 'react';
 import { Api } from '@quorvanta/api';
 import { Markdown, Spinner } from '@quorvanta/design-system';
 import {
@@ -16,6 +16,7 @@ import { useSelector, useTranslation } from '@quorvanta/util';
 import { toast } from '@quorvanta/web-util';
 import { editAnswer, removeAnswer } from './answerActions';
 import { ChatEndCard, SectionEndCard, TaskEndCard } from './EndCards';
+import { PopupMenu } from './PopupMenu';
 import { useInfo } from './HelpPanel';
 
 const LEVEL_TAGS = { hint: 'info', tip: 'success', warn: 'warning', important: 'danger' } as const;
@@ -79,21 +80,11 @@ function AnswerContent({ content }: { content: OnlyMessage }) {
 
 function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta }) {
   const t = useTranslation();
-  const [open, setOpen] = useState(false);
   const debug = useDebug();
   const deletable = useSelector((state: BridgeRoot) => offersDelete(state, message, meta, debug));
   const deleting = Boolean('deleting' in message && message.deleting);
-  const menu = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return undefined;
-    menu.current?.querySelector<HTMLButtonElement>('[role="menuitem"]')?.focus();
-    const close = (event: MouseEvent) => !menu.current?.contains(event.target as Node) && setOpen(false);
-    window.addEventListener('mousedown', close);
-    return () => window.removeEventListener('mousedown', close);
-  }, [open]);
   const content = message.message;
   const copy = async () => {
-    setOpen(false);
     const text = content?.address ? addressLine(content.address) : decodeDisplayText(content?.text ?? '');
     try {
       await navigator.clipboard.writeText(text);
@@ -103,60 +94,27 @@ function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta 
     }
   };
   return (
-    <div className="qv-menu" ref={menu} onKeyDown={(event) => event.key === 'Escape' && setOpen(false)}>
-      <button
-        type="button"
-        className="qv-menu__button"
-        aria-label={t.MessageContextMenu.open()}
-        aria-haspopup="menu"
-        aria-expanded={open}
-        onClick={() => setOpen(!open)}
-      >
-        {open ? '×' : '✎'}
-      </button>
-      {open ? (
-        <div className="qv-menu__list" role="menu">
-          <button
-            type="button"
-            role="menuitem"
-            onClick={() => {
-              setOpen(false);
-              editAnswer(message, meta);
-            }}
-          >
-            {t.MessageContextMenu.edit()}
-          </button>
-          {deletable ? (
-            <button
-              type="button"
-              role="menuitem"
-              disabled={deleting}
-              onClick={() => {
-                setOpen(false);
-                removeAnswer(message, meta);
-              }}
-            >
+    <PopupMenu
+      label={t.MessageContextMenu.open()}
+      trigger={(open) => (open ? '×' : '✎')}
+      items={[
+        { label: t.MessageContextMenu.edit(), onSelect: () => editAnswer(message, meta) },
+        deletable && {
+          label: (
+            <>
               {deleting ? <Spinner small /> : null} {t.MessageContextMenu.delete()}
-            </button>
-          ) : null}
-          <button type="button" role="menuitem" onClick={() => void copy()}>
-            {t.MessageContextMenu.copy()}
-          </button>
-          {debug ? (
-            <button
-              type="button"
-              role="menuitem"
-              onClick={() => {
-                setOpen(false);
-                toast.info(`${message.id} · ${message.nodeId ?? '–'}`);
-              }}
-            >
-              {t.MessageContextMenu.debugInfo()}
-            </button>
-          ) : null}
-        </div>
-      ) : null}
-    </div>
+            </>
+          ),
+          disabled: deleting,
+          onSelect: () => removeAnswer(message, meta),
+        },
+        { label: t.MessageContextMenu.copy(), onSelect: () => void copy() },
+        debug && {
+          label: t.MessageContextMenu.debugInfo(),
+          onSelect: () => toast.info(`${message.id} · ${message.nodeId ?? '–'}`),
+        },
+      ]}
+    />
   );
 }
 
