@@ -44,7 +44,12 @@ export function useYearActionStatusInfo(yearId: string, taskId?: string) {
         button: { label: t[status].button(), target: 'completion' as const },
       };
     case 'revalidation':
-      return { status, description: t.revalidation.description(title(origin)), markdown: true };
+      // Which task's edit caused it is known only in the session that made the edit.
+      return {
+        status,
+        description: origin ? t.revalidation.description(title(origin)) : t.revalidation.descriptionWithoutTask(),
+        markdown: true,
+      };
     case 'edit':
       return {
         status,

@@ -17,6 +17,7 @@ export const TaskStatus = defineSection({
     },
     revalidation: {
       description: '✏️ Deine Bearbeitung in **"{0}"** hatte Auswirkungen, die jetzt woanders angepasst werden müssen.',
+      descriptionWithoutTask: '✏️ Eine Bearbeitung hatte Auswirkungen, die jetzt woanders angepasst werden müssen.',
     },
     edit: {
       description: '✏️ Schließe deine Bearbeitung in **"{0}"** ab, um mit den anderen Aufgaben weitermachen zu können.',
@@ -40,6 +41,7 @@ export const TaskStatus = defineSection({
     },
     revalidation: {
       description: '✏️ Your edit in **"{0}"** had effects that now need to be adjusted elsewhere.',
+      descriptionWithoutTask: '✏️ An edit had effects that now need to be adjusted elsewhere.',
     },
     edit: {
       description: '✏️ Finish your edit in **"{0}"** to carry on with the other tasks.',
