@@ -28,7 +28,8 @@ import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
 import { ChatMenu } from './ChatMenu';
 import { EditBar } from './EditBar';
-import { ChatProgressBar, LegacyTitle } from './LegacyHeader';
+import { LegacyBack, LegacyTitle } from './LegacyHeader';
+import { ChatProgressRail, ChatProgressStrip } from './progress/ChatProgressBar';
 import { useSendStatus } from './sendStatus';
 import { useUndoLastAnswer } from './useUndoLastAnswer';
 
@@ -109,12 +110,12 @@ interface ChatFrameProps {
   back?: ReactNode;
   /** The title shows the refund itself (legacy years). */
   refundInTitle?: boolean;
-  /** Drawn under the header. */
-  below?: ReactNode;
+  /** Along the header's bottom edge (narrow screens) and beside the chat (wide screens). */
+  progress?: { strip: ReactNode; rail: ReactNode };
   children: ReactNode;
 }
 
-function ChatFrame({ title, back, refundInTitle, below, children }: ChatFrameProps) {
+function ChatFrame({ title, back, refundInTitle, progress, children }: ChatFrameProps) {
   return (
     <InfoProvider>
       <div className="qv-chat">
@@ -123,9 +124,10 @@ function ChatFrame({ title, back, refundInTitle, below, children }: ChatFramePro
           <h1 className="qv-chat__title">{title}</h1>
           {refundInTitle ? null : <RefundBadge />}
           <ChatMenu />
+          {progress?.strip}
         </header>
-        {below}
         <div className="qv-chat__body">
+          {progress?.rail}
           <main className="qv-chat__main">
             <EditBar />
             {children}
@@ -272,7 +274,12 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
   };
 
   return (
-    <ChatFrame title={<LegacyTitle fallback={title} />} refundInTitle below={<ChatProgressBar />}>
+    <ChatFrame
+      title={<LegacyTitle fallback={title} />}
+      back={<LegacyBack />}
+      refundInTitle
+      progress={{ strip: <ChatProgressStrip />, rail: <ChatProgressRail /> }}
+    >
       {!rightBot || (items.length === 0 && fetching) ? (
         <div className="qv-chat__center" role="status" aria-label={t.loading()}>
           <Spinner />

@@ -8,7 +8,17 @@ import type { Message } from '@quorvanta/feature/chat';
 import { installDisplayQueue } from '@quorvanta/sdk';
 import { BOT_ID, chatMessage, chatStore, history, scriptedChat } from '@quorvanta/sdk/testing/scriptedChat';
 import { setLocale } from '@quorvanta/util';
+import { NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
 import { LegacyChat } from './ChatScreens';
+
+const navigation: Navigation = {
+  pathname: '/steuerjahr/2020',
+  search: '',
+  pattern: '/steuerjahr/[id]',
+  params: { id: '2020' },
+  push: () => undefined,
+  replace: () => undefined,
+};
 
 let stop: (() => void) | undefined;
 afterEach(() => {
@@ -31,7 +41,11 @@ describe('the legacy chat page', () => {
       posted.push(answer);
       return json(200, { messages: [answer, chatMessage(31, { message: { type: 'text', text: 'Danke!' } })] });
     });
-    render(<LegacyChat botId={BOT_ID} title="Steuerjahr 2020" />);
+    render(
+      <NavigationProvider value={navigation}>
+        <LegacyChat botId={BOT_ID} title="Steuerjahr 2020" />
+      </NavigationProvider>,
+    );
     await screen.findByText('Dein Beruf?', {}, { timeout: 5000 });
     expect(screen.queryByText('Nachricht 10')).toBeNull();
     expect(screen.getByText('Nachricht 11')).toBeTruthy();

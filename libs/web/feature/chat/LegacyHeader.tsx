@@ -1,9 +1,13 @@
-// The title of a legacy year's chat: the refund, counting up to its amount, with the tax year under it,
-// and the progress through the chat's sections.
+// The header of a legacy year's chat: the refund, counting up to its amount, with the tax year under it
+// (the calculation behind it a press away), and the way back on narrow screens.
 import { useEffect, useState } from 'react';
-import { useActiveYearNumber, useRefund } from '@quorvanta/feature/legacy-modern-bridge';
-import { useChatProgress } from '@quorvanta/sdk';
-import { euro, useTranslation } from '@quorvanta/util';
+import { Button } from '@quorvanta/design-system';
+import { bridgeSelectors, useActiveYearNumber, useRefund } from '@quorvanta/feature/legacy-modern-bridge';
+import { logout, useIsAuthenticated } from '@quorvanta/feature/profile';
+import { useDebug, useEnv } from '@quorvanta/feature/ui';
+import { euro, getLoggingProvider, useSelector, useTranslation } from '@quorvanta/util';
+import { useOpenCalculation } from '@quorvanta/web-feature/calculation';
+import { useRouter } from '@quorvanta/web-hooks';
 
 const COUNT_MS = 1000;
 
@@ -24,50 +28,81 @@ function useCountUp(target: number): number {
   return shown;
 }
 
-export function LegacyTitle({ fallback }: { fallback: string }) {
+/** " [develop]" outside production or in debug mode, so a test build is never taken for the real one. */
+function useEnvSuffix(): string {
+  const env = useEnv();
+  const debug = useDebug();
+  return env !== 'prod' || debug ? ` [${env}]` : '';
+}
+
+function RefundTitle({ refund }: { refund: number }) {
   const t = useTranslation().ChatHeader;
-  const refund = useRefund();
   const year = useActiveYearNumber();
-  const shown = useCountUp(refund ?? 0);
-  if (refund === undefined) return <>{fallback}</>;
+  const shown = useCountUp(refund);
+  const suffix = useEnvSuffix();
   const tone = refund > 0 ? 'positive' : refund < 0 ? 'negative' : 'neutral';
   return (
-    <span className="qv-legacy-title">
-      <span className={`qv-legacy-title__amount qv-legacy-title__amount--${tone}`} aria-live="polite">
-        {euro(shown)}
+    <>
+      <span className="qv-legacy-title__line">
+        <span className={`qv-legacy-title__amount qv-legacy-title__amount--${tone}`} aria-live="polite">
+          {euro(shown)}
+        </span>
+        {suffix}
       </span>
       <span className="qv-legacy-title__sub">
         {refund < 0 ? t.backPay() : t.refund()}
         {year !== undefined ? ` ${year}` : ''}
       </span>
-    </span>
+    </>
   );
 }
 
-/** The sections as segments, each filled as far as the chat got in it. */
-export function ChatProgressBar() {
-  const t = useTranslation().ChatHeader;
-  const { sections, progress, max } = useChatProgress();
-  if (sections.length === 0) return null;
+export function LegacyTitle({ fallback }: { fallback: string }) {
+  const t = useTranslation();
+  const authenticated = useIsAuthenticated();
+  const refund = useRefund();
+  const yearId = useSelector(bridgeSelectors.getActiveYearId);
+  const openCalculation = useOpenCalculation();
+  const suffix = useEnvSuffix();
+  if (!authenticated) return <>{`${t.WebSeo.product()}${suffix}`}</>;
+  if (refund === undefined) return <>{`${fallback}${suffix}`}</>;
+  if (!openCalculation || !yearId)
+    return (
+      <span className="qv-legacy-title">
+        <RefundTitle refund={refund} />
+      </span>
+    );
   return (
-    <div
-      className="qv-progress"
-      role="progressbar"
-      aria-label={t.progress()}
-      aria-valuemin={0}
-      aria-valuemax={max}
-      aria-valuenow={Math.min(progress, max)}
+    <button
+      type="button"
+      className="qv-legacy-title qv-legacy-title--button"
+      title={t.ChatHeader.openCalculation()}
+      onClick={() => openCalculation(yearId)}
     >
-      {sections.map((entry) => (
-        <span
-          key={entry.section.id}
-          className={`qv-progress__segment qv-progress__segment--${entry.state}`}
-          style={{ flexGrow: Math.max(1, entry.size) }}
-          title={entry.section.title}
-        >
-          <span className="qv-progress__fill" style={{ width: `${Math.round(Math.min(1, entry.progress) * 100)}%` }} />
-        </span>
-      ))}
-    </div>
+      <RefundTitle refund={refund} />
+    </button>
+  );
+}
+
+/** Back to the start on narrow screens; a guest is signed out first, so the start shows the welcome. */
+export function LegacyBack() {
+  const t = useTranslation().ChatHeader;
+  const router = useRouter();
+  const authenticated = useIsAuthenticated();
+  const back = async () => {
+    if (!authenticated)
+      await logout().catch((error: unknown) => getLoggingProvider().logException(error, { type: 'warning' }));
+    router.push('/');
+  };
+  return (
+    <Button
+      priority="tertiary"
+      size="small"
+      className="qv-legacy-back"
+      onClick={() => void back()}
+      aria-label={t.back()}
+    >
+      ←
+    </Button>
   );
 }

@@ -37,6 +37,15 @@ export interface MessageListProps {
   onOverview?: () => void;
 }
 
+/** The id of the lowest message whose top is above the list's bottom edge. */
+function lastMessageInView(list: HTMLElement): string | undefined {
+  const bottom = list.getBoundingClientRect().bottom;
+  const rows = list.querySelectorAll<HTMLElement>('[data-message-id]');
+  for (let at = rows.length - 1; at >= 0; at -= 1)
+    if (rows[at].getBoundingClientRect().top < bottom) return rows[at].dataset.messageId;
+  return undefined;
+}
+
 function questionLabel(message: AnyMessage | undefined): string {
   return (message?.message?.text ?? '').replace(/[*_#>`[\]]/g, '').slice(0, 120);
 }
@@ -138,6 +147,13 @@ export function MessageList({ items, isStatic, history, footer, onOverview }: Me
     if (end !== atEnd.current) void events.emit('chat.atEnd', end).catch(() => undefined);
     atEnd.current = end;
     setShowDown(!end);
+    void events
+      .emit('messagesInView.change', {
+        lastMessageId: lastMessageInView(element),
+        atStart: element.scrollTop <= 0 && hidden === 0 && !history?.loadOlder,
+        atEnd: end,
+      })
+      .catch(() => undefined);
     if (element.scrollTop < AT_END_SLACK) {
       if (hidden > 0) {
         keepFromBottom.current = element.scrollHeight - element.scrollTop;

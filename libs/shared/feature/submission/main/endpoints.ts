@@ -21,5 +21,9 @@ export const submissionApi = {
    */
   fetchPdf: (pdfDownloadUrl: string) => fetchIt<PdfDocument>(pdfDownloadUrl),
 
+  /** The PDF of a kept submission, for either kind of year (a legacy year's id is its bot's). */
+  fetchSubmissionPdf: (yearId: string, submitId: string) =>
+    fetchIt<PdfDocument>(`${yearPath(yearId)}/submissions/${strictEncode(submitId)}/pdf`),
+
   plausibilityCheck: (yearId: string) => fetchIt<unknown>(`${yearPath(yearId)}/plausibilitycheck`),
 };

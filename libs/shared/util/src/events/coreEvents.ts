@@ -37,6 +37,8 @@ export interface CoreEvents {
   'chat.scrollToMessage': { messageId: string };
   'chat.atEnd': boolean;
   'chat.atStart': boolean;
+  /** The last message in view of the scrolled list, and whether the list is at its start or end. */
+  'messagesInView.change': { lastMessageId?: string; atStart: boolean; atEnd: boolean };
   'ChatHistory.goToEnd': undefined;
   'inputBarAnimation.complete': undefined;
   'translation.change': unknown;

@@ -67,6 +67,7 @@ import { ReadonlyInfo } from './sections/ReadonlyInfo';
 import { QuestionsDone } from './sections/QuestionsDone';
 import { requestStoreRatingModule } from './sections/requestStoreRatingModule';
 import { sendMessageAction } from './sections/sendMessageAction';
+import { SectionsOverview } from './sections/SectionsOverview';
 import { SetEmail } from './sections/SetEmail';
 import { SetPassword } from './sections/SetPassword';
 import { SplashAnimation } from './sections/SplashAnimation';
@@ -155,6 +156,7 @@ export const sections = {
   QuestionsDone,
   requestStoreRatingModule,
   sendMessageAction,
+  SectionsOverview,
   SetEmail,
   SetPassword,
   SplashAnimation,
