@@ -54,14 +54,16 @@ export function ChatProgressRail() {
           <li key={view.section.section.id} style={{ flexGrow: Math.max(1, view.section.size) }}>
             <button
               type="button"
-              className={segmentClass(view)}
+              className="qv-progress__target"
               title={view.section.section.title}
               aria-label={view.section.section.title}
               aria-current={view.active ? 'step' : undefined}
               disabled={!segmentReachable(view.section)}
               onClick={() => go(view.section)}
             >
-              <Fill view={view} />
+              <span className={segmentClass(view)}>
+                <Fill view={view} />
+              </span>
               {loading === view.section.section.id ? <Spinner small /> : null}
             </button>
           </li>
