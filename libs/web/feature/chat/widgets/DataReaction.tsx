@@ -58,11 +58,12 @@ function DataRows({ data, limit }: { data: VastData; limit?: number }) {
   );
 }
 
-function DataHeading({ data }: { data: VastData }) {
+/** Overline, headline and subline; the details view has the headline as its title instead. */
+function DataHeading({ data, withHeadline = true }: { data: VastData; withHeadline?: boolean }) {
   return (
     <>
       {data.overline ? <p className="qv-vast__overline">{data.overline}</p> : null}
-      <h3 className="qv-vast__headline">{data.headline ?? ''}</h3>
+      {withHeadline ? <h3 className="qv-vast__headline">{data.headline ?? ''}</h3> : null}
       {data.subline ? <p className="qv-vast__subline">{data.subline}</p> : null}
     </>
   );
@@ -75,16 +76,17 @@ interface Chosen {
 
 interface DetailsProps {
   data: VastData;
-  title: string;
   onClose(): void;
   children: ReactNode;
 }
 
-function Details({ data, title, onClose, children }: DetailsProps) {
+/** The whole document over the dimmed chat; a click beside it closes it. */
+function Details({ data, onClose, children }: DetailsProps) {
+  const t = useTranslation().ChatVastInput;
   return createPortal(
-    <ContentDialog label={title} onClose={onClose} autoFocus>
+    <ContentDialog title={data.headline || undefined} label={t.details()} onClose={onClose} autoFocus>
       <div className="qv-vast qv-vast--details">
-        <DataHeading data={data} />
+        <DataHeading data={data} withHeadline={false} />
         <DataRows data={data} />
       </div>
       <div className="qv-vast__actions">{children}</div>
@@ -177,7 +179,7 @@ function QuestionReaction({ request, data, onChosen, details, setDetails }: Ques
         </div>
       </div>
       {details ? (
-        <Details data={data} title={t.details()} onClose={closeDetails}>
+        <Details data={data} onClose={closeDetails}>
           {options ? (
             <>
               <Button
@@ -220,7 +222,7 @@ function AnswerDetails({
     action();
   };
   return (
-    <Details data={data} title={t.details()} onClose={onClose}>
+    <Details data={data} onClose={onClose}>
       {deletable ? (
         <Button priority="secondary" variant="danger" onClick={run(() => removeAnswer(message, meta))}>
           {t.delete()}

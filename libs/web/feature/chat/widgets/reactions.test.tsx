@@ -144,7 +144,7 @@ describe('data reaction', () => {
     expect(screen.getByText('Lohnsteuer')).toBeTruthy();
     expect(screen.queryByText('Kirchensteuer')).toBeNull();
     await press(screen.getByRole('button', { name: '+ 2 weitere Zeilen' }));
-    const details = screen.getByRole('dialog', { name: 'Details anzeigen' });
+    const details = screen.getByRole('dialog', { name: 'Muster Maschinenbau GmbH' });
     expect(within(details).getByText('Arbeitgeberanteil zur Rentenversicherung')).toBeTruthy();
     expect(within(details).getByText('Kirchensteuer des Arbeitnehmers')).toBeTruthy();
   });
