@@ -104,7 +104,7 @@ describe('reactions in the chat', () => {
 
     await decision.getByRole('button', { name: 'Übernehmen' }).focus();
     await page.keyboard.press('Enter');
-    await page.getByText('Danke!').waitFor();
+    await page.getByText('Danke!', { exact: true }).waitFor();
     expect(replies).toEqual([
       expect.objectContaining({
         role: 'user',
@@ -112,7 +112,7 @@ describe('reactions in the chat', () => {
         message: expect.objectContaining({ type: 'multipleChoice', text: 'Übernehmen', reaction: 'accepted' }),
       }),
     ]);
-    await page.getByRole('button', { name: 'Übernommen – Details anzeigen' }).waitFor();
+    await page.getByRole('button', { name: 'Übernommen – Details anzeigen', exact: true }).waitFor();
     await checkLooks(page, 'data-answered');
   }, 180_000);
 
@@ -135,7 +135,7 @@ describe('reactions in the chat', () => {
     await page.getByRole('group', { name: 'Your reaction' }).waitFor();
     await checkLooks(page, 'batch-open-en');
     await page.getByRole('button', { name: 'No, that’s wrong' }).click();
-    await page.getByText('Danke!').waitFor();
+    await page.getByText('Danke!', { exact: true }).waitFor();
     expect(replies).toEqual([
       expect.objectContaining({ response: { value: 'denied' }, message: { type: 'batch', reaction: 'denied' } }),
     ]);

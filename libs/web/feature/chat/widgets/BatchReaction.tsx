@@ -89,7 +89,9 @@ export function ChatBatchInput({ message, request, meta, questionId, isStatic }:
       </BotBubble>
       {reactionShown ? (
         <div className={`qv-row qv-row--bot${meta.isInEditArea ? ' qv-row--edit' : ''}`}>
-          <div className="qv-bubble qv-bubble--bot qv-reaction__bubble">
+          <div
+            className={`qv-bubble qv-bubble--bot qv-reaction__bubble${decision ? '' : ' qv-reaction__bubble--open'}`}
+          >
             {prompt ? <p className="qv-reaction__prompt">{prompt}</p> : null}
             {decision ? mark : request ? <BatchButtons request={request} onChosen={setChosen} /> : null}
           </div>

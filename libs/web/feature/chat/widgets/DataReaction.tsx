@@ -148,7 +148,7 @@ function QuestionReaction({ request, data, onChosen, details, setDetails }: Ques
   }, []);
   return (
     <div className="qv-row qv-row--bot">
-      <div className="qv-bubble qv-bubble--bot qv-reaction__bubble">
+      <div className="qv-bubble qv-bubble--bot qv-reaction__bubble qv-reaction__bubble--open">
         {options ? null : <OptionsWarning options={request.options} />}
         <div
           ref={group}
