@@ -6,7 +6,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { fakeBackEnd, installClient, json } from '@quorvanta/api/testing/fakeBackEnd';
 import { AlertHost } from '@quorvanta/design-system';
-import type { MessageOfTask } from '@quorvanta/feature/chat';
+import type { Message, MessageOfTask } from '@quorvanta/feature/chat';
+import { installDisplayQueue } from '@quorvanta/sdk';
+import { BOT_ID, chatMessage, chatStore, scriptedChat } from '@quorvanta/sdk/testing/scriptedChat';
 import { createRootStore } from '@quorvanta/feature/store';
 import { yearsActions } from '@quorvanta/feature/years';
 import {
@@ -18,7 +20,7 @@ import {
   vastQuestion,
 } from '@quorvanta/feature/years/testing/fixtures';
 import { buildTranslation, setLanguageProvider, setLocale, setLoggingProvider, setStore } from '@quorvanta/util';
-import { TaskChat } from '../ChatScreens';
+import { LegacyChat, TaskChat } from '../ChatScreens';
 
 let sent: MessageOfTask[];
 let warnings: string[];
@@ -65,7 +67,12 @@ beforeEach(async () => {
   Element.prototype.scrollIntoView = vi.fn();
   Element.prototype.scrollTo = vi.fn();
 });
-afterEach(cleanup);
+let stopQueue: (() => void) | undefined;
+afterEach(() => {
+  cleanup();
+  stopQueue?.();
+  stopQueue = undefined;
+});
 
 describe('batch reaction', () => {
   it.each<[string, () => Promise<void>, 'accepted' | 'denied']>([
@@ -241,5 +248,39 @@ describe('received reactions that do not fit', () => {
     expect(screen.getByText('Nachricht before')).toBeTruthy();
     expect(screen.queryByText('Daten?')).toBeNull();
     expect(warnings).toEqual([expect.stringContaining('Dropped a received message')]);
+  });
+});
+
+describe('batch reaction in a legacy chat', () => {
+  const question = chatMessage(1, {
+    message: { type: 'text', text: 'Wir haben 2 Belege übernommen.', reactionPrompt: 'Passt das so?' },
+    request: { type: 'batch', responseId: 'r1' },
+  });
+
+  async function openLegacy(messages: Message[]) {
+    const store = await chatStore();
+    stopQueue = installDisplayQueue(store);
+    const posted: Message[] = [];
+    scriptedChat(messages, async (request) => {
+      const answer = JSON.parse(String(request.body)).message as Message;
+      posted.push(answer);
+      return json(200, { messages: [answer, chatMessage(3, { message: { type: 'text', text: 'Danke!' } })] });
+    });
+    render(<LegacyChat botId={BOT_ID} title="Steuerjahr 2020" />);
+    return posted;
+  }
+
+  it('answers with the request’s responseId and then draws question and answer once', async () => {
+    const posted = await openLegacy([question]);
+    await press(await screen.findByRole('button', { name: 'Ja, stimmt' }, { timeout: 3000 }));
+    await screen.findByText('Danke!', {}, { timeout: 3000 });
+    expect(posted).toEqual([
+      expect.objectContaining({
+        response: { id: 'r1', value: 'accepted' },
+        message: { type: 'batch', reaction: 'accepted' },
+      }),
+    ]);
+    expect(screen.getAllByText('Wir haben 2 Belege übernommen.')).toHaveLength(1);
+    expect(screen.getByRole('img', { name: 'Deine Antwort: Ja, stimmt' })).toBeTruthy();
   });
 });
