@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { fakeBackEnd, installClient, json } from '@quorvanta/api/testing/fakeBackEnd';
 import { AlertHost } from '@quorvanta/design-system';
-import type { Message, MessageOfTask } from '@quorvanta/feature/chat';
+import { isMessageAnimationPaused, type Message, type MessageOfTask } from '@quorvanta/feature/chat';
 import { installDisplayQueue } from '@quorvanta/sdk';
 import { BOT_ID, chatMessage, chatStore, scriptedChat } from '@quorvanta/sdk/testing/scriptedChat';
 import { createRootStore } from '@quorvanta/feature/store';
@@ -21,6 +21,7 @@ import {
 } from '@quorvanta/feature/years/testing/fixtures';
 import { buildTranslation, setLanguageProvider, setLocale, setLoggingProvider, setStore } from '@quorvanta/util';
 import { LegacyChat, TaskChat } from '../ChatScreens';
+import { DecisionMark } from './reactionParts';
 
 let sent: MessageOfTask[];
 let warnings: string[];
@@ -282,5 +283,34 @@ describe('batch reaction in a legacy chat', () => {
     ]);
     expect(screen.getAllByText('Wir haben 2 Belege übernommen.')).toHaveLength(1);
     expect(screen.getByRole('img', { name: 'Deine Antwort: Ja, stimmt' })).toBeTruthy();
+  });
+});
+
+describe('the flying decision', () => {
+  it('holds new messages back while it flies, and lets them go when it lands or is gone', async () => {
+    let land!: () => void;
+    const cancel = vi.fn();
+    const animate = Element.prototype.animate;
+    vi.spyOn(Element.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 0, 32, 32));
+    Element.prototype.animate = vi.fn(
+      () => ({ finished: new Promise<void>((resolve) => (land = resolve)), cancel }) as never,
+    );
+    const from = new DOMRect(100, 400, 48, 48);
+    const view = render(<DecisionMark decision="accepted" label="Ja" flyFrom={from} />);
+    expect(Element.prototype.animate).toHaveBeenCalledWith(
+      [{ transform: 'translate(100px, 400px) scale(1.5)' }, { transform: 'none' }],
+      expect.anything(),
+    );
+    expect(isMessageAnimationPaused()).toBe(true);
+    await act(async () => land());
+    expect(isMessageAnimationPaused()).toBe(false);
+
+    view.rerender(<DecisionMark decision="accepted" label="Ja" flyFrom={new DOMRect(0, 100, 48, 48)} />);
+    expect(isMessageAnimationPaused()).toBe(true);
+    view.unmount();
+    expect(isMessageAnimationPaused()).toBe(false);
+    expect(cancel).toHaveBeenCalled();
+    vi.restoreAllMocks();
+    Element.prototype.animate = animate;
   });
 });
