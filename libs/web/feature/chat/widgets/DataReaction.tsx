@@ -256,7 +256,11 @@ export function ChatVastInput({ message, request, meta, isStatic }: ChatVastInpu
   return (
     <div className={`qv-reaction${meta.isInEditArea ? ' qv-row--edit' : ''}`} data-message-id={message.id}>
       <div className="qv-row qv-row--bot">
-        <div className="qv-bubble qv-bubble--bot qv-vast">
+        {/* A click anywhere on an answer opens its details; the decision button is the way by keyboard. */}
+        <div
+          className={`qv-bubble qv-bubble--bot qv-vast${canOpen ? ' qv-vast--opens' : ''}`}
+          onClick={canOpen ? () => setDetails(true) : undefined}
+        >
           <DataHeading data={data} />
           <DataRows data={data} limit={ROWS_SHOWN} />
           {hidden > 0 ? (

@@ -221,6 +221,9 @@ describe('data reaction', () => {
     expect(within(details).getByRole('button', { name: 'Bearbeiten' })).toBeTruthy();
     fireEvent.mouseDown(details.parentElement!);
     expect(screen.queryByRole('dialog')).toBeNull();
+    // The bubble itself opens them too.
+    await press(screen.getByText('Muster Maschinenbau GmbH'));
+    expect(screen.getByRole('dialog', { name: 'Muster Maschinenbau GmbH' })).toBeTruthy();
   });
 });
 
