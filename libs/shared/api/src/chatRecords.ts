@@ -56,6 +56,14 @@ export interface Form {
   values: FormRow[];
 }
 
+/** A retrieved document shown for confirmation: a few heading lines and its rows, like a form answer. */
+export interface VastData {
+  overline?: string;
+  headline?: string;
+  subline?: string;
+  rows: FormRow[];
+}
+
 export type MessageLevel = 'normal' | 'tip' | 'hint' | 'warn' | 'important';
 
 /** The visible content of a message; it is shown exactly when `type` is non-empty. */
@@ -74,7 +82,7 @@ export interface OnlyMessage {
   width?: number;
   height?: number;
   level?: MessageLevel;
-  vastData?: unknown;
+  vastData?: VastData;
   vastDocumentType?: string;
   reaction?: 'accepted' | 'denied';
   title?: string;

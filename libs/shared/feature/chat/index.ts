@@ -34,6 +34,7 @@ export type {
   RequestType,
   Section,
   Timespan,
+  VastData,
 } from '@quorvanta/api';
 export { EditState } from '@quorvanta/api';
 export * from './main/predicates';

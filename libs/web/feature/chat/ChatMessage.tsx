@@ -1,6 +1,6 @@
 // One message of the chat: a bot text with its level tag and help, the user's answer in the brand (or
 // partner) colour with its context menu, an address on a map, a form answer, or an end card.
-import { memo, useEffect, useState } from 'react';
+import { memo, useEffect, useState, type ReactNode } from 'react';
 import { Api } from '@quorvanta/api';
 import { Markdown, Spinner } from '@quorvanta/design-system';
 import {
@@ -78,7 +78,7 @@ function AnswerContent({ content }: { content: OnlyMessage }) {
   return <span className="qv-bubble__text">{decodeDisplayText(content.text ?? '') || t.yourAnswer()}</span>;
 }
 
-function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta }) {
+export function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta }) {
   const t = useTranslation();
   const debug = useDebug();
   const deletable = useSelector((state: BridgeRoot) => offersDelete(state, message, meta, debug));
@@ -118,42 +118,27 @@ function AnswerMenu({ message, meta }: { message: AnyMessage; meta: MessageMeta 
   );
 }
 
-export interface ChatMessageProps {
+export interface BotBubbleProps {
   message: AnyMessage;
-  meta: MessageMeta;
-  isStatic?: boolean;
+  meta: Pick<MessageMeta, 'isLast' | 'isInEditArea'>;
   highlighted?: boolean;
+  /** The message whose help the help button opens (a merged batch item shows its question's). */
+  helpMessageId?: string;
+  /** Drawn at the bubble's corner (the decision of a reaction). */
+  children?: ReactNode;
 }
 
-export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, highlighted }: ChatMessageProps) {
+/** A bot text with its level tag and help button. */
+export function BotBubble({ message, meta, highlighted, helpMessageId = message.id, children }: BotBubbleProps) {
   const t = useTranslation();
   const debug = useDebug();
   const info = useInfo();
   const alwaysHelp = useSelector((state: UiRoot) => state.ui.helpConfig?.alwaysHelpEnabled ?? false);
   const content = message.message;
-  if (!content?.type) return null;
-  if (content.type === 'section') return <SectionEndCard message={message} meta={meta} />;
-  if (content.type === 'final') return <ChatEndCard content={content} />;
-  if (content.type === 'finalTask' || content.type === 'unsupported') return <TaskEndCard content={content} />;
-
-  if (meta.isFromUser) {
-    const wide = content.type === 'address' || content.type === 'image';
-    return (
-      <div className={`qv-row qv-row--user${meta.isInEditArea ? ' qv-row--edit' : ''}`} data-message-id={message.id}>
-        {!isStatic ? <AnswerMenu message={message} meta={meta} /> : null}
-        <div
-          className={`qv-bubble qv-bubble--user${content.partner ? ' qv-bubble--partner' : ''}${wide ? ' qv-bubble--wide' : ''}${highlighted ? ' qv-bubble--highlight' : ''}`}
-        >
-          <span className="qv-visually-hidden">{t.ChatView.yourAnswer()}: </span>
-          <AnswerContent content={content} />
-        </div>
-      </div>
-    );
-  }
-
+  if (!content) return null;
   const level = content.level && content.level !== 'normal' ? LEVEL_TAGS[content.level] : undefined;
   const hasHelp = Boolean(content.helpId) || alwaysHelp;
-  const selected = info.isOpen && info.messageId === message.id;
+  const selected = info.isOpen && info.messageId === helpMessageId;
   const duration = message.clientMetadata?.debugInfos?.durationInMs;
   const body = (
     <>
@@ -182,12 +167,46 @@ export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, 
             className="qv-bubble__help"
             aria-label={t.ChatView.help()}
             aria-expanded={selected}
-            onClick={() => info.toggle(message.id)}
+            onClick={() => info.toggle(helpMessageId)}
           >
             {content.helpId ? 'ℹ' : '?'}
           </button>
         ) : null}
+        {children}
       </div>
     </div>
   );
+}
+
+export interface ChatMessageProps {
+  message: AnyMessage;
+  meta: MessageMeta;
+  isStatic?: boolean;
+  highlighted?: boolean;
+}
+
+export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, highlighted }: ChatMessageProps) {
+  const t = useTranslation();
+  const content = message.message;
+  if (!content?.type) return null;
+  if (content.type === 'section') return <SectionEndCard message={message} meta={meta} />;
+  if (content.type === 'final') return <ChatEndCard content={content} />;
+  if (content.type === 'finalTask' || content.type === 'unsupported') return <TaskEndCard content={content} />;
+
+  if (meta.isFromUser) {
+    const wide = content.type === 'address' || content.type === 'image';
+    return (
+      <div className={`qv-row qv-row--user${meta.isInEditArea ? ' qv-row--edit' : ''}`} data-message-id={message.id}>
+        {!isStatic ? <AnswerMenu message={message} meta={meta} /> : null}
+        <div
+          className={`qv-bubble qv-bubble--user${content.partner ? ' qv-bubble--partner' : ''}${wide ? ' qv-bubble--wide' : ''}${highlighted ? ' qv-bubble--highlight' : ''}`}
+        >
+          <span className="qv-visually-hidden">{t.ChatView.yourAnswer()}: </span>
+          <AnswerContent content={content} />
+        </div>
+      </div>
+    );
+  }
+
+  return <BotBubble message={message} meta={meta} highlighted={highlighted} />;
 });

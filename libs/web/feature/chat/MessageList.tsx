@@ -4,12 +4,14 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Button, Spinner } from '@quorvanta/design-system';
 import type { AnyMessage, ChatRenderItem } from '@quorvanta/feature/chat';
-import { itemKey } from '@quorvanta/feature/chat';
+import { isReactionsAnswer, itemKey, noReactionFilter } from '@quorvanta/feature/chat';
 import { events, useEventEffect, useTranslation } from '@quorvanta/util';
 import { ChatMessage } from './ChatMessage';
 import { EditLoaderCard, ReadonlyInfoCard } from './ChatCards';
 import { ChoiceButtons, YesNoButtons } from './widgets/ChoiceButtons';
 import { MultiSelectAnswer } from './widgets/MultiSelectAnswer';
+import { ChatBatchInput } from './widgets/BatchReaction';
+import { ChatVastInput } from './widgets/DataReaction';
 
 /** How close to the end (px) still counts as being there. */
 const AT_END_SLACK = 200;
@@ -55,7 +57,6 @@ const DRAWN_ELSEWHERE = new Set<ChatRenderItem['type']>([
   'TextInput',
   'DateInput',
   'ChatLoader',
-  'Batch',
   'EndMessageDeprecated',
   'EndPreviewMessageDeprecated',
 ]);
@@ -70,9 +71,17 @@ interface ItemProps {
 function Item({ item, isStatic, highlighted, onOverview }: ItemProps) {
   switch (item.type) {
     case undefined:
+      if (isReactionsAnswer(item.message))
+        return <ChatVastInput message={item.message} meta={item.meta} isStatic={isStatic} />;
+      // Reaction and batch questions are drawn by their own items.
+      if (!noReactionFilter(item.message)) return null;
       return <ChatMessage message={item.message} meta={item.meta} isStatic={isStatic} highlighted={highlighted} />;
     case 'MultipleChoice':
+      if (item.request.multipleChoiceType === 'reaction')
+        return <ChatVastInput message={item.message} request={item.request} meta={item.meta} isStatic={isStatic} />;
       return isStatic ? null : <ChoiceButtons request={item.request} label={questionLabel(item.message)} />;
+    case 'Batch':
+      return <ChatBatchInput message={item.message} request={item.request} meta={item.meta} isStatic={isStatic} />;
     case 'YesNo':
       return isStatic ? null : <YesNoButtons request={item.request} label={questionLabel(item.message)} />;
     case 'MultiSelect':
@@ -84,7 +93,9 @@ function Item({ item, isStatic, highlighted, onOverview }: ItemProps) {
         </h2>
       );
     case 'BatchCompound':
-      return <ChatMessage message={item.message} meta={item.meta} isStatic />;
+      return (
+        <ChatBatchInput message={item.message} meta={item.meta} questionId={item.questionId} isStatic={isStatic} />
+      );
     case 'ReadonlyInfo':
       return <ReadonlyInfoCard onOverview={onOverview} />;
     case 'EditLoader':

@@ -129,7 +129,7 @@ describe('the content of an answer', () => {
         { text: 'Stimmt nicht', value: 'no' },
       ],
     };
-    const asked = question({ vastData: { wage: 1 }, vastDocumentType: 'lstb', partner: true });
+    const asked = question({ vastData: { headline: 'Lohn', rows: [] }, vastDocumentType: 'lstb', partner: true });
     expect(answerContent(request, asked, 'Stimmt')).toMatchObject({
       reaction: 'accepted',
       vastDocumentType: 'lstb',

@@ -24,6 +24,36 @@ const REQUEST_TYPES: ReadonlySet<RequestType> = new Set<RequestType>([
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
+const isOptionalText = (value: unknown) => value === undefined || value === null || typeof value === 'string';
+const isShownValue = (value: unknown) => isOptionalText(value) || typeof value === 'number';
+
+/** Why the pre-filled data of a data reaction cannot be drawn, or undefined when it can. */
+function vastDataProblem(data: unknown): string | undefined {
+  if (!isRecord(data)) return 'pre-filled data is not a record';
+  if (![data.overline, data.headline, data.subline].every(isOptionalText))
+    return 'pre-filled data has a heading that is not a text';
+  if (!Array.isArray(data.rows)) return 'pre-filled data rows are not a list';
+  const rowFits = (row: unknown) =>
+    isRecord(row) && [row.prefix, row.label, row.shortLabel, row.value].every(isShownValue);
+  return data.rows.every(rowFits) ? undefined : 'pre-filled data has a row that is not a row of texts';
+}
+
+/** Why a batch or data reaction (question or answer) cannot be drawn, or undefined when it can. */
+function reactionProblem(content: Record<string, unknown> | undefined, request: Record<string, unknown> | undefined) {
+  if (content?.reaction !== undefined && content.reaction !== 'accepted' && content.reaction !== 'denied')
+    return `unknown reaction ${String(content.reaction)}`;
+  if (!isOptionalText(content?.reactionPrompt)) return 'reaction prompt is not a text';
+  if (!isOptionalText(content?.vastDocumentType)) return 'document type is not a text';
+  const asksReaction = request?.type === 'multipleChoice' && request.multipleChoiceType === 'reaction';
+  const options: unknown[] = Array.isArray(request?.options) ? request.options : [];
+  if (asksReaction && !options.every((option) => isRecord(option) && typeof option.text === 'string'))
+    return 'reaction option without a text';
+  if (content?.vastData !== undefined && content.vastData !== null) return vastDataProblem(content.vastData);
+  // A data reaction shows the pre-filled data it asks about; without it there is nothing to decide on.
+  if (asksReaction || content?.vastDocumentType !== undefined) return 'data reaction without pre-filled data';
+  return undefined;
+}
+
 /** Why the message cannot be used, or undefined when it fits. */
 function problemOf(candidate: unknown, generation: 'legacy' | 'task'): string | undefined {
   if (!isRecord(candidate)) return 'not a record';
@@ -43,7 +73,7 @@ function problemOf(candidate: unknown, generation: 'legacy' | 'task'): string | 
     if (request.actions !== undefined && !Array.isArray(request.actions)) return 'actions are not a list';
   }
   if (response !== undefined && response !== null && !isRecord(response)) return 'response is not a record';
-  return undefined;
+  return reactionProblem(isRecord(message) ? message : undefined, isRecord(request) ? request : undefined);
 }
 
 function accept<M>(messages: unknown, generation: 'legacy' | 'task'): M[] {

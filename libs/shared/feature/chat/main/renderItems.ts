@@ -52,7 +52,14 @@ export type ChatRenderItem<M extends AnyMessage = AnyMessage> =
     })
   | (Placed & { type: InlineInputType; message: M; request: BotRequest; meta: MessageMeta })
   | (Placed & { type: BarInputType; request: BotRequest; meta: MessageMeta })
-  | (Placed & { type: 'BatchCompound'; previousMessageId: string; message: M; meta: MessageMeta });
+  | (Placed & {
+      type: 'BatchCompound';
+      previousMessageId: string;
+      /** The batch question; `message` is the answer, carrying the question's content under its own. */
+      questionId: string;
+      message: M;
+      meta: MessageMeta;
+    });
 
 type WithoutOffset<T> = T extends unknown ? Omit<T, 'offset'> & { offset?: number } : never;
 
@@ -149,7 +156,9 @@ export function mergeBatchAnswers<M extends AnyMessage>(
       type: 'BatchCompound',
       id: item.id,
       previousMessageId: previousKey,
-      message: { ...previous.message, message: { ...previous.message.message, ...item.message.message } } as M,
+      questionId: previous.id,
+      // The answer keeps its own identity, so editing or deleting the compound acts on the answer.
+      message: { ...item.message, message: { ...previous.message.message, ...item.message.message } } as M,
       meta: item.meta,
       height: heights[previousKey] ?? 0,
     });

@@ -10,12 +10,14 @@ import { AutoCompleteInput } from './sections/AutoCompleteInput';
 import { BetaTag } from './sections/BetaTag';
 import { botLibrary } from './sections/botLibrary';
 import { ChangeProfile } from './sections/ChangeProfile';
+import { ChatBatchInput } from './sections/ChatBatchInput';
 import { ChatContextMenu } from './sections/ChatContextMenu';
 import { ChatHeader } from './sections/ChatHeader';
 import { ChatInfo } from './sections/ChatInfo';
 import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
+import { ChatVastInput } from './sections/ChatVastInput';
 import { ChatView } from './sections/ChatView';
 import { Check } from './sections/Check';
 import { common } from './sections/common';
@@ -99,12 +101,14 @@ export const sections = {
   BetaTag,
   botLibrary,
   ChangeProfile,
+  ChatBatchInput,
   ChatContextMenu,
   ChatHeader,
   ChatInfo,
   ChatLoader,
   ChatMessage,
   ChatMultiSelect,
+  ChatVastInput,
   ChatView,
   Check,
   common,
