@@ -5,17 +5,11 @@ import { createRef, type ReactNode } from 'react';
 import { AnimationSettingsProvider } from '@quorvanta/design-system';
 import { ANIMATIONS, CLIP_MS, type MascotAnimation } from './animations';
 import { BotAnimation, MascotRandomContext, type BotAnimationHandle } from './BotAnimation';
+import { stubMotionPreference } from './testing';
 
-let reducedMotion = false;
 beforeEach(() => {
   vi.useFakeTimers();
-  reducedMotion = false;
-  window.matchMedia = (query: string) =>
-    ({
-      matches: query.includes('reduced-motion') && reducedMotion,
-      addEventListener: () => {},
-      removeEventListener: () => {},
-    }) as unknown as MediaQueryList;
+  stubMotionPreference(false);
 });
 afterEach(() => {
   cleanup();
@@ -121,7 +115,7 @@ describe('the mascot on screen', () => {
     ['the animation switch is off', { enabled: false }, false],
     ['the system asks for reduced motion', {}, true],
   ])('holds a loop still and plays a reaction at once when %s', (_, settings, reduced) => {
-    reducedMotion = reduced;
+    stubMotionPreference(reduced);
     const { ref } = mount(ANIMATIONS.loading, settings);
     advance(0);
     advance(0);
