@@ -964,8 +964,8 @@ SECTION_EMOJIS = {"intro": "👋", "personal": "🪪", "children": "👶", "work
 CHAT_END_STATES = {
     "editingPositive": {
         "emoji": "🎉", "title": T("Geschafft!", "Done!"),
-        "text": T("Alle Fragen sind beantwortet. Deine voraussichtliche Erstattung:",
-                  "Every question is answered. Your expected refund:"),
+        "text": T("Alle Fragen sind beantwortet. Das ist deine voraussichtliche Erstattung.",
+                  "Every question is answered. That is your expected refund."),
         "actionText": T("Überprüfe jetzt deine Angaben und gib deine Steuererklärung ab.",
                         "Now check your answers and file your tax return."),
         "buttonText": T("Steuererklärung abschließen", "Finish tax return"),

@@ -152,7 +152,9 @@ describe('review of a legacy year whose chat has ended', () => {
     await openSignedIn(page, account, '/steuerjahr/2020');
 
     const endCard = page.locator('.qv-end-card--final');
-    await endCard.getByRole('button').click({ timeout: 30_000 });
+    await endCard.getByRole('button', { name: 'Steuererklärung abschließen' }).waitFor({ timeout: 30_000 });
+    await keepScreenshots(page, 'legacy-chat-end');
+    await endCard.getByRole('button').click();
     await page.waitForURL(/\/steuerjahr\/2020\/abschluss$/);
     await page.getByRole('heading', { level: 2, name: /Alle Fragen beantwortet/ }).waitFor();
 
