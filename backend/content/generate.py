@@ -959,6 +959,46 @@ SECTION_EMOJIS = {"intro": "👋", "personal": "🪪", "children": "👶", "work
                   "donations": "🎁", "household": "🧹"}
 
 
+# The closing card of a bot chat, by the year's state (the client picks one): the texts around the
+# button that leads into the review, or to the sending when that is all that is left.
+CHAT_END_STATES = {
+    "editingPositive": {
+        "emoji": "🎉", "title": T("Geschafft!", "Done!"),
+        "text": T("Alle Fragen sind beantwortet. Das ist deine voraussichtliche Erstattung.",
+                  "Every question is answered. That is your expected refund."),
+        "actionText": T("Überprüfe jetzt deine Angaben und gib deine Steuererklärung ab.",
+                        "Now check your answers and file your tax return."),
+        "buttonText": T("Steuererklärung abschließen", "Finish tax return"),
+    },
+    "editingNeutral": {
+        "emoji": "✅", "title": T("Alle Fragen beantwortet", "All questions answered"),
+        "text": T("Deine Steuererklärung ist vollständig.", "Your tax return is complete."),
+        "actionText": T("Überprüfe jetzt deine Angaben und gib deine Steuererklärung ab.",
+                        "Now check your answers and file your tax return."),
+        "buttonText": T("Steuererklärung abschließen", "Finish tax return"),
+    },
+    "editingAgain": {
+        "emoji": "✏️", "title": T("Änderungen erfasst", "Changes recorded"),
+        "text": T("Du hast eine bereits übermittelte Steuererklärung geändert.",
+                  "You have changed a tax return that was already sent."),
+        "actionText": T("Übermittle sie erneut, damit das Finanzamt die Änderungen erhält.",
+                        "Send it again so that the tax office receives the changes."),
+        "buttonText": T("Änderungen überprüfen", "Check changes"),
+    },
+    "pendingSubmission": {
+        "emoji": "⏳", "title": T("Fast geschafft", "Almost there"),
+        "text": T("Deine Steuererklärung wartet nur noch auf die Übermittlung.",
+                  "Your tax return is only waiting to be sent."),
+        "buttonText": T("Zur Übermittlung", "Go to sending"),
+    },
+    "done": {
+        "emoji": "📬", "title": T("Übermittelt", "Sent"),
+        "text": T("Deine Steuererklärung ist beim Finanzamt.", "Your tax return is with the tax office."),
+        "buttonText": T("Zur Übersicht", "To the overview"),
+    },
+}
+
+
 def legacy_chat(tasks):
     """Chains the tasks of a year into one bot chat: each task becomes a section, node ids are prefixed with
     it, and a task's closing message leads on to the next task; only the last one stays the chat's end."""
@@ -980,6 +1020,8 @@ def legacy_chat(tasks):
             if n.get("end") == "final" and i + 1 < len(tasks):
                 del n["end"]
                 n["next"] = f"{tasks[i + 1]['id']}.{tasks[i + 1]['start']}"
+            elif n.get("end") == "final":
+                n["states"] = CHAT_END_STATES
             nodes.append(n)
     return {"id": "chat", "intro": True, "priority": "required",
             "title": T("Steuererklärung", "Tax return"),

@@ -5,7 +5,7 @@
  * A single employee in Berlin with one child. The commuting and home-office days together exceed the
  * working days of a year, so the quick check has a hint to tell.
  */
-const KNOWN_CASE = {
+export const KNOWN_CASE = {
   intro: { marital: 'single', state: 'BE', church: true, incomes: ['none'] },
   personal: {
     firstName: 'Anna',

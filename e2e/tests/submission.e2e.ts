@@ -11,6 +11,7 @@ import { seriousAccessibilityViolations } from '../harness/axe';
 import { registeredAccount, type TestAccount } from '../harness/accounts';
 import { storeSession } from '../harness/session';
 import { answerYearToReady } from '../harness/readyYear.mjs';
+import { answerLegacyYearToEnd } from '../harness/readyLegacyYear.mjs';
 
 /** Signed in, with the quick check switched on the way a developer does (the remote default is off). */
 async function openSignedIn(page: Page, account: TestAccount, route: string, locale = 'de') {
@@ -133,6 +134,52 @@ describe('review of a year answered to the end', () => {
     await page.getByRole('button', { name: /hints? found/ }).waitFor({ timeout: 30_000 });
     await expectAccessible(page, 'review in English');
     await keepScreenshots(page, 'review-en');
+  }, 120_000);
+});
+
+describe('review of a legacy year whose chat has ended', () => {
+  const { newPage } = useBrowser();
+
+  it('leads from the chat’s end card through the review to the PDF', async () => {
+    const account = await registeredAccount();
+    await answerLegacyYearToEnd({
+      apiUrl: inject('apiUrl'),
+      accessToken: account.session.accessToken,
+      userId: account.id,
+      email: account.email,
+    });
+    const page = await newPage();
+    await openSignedIn(page, account, '/steuerjahr/2020');
+
+    const endCard = page.locator('.qv-end-card--final');
+    await endCard.getByRole('button', { name: 'Steuererklärung abschließen' }).waitFor({ timeout: 30_000 });
+    await keepScreenshots(page, 'legacy-chat-end');
+    await endCard.getByRole('button').click();
+    await page.waitForURL(/\/steuerjahr\/2020\/abschluss$/);
+    await page.getByRole('heading', { level: 2, name: /Alle Fragen beantwortet/ }).waitFor();
+
+    // A legacy year has no quick check: the review is the preview, and it loads the chat anew.
+    const chatReloaded = page.waitForRequest((request) => /\/messages\?.*bot_id=/.test(request.url()));
+    await page.getByRole('button', { name: 'Überprüfung starten' }).click();
+    await page.waitForURL(/\/steuerjahr\/2020\/vorschau$/);
+    await chatReloaded;
+    await expectAccessible(page, 'legacy review');
+    await keepScreenshots(page, 'legacy-review');
+
+    await page.getByRole('button', { name: 'Vorschau anzeigen' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Vorschau' });
+    const pdf = dialog.locator('object[type="application/pdf"]');
+    await pdf.waitFor({ timeout: 30_000 });
+    const head = await pdf.evaluate(async (element) => {
+      const bytes = await (await fetch((element as HTMLObjectElement).data)).arrayBuffer();
+      return new TextDecoder().decode(bytes.slice(0, 5));
+    });
+    expect(head).toBe('%PDF-');
+    await dialog.getByText('Steuererklärung 2020').waitFor();
+    await dialog.getByRole('button', { name: 'Schließen', exact: true }).first().click();
+    await expect.poll(() => dialog.count()).toBe(0);
+    // Once the PDF was seen, the screen leads on to the conditions.
+    await page.getByRole('button', { name: 'Angaben bestätigen' }).waitFor();
   }, 120_000);
 });
 

@@ -57,6 +57,27 @@ LocalText optional_local_text(const json::object& o, std::string_view key, const
     return v == nullptr ? LocalText{} : local_text(*v, where + "." + std::string(key));
 }
 
+// The closing card's texts: for each end type its emoji and text pairs; only the action text is optional.
+json::object parse_end_states(const json::value& v, const std::string& where) {
+    if (!v.is_object()) fail(where, "must be an object");
+    static constexpr std::string_view types[] = {"editingPositive", "editingNeutral", "editingAgain",
+                                                 "pendingSubmission", "done"};
+    const auto& o = v.as_object();
+    for (const auto& [type, _] : o)
+        if (std::find(std::begin(types), std::end(types), std::string_view(type)) == std::end(types))
+            fail(where, "unknown end type " + std::string(type));
+    for (auto type : types) {
+        std::string at = where + "." + std::string(type);
+        auto* state = o.if_contains(type);
+        if (state == nullptr || !state->is_object()) fail(at, "missing");
+        const auto& so = state->as_object();
+        need_string(so, "emoji", at);
+        for (auto key : {"title", "text", "buttonText"}) local_text(need(so, key, at), at + "." + key);
+        optional_local_text(so, "actionText", at);
+    }
+    return o;
+}
+
 Node parse_node(const json::value& v, const std::string& task_where) {
     if (!v.is_object()) fail(task_where, "node must be an object");
     const auto& o = v.as_object();
@@ -100,6 +121,10 @@ Node parse_node(const json::value& v, const std::string& task_where) {
             fail(where, "\"end\" must be \"final\" or \"unsupported\"");
     }
     if (kinds > 1) fail(where, "a node is a question, an action or an end, not several");
+    if (auto* states = o.if_contains("states")) {
+        if (node.kind != NodeKind::final_task) fail(where, "\"states\" belong to a final node");
+        node.states = parse_end_states(*states, where + ".states");
+    }
     if (auto* section = o.if_contains("section")) {
         if (!section->is_string()) fail(where, "\"section\" must be a section id");
         node.section = std::string(section->as_string());

@@ -62,6 +62,7 @@ struct Node {
     boost::json::array actions;   // action only
     std::vector<Edge> next;
     std::string section;          // legacy bots: the section the node's messages belong to
+    boost::json::object states;   // legacy bots' final node: the closing card's texts by the year's state
     int remaining_questions = 0;  // most questions on any path from here to an end, this one included
     std::vector<boost::json::object> rendered[2];  // each message of the node, in German and in English
 };

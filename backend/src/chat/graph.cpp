@@ -26,6 +26,10 @@ json::object build_part(const Node& node, int part, Lang lang, bool legacy) {
     json::object message{{"type", type}, {"text", say.text.in(lang)}};
     if (!say.level.empty()) message["level"] = say.level;
     if (!say.help_id.empty()) message["helpId"] = say.help_id;
+    if (type == "final" && !node.states.empty()) {
+        message["states"] = localize(node.states, lang);
+        message["fallbackState"] = "editingNeutral";
+    }
     out["message"] = std::move(message);
     if (last && node.kind == NodeKind::question) out["request"] = localize(node.request, lang);
     return out;

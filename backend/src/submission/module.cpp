@@ -69,9 +69,11 @@ Response validate(const Request& req, ServiceContext& ctx, const chat::Catalog& 
                      {"pdfDownloadUrl", "v2/years/" + year_id + "/submissions/" + *submit_id + "/pdf"}});
 }
 
-// A legacy year is validated through its bot, whose id is the year's.
+// A legacy year is validated through its bot, whose id is the year's. The client's request pipeline
+// sends query keys in snake case; the camel-case form is the field's own name.
 Response validate_bot(const Request& req, ServiceContext& ctx, const chat::Catalog& catalog) {
-    const auto bot_id = req.query_param("botId");
+    auto bot_id = req.query_param("bot_id");
+    if (!bot_id) bot_id = req.query_param("botId");
     if (!bot_id || bot_id->empty())
         throw http::bad_request(req.text("Es fehlt der Chat (botId).", "The chat (botId) is missing."));
     return validate(req, ctx, catalog, *bot_id);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 
 using namespace qv::chat;
@@ -74,6 +75,54 @@ TEST(Graph, RendersQuestionsActionsAndEnds) {
 
     auto end = render_part(*task.node("done"), 0, Lang::de);
     EXPECT_EQ(end.at("message").at("type"), "finalTask");
+}
+
+namespace {
+
+// The closing card's texts of a bot chat, one end type written out and the rest alike.
+std::string end_states(const std::string& skip = "") {
+    std::string out = "{";
+    for (const char* type :
+         {"editingPositive", "editingNeutral", "editingAgain", "pendingSubmission", "done"}) {
+        if (type == skip) continue;
+        if (out.size() > 1) out += ",";
+        out +=
+            std::string("\"") + type +
+            R"(": {"emoji": "E", "title": {"de": "Titel", "en": "Title"}, "text": {"de": "Text", "en": "Text"},
+                      "buttonText": {"de": "Weiter", "en": "Go on"}})";
+    }
+    return out + "}";
+}
+
+std::string with_states_on(const std::string& node, const std::string& states) {
+    std::string text = fixture;
+    std::string anchor = R"({"id": ")" + node + R"(", )";
+    text.replace(text.find(anchor), anchor.size(), anchor + R"("states": )" + states + ", ");
+    return text;
+}
+
+}  // namespace
+
+TEST(Graph, ABotChatsFinalMessageCarriesTheClosingCardsTexts) {
+    auto year = load(with_states_on("done", end_states()).c_str());
+    auto& nodes = year.tasks[0].nodes;
+    Node& done = *std::find_if(nodes.begin(), nodes.end(), [](const Node& n) { return n.id == "done"; });
+    render_parts(done, true);
+    auto message = render_part(done, 0, Lang::en).at("message").as_object();
+    EXPECT_EQ(message.at("type"), "final");
+    EXPECT_EQ(message.at("states").at("pendingSubmission").at("buttonText"), "Go on");
+    EXPECT_EQ(message.at("fallbackState"), "editingNeutral");
+    EXPECT_EQ(render_part(done, 0, Lang::de).at("message").at("states").at("done").at("title"), "Titel");
+
+    // A task's end in a task-based year has no card of its own.
+    render_parts(done, false);
+    EXPECT_FALSE(render_part(done, 0, Lang::en).at("message").as_object().contains("states"));
+}
+
+TEST(Graph, LoadingRefusesClosingTextsThatDoNotFit) {
+    EXPECT_THROW(load(with_states_on("hello", end_states()).c_str()), ContentError);
+    EXPECT_THROW(load(with_states_on("done", end_states("done")).c_str()), ContentError);
+    EXPECT_THROW(load(with_states_on("done", R"({"later": {}})").c_str()), ContentError);
 }
 
 TEST(Graph, ProgressCountsTheLongestRemainingPath) {

@@ -389,6 +389,11 @@ TEST(RealYears, WalksTheLegacyChatOf2020ToItsFinalMessage) {
     }
     ASSERT_TRUE(ended);
     EXPECT_TRUE(end_action);
+    // The closing card has its texts, so the chat offers the way into the review.
+    const auto& final_message = sent.back().at("message");
+    EXPECT_EQ(final_message.at("type"), "final");
+    EXPECT_EQ(final_message.at("states").at("editingPositive").at("buttonText"),
+              "Steuererklärung abschließen");
     EXPECT_EQ(sections_seen, (std::set<std::string>{"intro", "personal", "children", "work", "benefits",
                                                     "commute", "homeoffice", "expenses", "insurance",
                                                     "burdens", "donations", "household"}));

@@ -309,9 +309,9 @@ TEST_P(ReviewHttp, ALegacyYearIsValidatedThroughItsBot) {
     EXPECT_EQ(early.status, 409) << early.body;
     EXPECT_EQ(served->snapshots(), 0);
 
-    // The route takes the same snapshot as the year's own validate.
+    // The route takes the same snapshot as the year's own validate; the key as the client sends it.
     finish_year(api, year);
-    const auto through_bot = api.ok("POST", "users/" + uid + "/validate?botId=" + year);
+    const auto through_bot = api.ok("POST", "users/" + uid + "/validate?bot_id=" + year + "&final=true");
     EXPECT_EQ(through_bot.at("submitId"), validate(api, year).at("submitId"));
     EXPECT_EQ(api.ok("GET", std::string(through_bot.at("pdfDownloadUrl").as_string())).at("filename"),
               "Steuererklaerung-2024-Vorschau.pdf");

@@ -16,6 +16,7 @@ import { fetchYearsSucceeded, type Year } from '@quorvanta/feature/years';
 import { year as yearRecord, task } from '@quorvanta/feature/years/testing/fixtures';
 import { DialogHost } from '@quorvanta/design-system';
 import { NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
+import { stubMotionPreference } from '@quorvanta/web-feature/mascot/testing';
 import { CheckScreen } from './CheckScreen';
 import { FlowDoneScreen } from './FlowDoneScreen';
 
@@ -47,6 +48,7 @@ function backEnd(year: Year, validate: () => HttpResponse | Promise<HttpResponse
 const validated = () => json(200, { submitId: 's1', pdfDownloadUrl: `${API_URL}/pdf/s1` });
 
 beforeEach(async () => {
+  stubMotionPreference();
   setStorage(createWebStorage(() => window.localStorage));
   await setLocale('de');
   // Failures the screens log on purpose stay out of the test output.
@@ -123,7 +125,9 @@ describe('the review', () => {
     expect(await screen.findByText(hint.description)).toBeTruthy();
     expect(screen.queryByRole('button', { name: /Gelöschte Aufgabe/ })).toBeNull();
     expect(screen.getByText('Gelöschte Aufgabe')).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: /Arbeitsweg/ }));
+    const taskRow = screen.getByRole('button', { name: /Arbeitsweg/ });
+    expect(taskRow.querySelector('.qv-sticker')?.textContent).toBe('A');
+    fireEvent.click(taskRow);
     expect(navigation.replace).toHaveBeenCalledWith('/jahr/2024/abschnitt/t1');
   });
 

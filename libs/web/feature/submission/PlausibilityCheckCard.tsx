@@ -11,22 +11,13 @@ import {
   type CheckDisplay,
 } from '@quorvanta/feature/submission';
 import { showDialog } from '@quorvanta/web-util';
+import { CheckMascot } from './CheckMascot';
 import { CheckProgress } from './CheckProgress';
 import { PlausibilityCheckResultDialog } from './PlausibilityCheckDialogs';
 import { useDelayedCheck } from './useDelayedCheck';
 
 export function BetaTag() {
   return <span className="qv-beta-tag">{useTranslation().BetaTag.title()}</span>;
-}
-
-/** The check's status drawn as a mark in the variant's colour. */
-export function CheckMark({ display }: { display: CheckDisplay }) {
-  const symbol = display.status === 'pending' ? '…' : display.variant === 'success' ? '✓' : '!';
-  return (
-    <span className={`qv-check-mark qv-check-mark--${display.variant}`} aria-hidden="true">
-      {symbol}
-    </span>
-  );
 }
 
 export function useCheckStatusText(display: CheckDisplay): string {
@@ -78,24 +69,26 @@ export function PlausibilityCheckCard({
 
   const content = (
     <>
-      <span className="qv-check-card__head">
-        <CheckMark display={display} />
-        <span className="qv-check-card__title">{t.cardTitle()}</span>
-        <BetaTag />
-      </span>
-      <span className="qv-check-card__text" aria-live="polite">
-        {text}
-      </span>
-      {display.status === 'pending' ? <CheckProgress /> : null}
-      {display.hasHints ? (
-        <span className="qv-check-badge qv-check-badge--warning">
-          {t.hintsFound({ count: check!.hints.length })} <span aria-hidden="true">›</span>
+      <CheckMascot display={display} />
+      <span className="qv-check-card__body">
+        <span className="qv-check-card__head">
+          <span className="qv-check-card__title">{t.cardTitle()}</span>
+          <BetaTag />
         </span>
-      ) : display.hasTips ? (
-        <span className="qv-check-badge qv-check-badge--success">
-          {t.tipsFound({ count: check!.tips.length })} <span aria-hidden="true">›</span>
+        <span className="qv-check-card__text" aria-live="polite">
+          {text}
         </span>
-      ) : null}
+        {display.status === 'pending' ? <CheckProgress /> : null}
+        {display.hasHints ? (
+          <span className="qv-check-badge qv-check-badge--warning">
+            {t.hintsFound({ count: check!.hints.length })} <span aria-hidden="true">›</span>
+          </span>
+        ) : display.hasTips ? (
+          <span className="qv-check-badge qv-check-badge--success">
+            {t.tipsFound({ count: check!.tips.length })} <span aria-hidden="true">›</span>
+          </span>
+        ) : null}
+      </span>
     </>
   );
   return pressable ? (

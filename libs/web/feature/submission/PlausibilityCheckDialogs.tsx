@@ -9,11 +9,20 @@ import {
   type PlausibilityCheckIssue,
 } from '@quorvanta/feature/submission';
 import { useDebug } from '@quorvanta/feature/ui';
-import { useActiveYearId, useTasks, useYear, yearsSelectors, type YearsRoot } from '@quorvanta/feature/years';
+import {
+  useActiveYearId,
+  useTasks,
+  useYear,
+  yearsSelectors,
+  type TaskOfYear,
+  type YearsRoot,
+} from '@quorvanta/feature/years';
+import { TaskSticker } from '@quorvanta/web-feature/years';
 import { Button, ContentDialog } from '@quorvanta/design-system';
 import { closeAllDialogs, showDialog } from '@quorvanta/web-util';
 import { useRouter } from '@quorvanta/web-hooks';
-import { BetaTag, CheckMark, useCheckStatusText } from './PlausibilityCheckCard';
+import { CheckMascot } from './CheckMascot';
+import { BetaTag, useCheckStatusText } from './PlausibilityCheckCard';
 
 export function PlausibilityCheckResultDialog({ yearId }: { yearId: string }) {
   const t = useTranslation().PlausibilityCheck;
@@ -42,7 +51,7 @@ export function PlausibilityCheckResultDialog({ yearId }: { yearId: string }) {
                   ⚠
                 </span>
               ) : null}
-              <span>{issue.title}</span>
+              <span className="qv-check-finding__title">{issue.title}</span>
               <span aria-hidden="true">›</span>
             </button>
           </li>
@@ -55,7 +64,8 @@ export function PlausibilityCheckResultDialog({ yearId }: { yearId: string }) {
       <div className="qv-check-dialog">
         <BetaTag />
         <p className="qv-check-dialog__status">
-          <CheckMark display={display} /> {text}
+          <CheckMascot display={display} size={56} />
+          <span aria-live="polite">{text}</span>
         </p>
         {display.hasHints ? section(check!.hints, true) : null}
         {display.hasTips ? section(check!.tips, false) : null}
@@ -124,13 +134,13 @@ export function PlausibilityCheckIssueDialog({
                     {task ? (
                       <TaskReference
                         yearId={yearId}
-                        taskId={task.id}
+                        task={task}
                         title={reference.title}
                         onOpen={() => openTask(task.id)}
                       />
                     ) : (
                       <span className="qv-check-finding" aria-disabled="true" data-inactive="">
-                        <span>{reference.title}</span>
+                        <span className="qv-check-finding__title">{reference.title}</span>
                         <span className="qv-check-status">{t.open()}</span>
                       </span>
                     )}
@@ -148,20 +158,21 @@ export function PlausibilityCheckIssueDialog({
 /** A reference to a task of the year: opens the task's chat. */
 function TaskReference({
   yearId,
-  taskId,
+  task,
   title,
   onOpen,
 }: {
   yearId: string;
-  taskId: string;
+  task: TaskOfYear;
   title: string;
   onOpen: () => void;
 }) {
   const t = useTranslation().PlausibilityCheck;
-  const readonly = useSelector((state: YearsRoot) => yearsSelectors.getTaskIsReadonly(state, yearId, taskId));
+  const readonly = useSelector((state: YearsRoot) => yearsSelectors.getTaskIsReadonly(state, yearId, task.id));
   return (
     <button type="button" className="qv-check-finding" onClick={onOpen}>
-      <span>{title}</span>
+      <TaskSticker task={task} />
+      <span className="qv-check-finding__title">{title}</span>
       <span className="qv-check-status">{readonly ? t.readonly() : t.open()}</span>
       <span aria-hidden="true">›</span>
     </button>

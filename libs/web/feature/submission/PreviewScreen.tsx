@@ -1,6 +1,7 @@
 // The preview on its own (legacy years, or the quick check switched off): the PDF on demand, then on
 // to the conditions.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
+import { fetchMessages } from '@quorvanta/sdk';
 import { useTranslation } from '@quorvanta/util';
 import { useYear } from '@quorvanta/feature/years';
 import type { Preview } from '@quorvanta/feature/submission';
@@ -21,6 +22,12 @@ export function PreviewScreen() {
   const { running, preview, failure, run } = usePreview();
   const [opened, setOpened] = useState(false);
   const terms = route.pathOf('terms');
+  // This is a legacy year's review: its chat may have moved on elsewhere, so the newest page is
+  // loaded again (merged, not emptied first, so the chat-based guards keep judging a full chat).
+  const legacy = year?.legacy === true;
+  useEffect(() => {
+    if (route.allowed && legacy) void fetchMessages();
+  }, [route.allowed, legacy]);
 
   const open = (ready: Preview) => {
     setOpened(true);

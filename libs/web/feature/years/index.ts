@@ -8,3 +8,4 @@ export * from './routeMarks';
 export * from './answerLinks';
 export * from './overview/TasksStatusCard';
 export { useTransitionTarget } from './overview/TaskTransition';
+export { TaskSticker } from './overview/TaskSticker';
