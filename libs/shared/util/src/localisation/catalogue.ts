@@ -85,6 +85,7 @@ import { TaxCalculation } from './sections/TaxCalculation';
 import { TaxYear } from './sections/TaxYear';
 import { useAnimatedRefund } from './sections/useAnimatedRefund';
 import { useTaskTransitionData } from './sections/useTaskTransitionData';
+import { useIntroTransitionData } from './sections/useIntroTransitionData';
 import { WebNavigation } from './sections/WebNavigation';
 import { WebSeo } from './sections/WebSeo';
 import { WelcomeInfo } from './sections/WelcomeInfo';
@@ -173,6 +174,7 @@ export const sections = {
   TaxYear,
   useAnimatedRefund,
   useTaskTransitionData,
+  useIntroTransitionData,
   WebNavigation,
   WebSeo,
   WelcomeInfo,
