@@ -86,6 +86,7 @@ import { TaxYear } from './sections/TaxYear';
 import { useAnimatedRefund } from './sections/useAnimatedRefund';
 import { useTaskTransitionData } from './sections/useTaskTransitionData';
 import { useIntroTransitionData } from './sections/useIntroTransitionData';
+import { Task } from './sections/Task';
 import { WebNavigation } from './sections/WebNavigation';
 import { WebSeo } from './sections/WebSeo';
 import { WelcomeInfo } from './sections/WelcomeInfo';
@@ -167,6 +168,7 @@ export const sections = {
   useDeleteMessagesAlert,
   WebAutologin,
   WebFAQCard,
+  Task,
   TaskInfo,
   TasksContextMenu,
   TaskStatus,

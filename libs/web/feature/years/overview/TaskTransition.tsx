@@ -1,7 +1,7 @@
 // The task screen's frame: after a task's final message the chat stays two seconds, leaves upwards, and
 // the transition content tells what was done and leads on; the route moves to the next task behind it,
 // whose chat slides in when the user goes on. Also opens the blocking dialog when answers need an update.
-import { useEffect, useMemo, useReducer, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useReducer, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { Button } from '@quorvanta/design-system';
 import { useAnimationDuration } from '@quorvanta/design-system';
 import { getState, useSelector, useTranslation } from '@quorvanta/util';
@@ -19,6 +19,7 @@ import { RefundAmount } from '@quorvanta/web-feature/calculation';
 import { useModernNavigator } from '../navigation';
 import { IntroTransitionContent } from './IntroTransition';
 import { TaskBlockingDialog } from './TaskBlockingDialog';
+import { TransitionStateContext } from './TaskHeader';
 import { TaskSticker } from './TaskSticker';
 import { initialTransition, stepTransition } from './transitionMachine';
 
@@ -70,6 +71,7 @@ function TaskTransitionContent({
   finished,
   next,
   waitingForNext,
+  chatGone,
   onNext,
   onSubmit,
   onOverview,
@@ -78,6 +80,8 @@ function TaskTransitionContent({
   finished: TaskOfYear | undefined;
   next: TaskOfYear | undefined;
   waitingForNext: boolean;
+  /** The old chat has left: the sticker springs to its full size. */
+  chatGone: boolean;
   onNext(): void;
   onSubmit(): void;
   onOverview(): void;
@@ -87,7 +91,11 @@ function TaskTransitionContent({
   const ready = useSelector((state: YearsRoot) => yearsSelectors.getReadyForSubmission(state, yearId, finished?.id));
   return (
     <div className="qv-transition__content" role="status">
-      {finished ? <TaskSticker task={finished} size="large" variant="filled" /> : null}
+      {finished ? (
+        <span className="qv-transition__sticker" data-sprung={chatGone}>
+          <TaskSticker task={finished} size="large" variant="filled" />
+        </span>
+      ) : null}
       <div className="qv-transition__texts">
         <p className="qv-transition__done">{t.done(finished?.title ?? '')}</p>
         {refund > 0 ? (
@@ -117,23 +125,6 @@ function TaskTransitionContent({
   );
 }
 
-/** The task's progress from its last answer, as a thin bar along the top of the chat. */
-function TaskProgress({ value, label }: { value: number; label: string }) {
-  const percent = Math.round(Math.min(1, Math.max(0, value)) * 100);
-  return (
-    <div
-      className="qv-task-progress"
-      role="progressbar"
-      aria-label={label}
-      aria-valuemin={0}
-      aria-valuemax={100}
-      aria-valuenow={percent}
-    >
-      <span style={{ width: `${percent}%` }} />
-    </div>
-  );
-}
-
 /** The task whose end started the transition; kept while the route moves on. */
 interface FinishedTask {
   yearId: string;
@@ -145,11 +136,14 @@ export function TaskTransitionFrame({
   yearId,
   taskId,
   param,
+  header,
   children,
 }: {
   yearId: string;
   taskId: string;
   param: string;
+  /** Moves with the transition, which it learns from `TransitionStateContext`. */
+  header: ReactNode;
   children: ReactNode;
 }) {
   const [machine, send] = useReducer(stepTransition, initialTransition);
@@ -165,8 +159,10 @@ export function TaskTransitionFrame({
   const finished = useSelector((state: YearsRoot) => yearsSelectors.getTask(state, from.yearId, from.taskId));
   const router = useRouter();
   const navigator = useModernNavigator();
-  const leaveMs = useAnimationDuration(TRANSITION_ZOOM_DURATION + TRANSITION_SLIDE_DURATION);
-  const enterMs = useAnimationDuration(TRANSITION_SLIDE_DURATION * 2);
+  const zoomMs = useAnimationDuration(TRANSITION_ZOOM_DURATION);
+  const slideMs = useAnimationDuration(TRANSITION_SLIDE_DURATION);
+  const leaveMs = zoomMs + slideMs;
+  const enterMs = slideMs * 2;
   const routeRef = useRef({ yearId, taskId });
   // A task change the transition did not make (the chat's own button) calls the transition off.
   useEffect(() => {
@@ -214,7 +210,6 @@ export function TaskTransitionFrame({
     if (machine.state === 'waiting') setFinishedTask(undefined);
   }, [machine.state]);
 
-  const progress = useSelector((state: YearsRoot) => yearsSelectors.getTaskProgress(state, yearId, taskId));
   const showsContent = machine.state.startsWith('transition.');
   const waitingForNext = machine.state === 'transition.waiting.years';
   let content: ReactNode = null;
@@ -235,25 +230,29 @@ export function TaskTransitionFrame({
         finished={finished}
         next={target?.task}
         waitingForNext={waitingForNext}
+        chatGone={machine.state !== 'transition.old'}
         onNext={() => send({ type: 'next' })}
         onSubmit={() => router.push({ pattern: '/jahr/[yearId]/abschluss', params: { yearId: param } })}
         onOverview={() => navigator.year(param)}
       />
     );
   return (
-    <div
-      className={`qv-transition qv-transition--${machine.state.replace(/\./g, '-')}`}
-      data-transition={machine.state}
-    >
-      {content}
+    <TransitionStateContext.Provider value={machine.state}>
       <div
-        className="qv-transition__chat"
-        inert={showsContent && machine.state !== 'transition.new' ? true : undefined}
+        className={`qv-transition qv-transition--${machine.state.replace(/\./g, '-')}`}
+        data-transition={machine.state}
+        style={{ '--qv-transition-zoom': `${zoomMs}ms`, '--qv-transition-slide': `${slideMs}ms` } as CSSProperties}
       >
-        <TaskProgress value={progress} label={finished?.title ?? ''} />
-        {children}
+        {header}
+        {content}
+        <div
+          className="qv-transition__chat"
+          inert={showsContent && machine.state !== 'transition.new' ? true : undefined}
+        >
+          {children}
+        </div>
       </div>
-    </div>
+    </TransitionStateContext.Provider>
   );
 }
 
