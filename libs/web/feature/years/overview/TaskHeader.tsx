@@ -16,6 +16,13 @@ import type { TransitionState } from './transitionMachine';
 /** The task screen's transition state, for the pieces that move with it. */
 export const TransitionStateContext = createContext<TransitionState>('waiting');
 
+/** While the old chat leaves and the transition content waits, the header is out of view above. */
+const AWAY: ReadonlySet<TransitionState> = new Set([
+  'transition.old',
+  'transition.waiting.user',
+  'transition.waiting.years',
+]);
+
 /** The task's progress from its last answer, as a thin bar along the header's bottom edge. */
 function TaskProgress({ value, label }: { value: number; label: string }) {
   const percent = Math.round(Math.min(1, Math.max(0, value)) * 100);
@@ -71,7 +78,7 @@ export function TaskHeader({
       </>
     );
   return (
-    <header className="qv-chat__header qv-task-header" data-transition={transition}>
+    <header className={`qv-chat__header qv-task-header${AWAY.has(transition) ? ' qv-task-header--away' : ''}`}>
       {toOverview ? (
         <Button
           priority="tertiary"

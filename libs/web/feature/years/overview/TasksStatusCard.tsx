@@ -131,7 +131,7 @@ export function TasksStatusCard({ yearId, taskId }: { yearId: string; taskId?: s
         </Button>
       ) : null}
       {CANCELABLE.has(info.status) ? (
-        <Button priority="secondary" variant="warning" loading={pending} onClick={() => void cancel()}>
+        <Button priority="secondary" loading={pending} onClick={() => void cancel()}>
           {t.cancel()}
         </Button>
       ) : null}
