@@ -215,4 +215,53 @@ describe('the task overview', () => {
     await page.locator('.qv-row--user').first().waitFor();
     await expect.poll(() => chatTexts(), { timeout: 15_000 }).toEqual(before);
   });
+
+  it('after a task that moves on to another year, the intro transition leads into that year by itself', async () => {
+    const account = await registeredAccount();
+    const { years } = await api<{ years: YearRecord[] }>(account.session, 'v2/years');
+    const year = await freshYear(account.session);
+    const other = years.find((y) => y.id !== year.id && y.year < year.year);
+    expect(other).toBeDefined();
+    setTaskStates(year.id, { intro: { status: 'done' }, personal: { status: 'done' } });
+    const page = await newPage();
+    await storeSession(page, account.session);
+    // The content sends no such move yet (each year holds its own introduction): the real answer gets it
+    // added, as the introduction of a year of its own would carry it.
+    await page.route(/\/tasks\/donations\/messages\/[^/]+\/reply(\?|$)/, async (route) => {
+      if (route.request().method() !== 'POST') return route.fallback();
+      const response = await route.fetch();
+      const body = (await response.json()) as { messages: unknown[] };
+      body.messages.push({
+        id: 'move-on',
+        role: 'bot',
+        timestamp: new Date().toISOString(),
+        request: { type: 'action', actions: [{ type: 'client-change-bot', payload: { yearId: other?.id } }] },
+      });
+      await route.fulfill({ response, json: body });
+    });
+    // The other year is held back at first: the button waits for it instead of pressing itself.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(new RegExp(`/v2/years/${other?.id}(\\?|$)`), async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(`/jahr/${year.year}/abschnitt/donations`);
+    await page.locator('.qv-choices:not(.qv-choices--sent)').getByRole('button', { name: 'Nein' }).click();
+
+    await page.getByText('Erfolgreich registriert!').waitFor({ timeout: 10_000 });
+    const waiting = page.getByRole('button', { name: 'Mit Steuerjahr starten' });
+    await expect.poll(() => waiting.getAttribute('aria-busy')).toBe('true');
+    // Past its progress (axe waits for finite animations), it still waits for the year.
+    await noViolationsInBothThemes(page, 'intro-transition');
+    expect(await page.locator('.qv-transition').getAttribute('data-transition')).toBe('transition.waiting.user');
+
+    release();
+    // The year's introduction comes in by itself, behind the intro transition's button.
+    await expect
+      .poll(() => page.locator('.qv-transition').getAttribute('data-transition'), { timeout: 10_000 })
+      .toBe('waiting');
+    expect(page.url()).toMatch(new RegExp(`/jahr/${other?.year}/abschnitt/intro\\?coming_from=donations$`));
+    await page.getByRole('banner').getByText("Los geht's").waitFor();
+  });
 });

@@ -99,8 +99,10 @@ export function TaskHeader({
             <TaskSticker task={task} />
           </span>
         ) : null}
-        <span className="qv-chat__title-text">{task?.title ?? year?.title ?? ''}</span>
-        {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{t.TaskBlocking.tag()}</span> : null}
+        <span className="qv-task-header__name">
+          <span className="qv-chat__title-text">{task?.title ?? year?.title ?? ''}</span>
+          {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{t.TaskBlocking.tag()}</span> : null}
+        </span>
       </h1>
       <RefundBadge />
       {menus}
