@@ -79,17 +79,20 @@ export function IntroTransitionContent({
   const loading = data.loading || waitingForNext;
   const next = () => (data.legacyYearId ? onLegacyYear(data.legacyYearId) : onNext());
   const { progressing, press } = useIntroAutoPress(loading, next);
+  const buttons = useRef<HTMLDivElement>(null);
+  // Enter belongs to the transition: the button takes the focus as soon as it can be pressed.
+  useEffect(() => {
+    if (!loading) buttons.current?.querySelector('button')?.focus();
+  }, [loading]);
   return (
     <div className="qv-transition__content qv-transition__content--intro" role="status">
       <div className="qv-transition__texts">
         <p className="qv-transition__done">{data.done}</p>
       </div>
       {data.button ? (
-        <div className="qv-transition__buttons">
-          {/* Enter belongs to the transition while it is shown. */}
+        <div className="qv-transition__buttons" ref={buttons}>
           <Button
             light
-            autoFocus
             loading={loading}
             disabled={entering}
             animationDuration={progressing ? INTRO_PROGRESS_MS : undefined}
