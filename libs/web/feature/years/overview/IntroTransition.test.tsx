@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, render, renderHook, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import { HotkeyScopesProvider } from '@quorvanta/web-hooks';
 import { setLocale, setStore } from '@quorvanta/util';
 import { installClient } from '@quorvanta/api/testing/fakeBackEnd';
 import { createRootStore } from '@quorvanta/feature/store';
@@ -164,13 +165,15 @@ describe('the intro transition', () => {
     const onNext = vi.fn();
     const onLegacyYear = vi.fn();
     render(
-      <IntroTransitionContent
-        target={target}
-        waitingForNext={false}
-        entering={false}
-        onNext={onNext}
-        onLegacyYear={onLegacyYear}
-      />,
+      <HotkeyScopesProvider initiallyActive={['task-transition']}>
+        <IntroTransitionContent
+          target={target}
+          waitingForNext={false}
+          entering={false}
+          onNext={onNext}
+          onLegacyYear={onLegacyYear}
+        />
+      </HotkeyScopesProvider>,
     );
     return { onNext, onLegacyYear };
   };
@@ -201,5 +204,15 @@ describe('the intro transition', () => {
     after(INTRO_PROGRESS_MS);
     expect(onLegacyYear).toHaveBeenCalledWith('y2019');
     expect(onNext).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['mod+0', { key: '0', ctrlKey: true }],
+    ['Enter', { key: 'Enter' }],
+  ])('goes on with %s before the countdown ends', (_, key) => {
+    store.dispatch(fetchYearSucceeded({ year: year('y2', [task('intro', { intro: true })]) }));
+    const { onNext } = show({ yearId: 'y2', legacy: false });
+    fireEvent.keyDown(document.body, key);
+    expect(onNext).toHaveBeenCalledTimes(1);
   });
 });

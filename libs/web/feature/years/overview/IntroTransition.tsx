@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'react';
 import { Button } from '@quorvanta/design-system';
 import { useSelector, useTranslation } from '@quorvanta/util';
 import { yearsSelectors, type ChangeBotTarget, type YearsRoot } from '@quorvanta/feature/years';
+import { useTransitionKeys } from './transitionKeys';
 
 /** The button waits this long before its progress starts… */
 export const INTRO_PROGRESS_DELAY_MS = 1000;
@@ -79,6 +80,9 @@ export function IntroTransitionContent({
   const loading = data.loading || waitingForNext;
   const next = () => (data.legacyYearId ? onLegacyYear(data.legacyYearId) : onNext());
   const { progressing, press } = useIntroAutoPress(loading, next);
+  useTransitionKeys(() => {
+    if (data.button && !loading && !entering) press();
+  });
   const buttons = useRef<HTMLDivElement>(null);
   // Enter belongs to the transition: the button takes the focus as soon as it can be pressed.
   useEffect(() => {

@@ -6,7 +6,7 @@ import { Button } from '@quorvanta/design-system';
 import { useAnimationDuration } from '@quorvanta/design-system';
 import { getState, useSelector, useTranslation } from '@quorvanta/util';
 import { showDialog } from '@quorvanta/web-util';
-import { useRouter } from '@quorvanta/web-hooks';
+import { useHotkeyScopes, useRouter } from '@quorvanta/web-hooks';
 import type { MessageOfTask } from '@quorvanta/feature/chat';
 import {
   changeBotTargetOf,
@@ -18,6 +18,7 @@ import {
 import { RefundAmount } from '@quorvanta/web-feature/calculation';
 import { useModernNavigator } from '../navigation';
 import { IntroTransitionContent } from './IntroTransition';
+import { useTransitionKeys } from './transitionKeys';
 import { TaskBlockingDialog } from './TaskBlockingDialog';
 import { TransitionStateContext } from './TaskHeader';
 import { TaskSticker } from './TaskSticker';
@@ -89,6 +90,9 @@ function TaskTransitionContent({
   const t = useTranslation().useTaskTransitionData;
   const refund = useSelector((state: YearsRoot) => yearsSelectors.getRefund(state, yearId)) ?? 0;
   const ready = useSelector((state: YearsRoot) => yearsSelectors.getReadyForSubmission(state, yearId, finished?.id));
+  useTransitionKeys(() => {
+    if (!ready && next) onNext();
+  });
   return (
     <div className="qv-transition__content" role="status">
       {finished ? (
@@ -211,6 +215,17 @@ export function TaskTransitionFrame({
   }, [machine.state]);
 
   const showsContent = machine.state.startsWith('transition.');
+  // The chat's shortcuts rest while the transition has the keys.
+  const { enableScope, disableScope } = useHotkeyScopes();
+  useEffect(() => {
+    if (!showsContent) return undefined;
+    disableScope('chat');
+    enableScope('task-transition');
+    return () => {
+      disableScope('task-transition');
+      enableScope('chat');
+    };
+  }, [showsContent, enableScope, disableScope]);
   const waitingForNext = machine.state === 'transition.waiting.years';
   let content: ReactNode = null;
   if (showsContent && finishedTask?.kind === 'intro')
