@@ -1,7 +1,7 @@
 // The task overview of a task-based year, in the built application against the real back end: a year
-// with tasks in every state, the calculation behind its refund, and finishing a task that leads on to
-// the next one.
-import { describe, expect, it } from 'vitest';
+// with tasks in every state, the calculation behind its refund, finishing a task that leads on to the
+// next one, and dropping a running edit from the status card.
+import { beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
@@ -10,6 +10,12 @@ import { seriousAccessibilityViolations } from '../harness/axe';
 import { registeredAccount } from '../harness/accounts';
 import { storeSession, type StoredSession } from '../harness/session';
 import { api, setAnswers, setTaskStates } from '../harness/years';
+import { registerChatClientActions } from '@quorvanta/feature/legacy-modern-bridge';
+import { yearsSelectors } from '@quorvanta/feature/years';
+import { answeredYear, configureClient } from '@quorvanta/feature/years/testing/realYear';
+
+beforeAll(() => registerChatClientActions());
+beforeEach(() => configureClient(inject('apiUrl')));
 
 interface YearRecord {
   id: string;
@@ -168,5 +174,94 @@ describe('the task overview', () => {
     await dialog.locator('button.qv-calc__press[aria-expanded="false"]').first().click();
     await expect.poll(() => dialog.locator('.qv-calc__row').count()).toBeGreaterThan(rows);
     await noViolationsInBothThemes(page, 'calculation');
+  });
+
+  it('cancels a running edit from the status card: the task is as before', async () => {
+    const { store, yearId } = await answeredYear();
+    const { user, accessToken, refreshToken } = store.getState().user as {
+      user: { id: string };
+      accessToken: string;
+      refreshToken: string;
+    };
+    const page = await newPage();
+    await storeSession(page, { deviceId: `cancel-${Date.now()}`, userId: user.id, accessToken, refreshToken });
+    const param = yearsSelectors.getYearParam(store.getState(), yearId);
+    await page.goto(`/jahr/${param}/abschnitt/intro`);
+    const chatTexts = () => page.locator('.qv-list .qv-bubble').allTextContents();
+    await page.locator('.qv-row--user').first().waitFor();
+    await settled(page);
+    const before = await chatTexts();
+    await noViolationsInBothThemes(page, 'task-header');
+
+    // An edit the back end holds: a changed marital status asks new questions.
+    const row = page.locator('.qv-row--user', { hasText: 'Ledig' }).last();
+    await row.hover();
+    await row.getByRole('button', { name: 'Aktionen zu dieser Antwort' }).click();
+    await page.getByRole('menuitem', { name: 'Bearbeiten' }).click();
+    await page
+      .locator('.qv-choices:not(.qv-choices--sent)')
+      .getByRole('button', { name: 'Verheiratet / eingetragene Lebenspartnerschaft' })
+      .click();
+    await page.locator('.qv-choices:not(.qv-choices--sent)').getByRole('button', { name: 'Ja' }).waitFor();
+
+    await page.getByRole('banner').getByRole('button', { name: 'Zur Übersicht' }).click();
+    const card = page.locator('.qv-status-card');
+    await expect.poll(() => card.getAttribute('data-status')).toBe('edit');
+    await noViolationsInBothThemes(page, 'status-card-edit');
+    await card.getByRole('button', { name: 'Abbrechen' }).click();
+    await expect.poll(() => card.getAttribute('data-status'), { timeout: 15_000 }).toBe('inProgress');
+
+    await page.goto(`/jahr/${param}/abschnitt/intro`);
+    await page.locator('.qv-row--user').first().waitFor();
+    await expect.poll(() => chatTexts(), { timeout: 15_000 }).toEqual(before);
+  });
+
+  it('after a task that moves on to another year, the intro transition leads into that year by itself', async () => {
+    const account = await registeredAccount();
+    const { years } = await api<{ years: YearRecord[] }>(account.session, 'v2/years');
+    const year = await freshYear(account.session);
+    const other = years.find((y) => y.id !== year.id && y.year < year.year);
+    expect(other).toBeDefined();
+    setTaskStates(year.id, { intro: { status: 'done' }, personal: { status: 'done' } });
+    const page = await newPage();
+    await storeSession(page, account.session);
+    // The content sends no such move yet (each year holds its own introduction): the real answer gets it
+    // added, as the introduction of a year of its own would carry it.
+    await page.route(/\/tasks\/donations\/messages\/[^/]+\/reply(\?|$)/, async (route) => {
+      if (route.request().method() !== 'POST') return route.fallback();
+      const response = await route.fetch();
+      const body = (await response.json()) as { messages: unknown[] };
+      body.messages.push({
+        id: 'move-on',
+        role: 'bot',
+        timestamp: new Date().toISOString(),
+        request: { type: 'action', actions: [{ type: 'client-change-bot', payload: { yearId: other?.id } }] },
+      });
+      await route.fulfill({ response, json: body });
+    });
+    // The other year is held back at first: the button waits for it instead of pressing itself.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(new RegExp(`/v2/years/${other?.id}(\\?|$)`), async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(`/jahr/${year.year}/abschnitt/donations`);
+    await page.locator('.qv-choices:not(.qv-choices--sent)').getByRole('button', { name: 'Nein' }).click();
+
+    await page.getByText('Erfolgreich registriert!').waitFor({ timeout: 10_000 });
+    const waiting = page.getByRole('button', { name: 'Mit Steuerjahr starten' });
+    await expect.poll(() => waiting.getAttribute('aria-busy')).toBe('true');
+    // Past its progress (axe waits for finite animations), it still waits for the year.
+    await noViolationsInBothThemes(page, 'intro-transition');
+    expect(await page.locator('.qv-transition').getAttribute('data-transition')).toBe('transition.waiting.user');
+
+    release();
+    // The year's introduction comes in by itself, behind the intro transition's button.
+    await expect
+      .poll(() => page.locator('.qv-transition').getAttribute('data-transition'), { timeout: 10_000 })
+      .toBe('waiting');
+    expect(page.url()).toMatch(new RegExp(`/jahr/${other?.year}/abschnitt/intro\\?coming_from=donations$`));
+    await page.getByRole('banner').getByText("Los geht's").waitFor();
   });
 });

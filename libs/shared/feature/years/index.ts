@@ -22,7 +22,13 @@ export * from './main/overview';
 export * from './main/services';
 export { revealChunks, MESSAGE_PACE_MS, type RevealChunk } from './main/taskChat';
 export { taskChatMessageList, taskMessagesForList, TOP_SPACER_HEIGHT } from './main/taskChatList';
-export { hasClientEdit, lastMessageWithRequest, areTaskMessagesFinal } from './main/taskMessages';
+export {
+  hasClientEdit,
+  lastMessageWithRequest,
+  areTaskMessagesFinal,
+  changeBotTargetOf,
+  type ChangeBotTarget,
+} from './main/taskMessages';
 export { isSignedIn } from './main/actions';
 export type { YearsRoot, YearsAsyncAction } from './main/yearsRoot';
 

@@ -15,7 +15,6 @@ import {
   fetchTaskMessages,
   useTask,
   useTaskFetchingMessages,
-  useYear,
   yearsSelectors,
   type YearsRoot,
 } from '@quorvanta/feature/years';
@@ -79,7 +78,7 @@ function OpenQuestion({ request, hidden }: { request: BotRequest | undefined; hi
 }
 
 /** The year's refund estimate; pressing it opens the calculation behind it. */
-function RefundBadge() {
+export function RefundBadge() {
   const refund = useRefund();
   const yearId = useSelector(
     (state: YearsRoot) => yearsSelectors.getTaskContextYearId(state) ?? yearsSelectors.getActiveYearId(state),
@@ -106,7 +105,8 @@ function RefundBadge() {
 }
 
 interface ChatFrameProps {
-  title: ReactNode;
+  /** Without a title the screen around the chat draws the header (the task screen does). */
+  title?: ReactNode;
   back?: ReactNode;
   /** The title shows the refund itself (legacy years). */
   refundInTitle?: boolean;
@@ -119,13 +119,15 @@ function ChatFrame({ title, back, refundInTitle, progress, children }: ChatFrame
   return (
     <InfoProvider>
       <div className="qv-chat">
-        <header className="qv-chat__header">
-          {back}
-          <h1 className="qv-chat__title">{title}</h1>
-          {refundInTitle ? null : <RefundBadge />}
-          <ChatMenu />
-          {progress?.strip}
-        </header>
+        {title === undefined ? null : (
+          <header className="qv-chat__header">
+            {back}
+            <h1 className="qv-chat__title">{title}</h1>
+            {refundInTitle ? null : <RefundBadge />}
+            <ChatMenu />
+            {progress?.strip}
+          </header>
+        )}
         <div className="qv-chat__body">
           {progress?.rail}
           <main className="qv-chat__main">
@@ -154,9 +156,7 @@ const useNextTaskId = (yearId: string, taskId: string) =>
 
 export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: TaskChatProps) {
   const t = useTranslation().ChatView;
-  const tBlocking = useTranslation().TaskBlocking;
   const task = useTask(yearId, taskId);
-  const year = useYear(yearId);
   const userId = useUserId();
   const fetching = useTaskFetchingMessages(yearId, taskId);
   const items = useMessagesForList();
@@ -171,11 +171,6 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
     );
   useEffect(load, [yearId, taskId, comingFrom, userId]);
 
-  const back = (
-    <Button priority="tertiary" size="small" onClick={onOverview} aria-label={t.backToOverview()}>
-      ← <span className="qv-chat__back-text">{t.backToOverview()}</span>
-    </Button>
-  );
   let body: ReactNode;
   if (items.length === 0 && fetching === 'failed')
     body = (
@@ -211,17 +206,7 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
         <OpenQuestion request={request} hidden={readonly} />
       </>
     );
-  const title = (
-    <>
-      <span className="qv-chat__title-text">{task?.title ?? year?.title ?? ''}</span>
-      {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{tBlocking.tag()}</span> : null}
-    </>
-  );
-  return (
-    <ChatFrame title={title} back={back}>
-      {body}
-    </ChatFrame>
-  );
+  return <ChatFrame>{body}</ChatFrame>;
 }
 
 export interface LegacyChatProps {

@@ -1,12 +1,13 @@
 // The home screen of a user: a greeting with the bell, the notifications, the tax years as cards and
 // the account and general menus.
 import { useEffect, useState } from 'react';
-import { Button } from '@quorvanta/design-system';
-import { events, getLoggingProvider, useSelector, useTranslation } from '@quorvanta/util';
+import { Button, Markdown } from '@quorvanta/design-system';
+import { events, getLoggingProvider, useLocale, useSelector, useTranslation } from '@quorvanta/util';
 import { showDialog } from '@quorvanta/web-util';
 import { useBreakpoint, useRouter } from '@quorvanta/web-hooks';
 import { useIsAuthenticated, useUser, useUserId } from '@quorvanta/feature/profile';
 import { fetchYearsWithFlags, yearsSelectors, type YearsRoot } from '@quorvanta/feature/years';
+import { useOptionsConfig } from '@quorvanta/feature/ui';
 import { DevMenuButton } from '@quorvanta/web-feature/common';
 import { SignOutButton, useUserRequired } from '@quorvanta/web-feature/profile';
 import { useYearNavigator } from '@quorvanta/web-feature/years';
@@ -15,6 +16,7 @@ import { Notifications, useNotifications } from './notifications';
 import { AboutDialog } from './AboutDialog';
 import { YearCard } from './YearCard';
 import { SOCIAL_LINKS } from './links';
+import { homeTextFor } from './homeText';
 import './home.css';
 
 export function HomeHeader() {
@@ -47,6 +49,17 @@ export function HomeHeader() {
         {notifications.length ? <span className="qv-home__bell-dot" /> : null}
       </button>
     </header>
+  );
+}
+
+/** The remote text of the day, when the configuration has one. */
+function HomeText() {
+  const text = homeTextFor(useOptionsConfig().homeText, useLocale());
+  if (!text) return null;
+  return (
+    <div className="qv-home__text">
+      <Markdown source={text} />
+    </div>
   );
 }
 
@@ -112,6 +125,7 @@ export function Home() {
         <div className="qv-home__columns">
           <main className="qv-home__main">
             {wide ? null : <Notifications />}
+            <HomeText />
             <h2 className="qv-home__label">{t.taxYears()}</h2>
             <nav aria-label={t.taxYears()}>
               <ul className="qv-home__years">

@@ -18,6 +18,7 @@ import { useContextRequired } from './guards';
 import { ANSWER_QUERY_KEY, useShowAnswer } from './answerLinks';
 import { TaskOverview } from './overview/TaskOverview';
 import { TaskTransitionFrame, useRevalidationBlocking } from './overview/TaskTransition';
+import { TaskHeader } from './overview/TaskHeader';
 import { useModernNavigator, useYearNavigator } from './navigation';
 
 const useMappedYearId = (param: string | undefined, kind: YearKind) =>
@@ -63,7 +64,12 @@ export function TaskChatScreen() {
   if (!param || !yearId || !taskId) return <Spinner />;
   const comingFrom = query.get('coming_from') ?? undefined;
   return (
-    <TaskTransitionFrame yearId={yearId} taskId={taskId} param={param}>
+    <TaskTransitionFrame
+      yearId={yearId}
+      taskId={taskId}
+      param={param}
+      header={<TaskHeader yearId={yearId} taskId={taskId} param={param} standsForYear={standsForYear} />}
+    >
       <TaskChat
         key={`${yearId}/${taskId}`}
         yearId={yearId}

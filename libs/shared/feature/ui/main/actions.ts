@@ -76,6 +76,7 @@ export const REMOTE_CONFIG_NAMES = [
   'companion',
   'plausibilityCheck',
   'server',
+  'options',
 ] as const;
 
 function remoteConfigType(name: string): keyof UiPayloads {

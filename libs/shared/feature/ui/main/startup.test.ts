@@ -216,6 +216,17 @@ describe('remote configuration', () => {
     expect(store.getState().ui).not.toHaveProperty('somethingNew');
   });
 
+  it.each([
+    { name: 'a plain text is German', homeText: 'Hallo **du**', expected: { de: 'Hallo **du**' } },
+    { name: 'texts by language are kept', homeText: { de: 'Hallo', en: 'Hi' }, expected: { de: 'Hallo', en: 'Hi' } },
+    { name: 'what is not a text is dropped', homeText: { de: 'Hallo', en: 3 }, expected: { de: 'Hallo' } },
+    { name: 'no text leaves none', homeText: 42, expected: undefined },
+  ])('home text: $name', async ({ homeText, expected }) => {
+    const { store } = fixture({}, async () => ({ options: { homeText } }));
+    await store.dispatch(fetchBackendConfig());
+    expect(store.getState().ui.optionsConfig.homeText).toEqual(expected);
+  });
+
   it('logs a parameter without a change action and applies the others', async () => {
     const { store } = fixture({}, async () => ({ shareButton: { on: true }, calculation: { disabled: true } }));
     await store.dispatch(fetchBackendConfig(['shareButton', 'calculation']));

@@ -47,6 +47,8 @@ export interface OptionsConfig {
   useNativeSignatureViewForAndroidDevices: string[];
   contentUrl: string;
   minSignatureAreaFillRate: number;
+  /** Markdown shown on the home screen, by language; none by default. */
+  homeText?: LocalisedText;
 }
 
 export interface AppState {
@@ -189,7 +191,7 @@ export interface UiPayloads {
   [UiTypes.CHANGE_HELP]: Partial<AppState['helpConfig']>;
   [UiTypes.CHANGE_SHOP]: Partial<Omit<AppState['shopConfig'], 'texts'>> & { texts?: RemoteText };
   [UiTypes.CHANGE_PROMOS]: RemoteText[];
-  [UiTypes.CHANGE_OPTIONS]: Partial<OptionsConfig>;
+  [UiTypes.CHANGE_OPTIONS]: Partial<Omit<OptionsConfig, 'homeText'>> & { homeText?: unknown };
   [UiTypes.CHANGE_FORCED_UPDATES]: AppState['forcedUpdates'];
   [UiTypes.CHANGE_PUSH]: AppState['push'];
   [UiTypes.CHANGE_VAST]: { disabled?: boolean; immediateDisabled?: boolean; remindTimeoutDays?: unknown };
@@ -266,8 +268,14 @@ export const uiReducers: ReducerMap<AppState, UiPayloads> = {
   [UiTypes.CHANGE_PROMOS]: (draft, promos) => {
     draft.promos = promos.map(localised);
   },
-  [UiTypes.CHANGE_OPTIONS]: (draft, options) => {
+  [UiTypes.CHANGE_OPTIONS]: (draft, { homeText, ...options }) => {
     Object.assign(draft.optionsConfig, options);
+    // Outside data: only texts are kept, whatever else arrives.
+    if (typeof homeText === 'string') draft.optionsConfig.homeText = localised(homeText);
+    else if (homeText && typeof homeText === 'object')
+      draft.optionsConfig.homeText = Object.fromEntries(
+        Object.entries(homeText).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+      );
   },
   [UiTypes.CHANGE_FORCED_UPDATES]: (draft, forced) => {
     draft.forcedUpdates = forced;

@@ -97,17 +97,37 @@ export const getTaskFetchingMessages = (state: YearsRoot, yearId?: string, taskI
 export const getTaskMessageIndex = (state: YearsRoot, yearId?: string, taskId?: string) =>
   taskEntryOf(state, yearId, taskId)?.messageIndex;
 
+/** Where a "client-change-bot" action sends the user: a task-based year, or a legacy year's chat. */
+export interface ChangeBotTarget {
+  yearId?: string;
+  botId?: string;
+  legacy: boolean;
+}
+
+/** The latest "client-change-bot" action of the messages, when any carries one. */
+export function changeBotTargetOf(all: readonly MessageOfTask[]): ChangeBotTarget | undefined {
+  for (let i = all.length - 1; i >= 0; i--) {
+    const request = all[i].request;
+    if (request?.type !== 'action') continue;
+    const action = (request.actions ?? []).findLast((candidate) => candidate.type === 'client-change-bot');
+    if (!action) continue;
+    const payload = (action.payload ?? {}) as { yearId?: unknown; botId?: unknown; legacy?: unknown };
+    const text = (value: unknown) => (typeof value === 'string' && value !== '' ? value : undefined);
+    return { yearId: text(payload.yearId), botId: text(payload.botId), legacy: payload.legacy === true };
+  }
+  return undefined;
+}
+
 /** A task's chat is final when it shows the task's closing message or moves on to another year. */
 export function areTaskMessagesFinal(all: readonly MessageOfTask[], visible: readonly MessageOfTask[]): boolean {
-  return (
-    visible.some((message) => message.message?.type === 'finalTask') ||
-    all.some(
-      (message) =>
-        message.request?.type === 'action' &&
-        (message.request.actions ?? []).some((action) => action.type === 'client-change-bot'),
-    )
-  );
+  return visible.some((message) => message.message?.type === 'finalTask') || changeBotTargetOf(all) !== undefined;
 }
+
+const changeBotOf = perEntry((entry) => changeBotTargetOf(messagesOf(entry)), undefined);
+
+/** The year the task's messages move on to, from their latest "client-change-bot" action. */
+export const getTaskChangeBotTarget = (state: YearsRoot, yearId?: string, taskId?: string) =>
+  changeBotOf(taskEntryOf(state, yearId, taskId));
 
 export const getTaskMessagesFinal = (state: YearsRoot, yearId?: string, taskId?: string): boolean =>
   areTaskMessagesFinal(getTaskMessages(state, yearId, taskId), getVisibleTaskMessages(state, yearId, taskId));

@@ -88,6 +88,8 @@ import { TaxCalculation } from './sections/TaxCalculation';
 import { TaxYear } from './sections/TaxYear';
 import { useAnimatedRefund } from './sections/useAnimatedRefund';
 import { useTaskTransitionData } from './sections/useTaskTransitionData';
+import { useIntroTransitionData } from './sections/useIntroTransitionData';
+import { Task } from './sections/Task';
 import { WebNavigation } from './sections/WebNavigation';
 import { WebSeo } from './sections/WebSeo';
 import { WelcomeInfo } from './sections/WelcomeInfo';
@@ -172,6 +174,7 @@ export const sections = {
   useDeleteMessagesAlert,
   WebAutologin,
   WebFAQCard,
+  Task,
   TaskInfo,
   TasksContextMenu,
   TaskStatus,
@@ -179,6 +182,7 @@ export const sections = {
   TaxYear,
   useAnimatedRefund,
   useTaskTransitionData,
+  useIntroTransitionData,
   WebNavigation,
   WebSeo,
   WelcomeInfo,

@@ -16,7 +16,8 @@ const BADGE_ICON: Record<TaskBadge, string> = {
 export interface TaskCardProps {
   task: TaskOfYear;
   onOpen(task: TaskOfYear): void;
-  onIntroduce(task: TaskOfYear): void;
+  /** `from`: where the card's sticker is, for the introduction's sticker to fly from. */
+  onIntroduce(task: TaskOfYear, from?: DOMRect): void;
 }
 
 export function TaskCard({ task, onOpen, onIntroduce }: TaskCardProps) {
@@ -43,7 +44,11 @@ export function TaskCard({ task, onOpen, onIntroduce }: TaskCardProps) {
       data-task-id={task.id}
       data-badge={look.badge}
       disabled={look.locked}
-      onClick={() => (look.opensIntro ? onIntroduce(task) : onOpen(task))}
+      onClick={(event) =>
+        look.opensIntro
+          ? onIntroduce(task, event.currentTarget.querySelector('.qv-sticker')?.getBoundingClientRect())
+          : onOpen(task)
+      }
     >
       <TaskSticker task={task} />
       <span className="qv-task-card__text">

@@ -1,18 +1,23 @@
 // The introduction of an open task: its large sticker with the promise, the title and what the task is
 // about, and the button that starts it.
+import { useRef } from 'react';
 import { Button, ContentDialog, Markdown } from '@quorvanta/design-system';
 import { useTranslation } from '@quorvanta/util';
 import { closeAllDialogs } from '@quorvanta/web-util';
 import type { TaskOfYear } from '@quorvanta/feature/years';
-import { TaskSticker } from './TaskSticker';
+import { TaskSticker, useStickerFlight } from './TaskSticker';
 
-export function TaskInfoDialog({ task, onStart }: { task: TaskOfYear; onStart(): void }) {
+export function TaskInfoDialog({ task, from, onStart }: { task: TaskOfYear; from?: DOMRect; onStart(): void }) {
   const t = useTranslation().TaskInfo;
+  const sticker = useRef<HTMLSpanElement>(null);
+  useStickerFlight(sticker, from);
   return (
     <ContentDialog label={task.title} autoFocus>
       <div className="qv-task-info">
         <div className="qv-task-info__sticker">
-          <TaskSticker task={task} size="large" variant={task.priority === 'optional' ? 'optional' : 'filled'} />
+          <span ref={sticker} className={from ? 'qv-task-info__flying' : undefined}>
+            <TaskSticker task={task} size="large" variant={task.priority === 'optional' ? 'optional' : 'filled'} />
+          </span>
           <p className="qv-task-info__promise">
             {t.explanation1()}
             <br />

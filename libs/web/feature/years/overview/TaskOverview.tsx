@@ -42,7 +42,7 @@ function TaskSectionView({
   kind: TaskSectionKind;
   tasks: TaskOfYear[];
   onOpen(task: TaskOfYear): void;
-  onIntroduce(task: TaskOfYear): void;
+  onIntroduce(task: TaskOfYear, from?: DOMRect): void;
 }) {
   const t = useTranslation().Year;
   const [expanded, setExpanded] = useState(false);
@@ -85,8 +85,8 @@ export function TaskOverview({ yearId, param }: { yearId: string; param: string 
 
   const onCalculation = openCalculation ? () => openCalculation(yearId) : undefined;
   const openTask = (task: TaskOfYear) => navigator.messages(param, task.id);
-  const introduce = (task: TaskOfYear) =>
-    void showDialog(<TaskInfoDialog task={task} onStart={() => navigator.messages(param, task.id)} />);
+  const introduce = (task: TaskOfYear, from?: DOMRect) =>
+    void showDialog(<TaskInfoDialog task={task} from={from} onStart={() => navigator.messages(param, task.id)} />);
   const intro = tasks.find((task) => task.intro);
   const refund = (
     <>

@@ -1,11 +1,17 @@
 // @vitest-environment jsdom
-import { beforeEach, describe, expect, it } from 'vitest';
-import { renderHook } from '@testing-library/react';
-import { setLocale, setStore } from '@quorvanta/util';
-import { installClient } from '@quorvanta/api/testing/fakeBackEnd';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, renderHook } from '@testing-library/react';
+import { setLocale, setStore, type HttpResponse } from '@quorvanta/util';
+import { fakeBackEnd, installClient, json } from '@quorvanta/api/testing/fakeBackEnd';
 import { createRootStore } from '@quorvanta/feature/store';
-import { DEFAULT_STICKER_CONFIG, fetchYearSucceeded, type TaskOfYear } from '@quorvanta/feature/years';
-import { useYearActionStatusInfo } from './TasksStatusCard';
+import {
+  DEFAULT_STICKER_CONFIG,
+  fetchYearSucceeded,
+  yearsSelectors,
+  type TaskOfYear,
+  type Year,
+} from '@quorvanta/feature/years';
+import { useCancelEdit, useYearActionStatusInfo } from './TasksStatusCard';
 
 const task = (id: string, fields: Partial<TaskOfYear> = {}): TaskOfYear => ({
   id,
@@ -48,5 +54,47 @@ describe('the status card of a year whose tasks need another look', () => {
     const { result } = renderHook(() => useYearActionStatusInfo('y1'));
     expect(result.current.status).toBe('revalidation');
     expect(result.current.description).toContain(start);
+  });
+});
+
+afterEach(cleanup);
+
+describe('cancelling the running edit from the status card', () => {
+  const editing = (inEditMode: boolean): Year => ({
+    id: 'y1',
+    year: 2024,
+    title: '2024',
+    status: 'editing',
+    scope: 'production',
+    refund: 0,
+    tasks: [task('work', { inEditMode }), task('children', { status: 'open' })],
+  });
+
+  it.each([
+    ['drops the edit when the back end agrees', json(200, { year: editing(false) }), 'inProgress'],
+    ['leaves the edit as it was when the back end fails', json(500, { message: 'down' }), 'edit'],
+  ])('%s', async (_, reply, after) => {
+    store.dispatch(fetchYearSucceeded({ year: editing(true) }));
+    let answer: (value: HttpResponse) => void = () => undefined;
+    // The abort waits for the test; the edited task's messages load again afterwards.
+    const requests = fakeBackEnd((request) =>
+      request.path.includes('/abort')
+        ? new Promise<HttpResponse>((resolve) => (answer = resolve))
+        : json(200, { messages: [], refund: 0, progress: 0 }),
+    );
+    const { result } = renderHook(() => useCancelEdit('y1'));
+    let done: Promise<void> = Promise.resolve();
+    act(() => {
+      done = result.current.cancel();
+    });
+    expect(result.current.pending).toBe(true);
+    await vi.waitFor(() => expect(requests).toHaveLength(1));
+    await act(async () => {
+      answer(reply);
+      await done;
+    });
+    expect(result.current.pending).toBe(false);
+    expect(requests[0].path).toMatch(/y1\/abort/);
+    expect(yearsSelectors.getYearActionStatus(store.getState(), 'y1')).toBe(after);
   });
 });

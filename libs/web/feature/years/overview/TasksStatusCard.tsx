@@ -1,9 +1,17 @@
 // What to do next with the year: continue with the suggested task, finish an edit, hand the return in,
 // or only a word on where the year stands.
+import { useState } from 'react';
 import { Button, Markdown, escapeMarkdown } from '@quorvanta/design-system';
-import { useSelector, useTranslation } from '@quorvanta/util';
+import { getLoggingProvider, getTranslation, useSelector, useTranslation } from '@quorvanta/util';
 import { useRouter } from '@quorvanta/web-hooks';
-import { yearsSelectors, type TaskOfYear, type YearActionStatus, type YearsRoot } from '@quorvanta/feature/years';
+import { toast } from '@quorvanta/web-util';
+import {
+  editCancel,
+  yearsSelectors,
+  type TaskOfYear,
+  type YearActionStatus,
+  type YearsRoot,
+} from '@quorvanta/feature/years';
 import { useModernNavigator } from '../navigation';
 
 type Tone = 'base' | 'warning' | 'success' | 'brand';
@@ -17,6 +25,30 @@ const TONE: Record<YearActionStatus, { tone: Tone; light?: boolean }> = {
   edit: { tone: 'warning', light: true },
   inProgress: { tone: 'brand' },
 };
+
+/** Statuses in which a running edit can be dropped from the card. */
+const CANCELABLE: ReadonlySet<YearActionStatus> = new Set(['revalidation', 'edit']);
+
+/**
+ * Drops the year's running edit; `pending` holds while it runs. A failure is told and changes nothing.
+ * Without a task on screen the edited task is named, so that a client-side edit is undone too.
+ */
+export function useCancelEdit(yearId: string, taskId?: string) {
+  const [pending, setPending] = useState(false);
+  const editTaskId = useSelector((state: YearsRoot) => yearsSelectors.getEditTask(state, yearId)?.id);
+  const cancel = async () => {
+    setPending(true);
+    try {
+      await editCancel(yearId, taskId ?? editTaskId);
+    } catch (error) {
+      getLoggingProvider().logException(error, { type: 'warning' });
+      toast.error(getTranslation().editMessageHandler.editFailed());
+    } finally {
+      setPending(false);
+    }
+  };
+  return { pending, cancel };
+}
 
 /** The task the card suggests: the screen task's next one, else the year's active or next task. */
 function suggestedTask(state: YearsRoot, yearId: string, taskId?: string): TaskOfYear | undefined {
@@ -68,7 +100,9 @@ export function useYearActionStatusInfo(yearId: string, taskId?: string) {
 }
 
 export function TasksStatusCard({ yearId, taskId }: { yearId: string; taskId?: string }) {
+  const t = useTranslation().TaskStatus;
   const info = useYearActionStatusInfo(yearId, taskId);
+  const { pending, cancel } = useCancelEdit(yearId, taskId);
   const param = useSelector((state: YearsRoot) => yearsSelectors.getYearParam(state, yearId));
   const navigator = useModernNavigator();
   const router = useRouter();
@@ -94,6 +128,11 @@ export function TasksStatusCard({ yearId, taskId }: { yearId: string; taskId?: s
           onClick={() => press(button.target)}
         >
           {button.label}
+        </Button>
+      ) : null}
+      {CANCELABLE.has(info.status) ? (
+        <Button priority="secondary" loading={pending} onClick={() => void cancel()}>
+          {t.cancel()}
         </Button>
       ) : null}
     </section>
