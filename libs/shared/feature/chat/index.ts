@@ -46,3 +46,4 @@ export * from './main/sendError';
 export * from './main/chatServices';
 export * from './main/renderItems';
 export * from './main/endCard';
+export * from './main/pills';
