@@ -27,6 +27,7 @@ import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
 import { ChatMenu } from './ChatMenu';
+import { ChatPills } from './ChatPills';
 import { EditBar } from './EditBar';
 import { ChatProgressBar, LegacyTitle } from './LegacyHeader';
 import { useSendStatus } from './sendStatus';
@@ -111,10 +112,12 @@ interface ChatFrameProps {
   refundInTitle?: boolean;
   /** Drawn under the header. */
   below?: ReactNode;
+  /** Drawn over the list: the edit bar of a legacy chat, the pills of a task. */
+  top?: ReactNode;
   children: ReactNode;
 }
 
-function ChatFrame({ title, back, refundInTitle, below, children }: ChatFrameProps) {
+function ChatFrame({ title, back, refundInTitle, below, top, children }: ChatFrameProps) {
   return (
     <InfoProvider>
       <div className="qv-chat">
@@ -127,7 +130,7 @@ function ChatFrame({ title, back, refundInTitle, below, children }: ChatFramePro
         {below}
         <div className="qv-chat__body">
           <main className="qv-chat__main">
-            <EditBar />
+            {top}
             {children}
           </main>
           <HelpPanel />
@@ -205,7 +208,6 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
             ) : null
           }
         />
-        <SendStatusBanner />
         <OpenQuestion request={request} hidden={readonly} />
       </>
     );
@@ -215,8 +217,13 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
       {task?.needsRevalidation ? <span className="qv-tag qv-tag--warning">{tBlocking.tag()}</span> : null}
     </>
   );
+  // The pills start afresh for each task; the edit pill stands in for the legacy edit bar.
+  const pills =
+    year && (task || yearId === taskId) && items.length > 0 ? (
+      <ChatPills key={`${yearId}/${taskId}`} yearId={yearId} taskId={taskId} />
+    ) : null;
   return (
-    <ChatFrame title={title} back={back}>
+    <ChatFrame title={title} back={back} top={pills}>
       {body}
     </ChatFrame>
   );
@@ -266,13 +273,15 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
     loading: chat.fetchingBefore,
     failed: Boolean(chat.fetchingBeforeFailed),
     loadNewer:
-      lastShown || inEditMode || chat.fetchingAfter || !lastOfChunk
+      lastShown || inEditMode || !lastOfChunk
         ? undefined
         : () => void getStore<ChatRoot>().dispatch(legacyChatActions.fetchMessages({ after: lastOfChunk })),
+    newerLoading: chat.fetchingAfter,
+    newerFailed: Boolean(chat.fetchingAfterFailed),
   };
 
   return (
-    <ChatFrame title={<LegacyTitle fallback={title} />} refundInTitle below={<ChatProgressBar />}>
+    <ChatFrame title={<LegacyTitle fallback={title} />} refundInTitle below={<ChatProgressBar />} top={<EditBar />}>
       {!rightBot || (items.length === 0 && fetching) ? (
         <div className="qv-chat__center" role="status" aria-label={t.loading()}>
           <Spinner />

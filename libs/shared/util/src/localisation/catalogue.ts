@@ -16,6 +16,7 @@ import { ChatInfo } from './sections/ChatInfo';
 import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
+import { ChatPills } from './sections/ChatPills';
 import { ChatView } from './sections/ChatView';
 import { Check } from './sections/Check';
 import { common } from './sections/common';
@@ -104,6 +105,7 @@ export const sections = {
   ChatLoader,
   ChatMessage,
   ChatMultiSelect,
+  ChatPills,
   ChatView,
   Check,
   common,
