@@ -6,7 +6,6 @@ import type { BotRequest } from '@quorvanta/feature/chat';
 import {
   useIsInEditMode,
   useMessagesForList,
-  useRefund,
   useRequest,
   useSendError,
   useSendPending,
@@ -22,7 +21,6 @@ import {
 import { useUserId } from '@quorvanta/feature/profile';
 import { legacyChatActions, useChatFetching, type ChatRoot } from '@quorvanta/sdk';
 import { getLoggingProvider, getStore, useSelector, useTranslation } from '@quorvanta/util';
-import { RefundAmount, useOpenCalculation } from '@quorvanta/web-feature/calculation';
 import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
@@ -78,38 +76,9 @@ function OpenQuestion({ request, hidden }: { request: BotRequest | undefined; hi
   return <InputBar key={request.messageId} request={request} />;
 }
 
-/** The year's refund estimate; pressing it opens the calculation behind it. */
-function RefundBadge() {
-  const refund = useRefund();
-  const yearId = useSelector(
-    (state: YearsRoot) => yearsSelectors.getTaskContextYearId(state) ?? yearsSelectors.getActiveYearId(state),
-  );
-  const openCalculation = useOpenCalculation();
-  if (refund === undefined) return null;
-  const amount = <RefundAmount value={refund} labelled />;
-  if (!openCalculation || !yearId)
-    return (
-      <span className="qv-chat__refund" aria-live="polite">
-        {amount}
-      </span>
-    );
-  return (
-    <button
-      type="button"
-      className="qv-chat__refund qv-refund-button"
-      aria-live="polite"
-      onClick={() => openCalculation(yearId)}
-    >
-      {amount}
-    </button>
-  );
-}
-
 interface ChatFrameProps {
   title: ReactNode;
   back?: ReactNode;
-  /** The title shows the refund itself (legacy years). */
-  refundInTitle?: boolean;
   /** Drawn under the header. */
   below?: ReactNode;
   /** Drawn over the list: the edit bar of a legacy chat, the pills of a task. */
@@ -117,14 +86,13 @@ interface ChatFrameProps {
   children: ReactNode;
 }
 
-function ChatFrame({ title, back, refundInTitle, below, top, children }: ChatFrameProps) {
+function ChatFrame({ title, back, below, top, children }: ChatFrameProps) {
   return (
     <InfoProvider>
       <div className="qv-chat">
         <header className="qv-chat__header">
           {back}
           <h1 className="qv-chat__title">{title}</h1>
-          {refundInTitle ? null : <RefundBadge />}
           <ChatMenu />
         </header>
         {below}
@@ -281,7 +249,7 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
   };
 
   return (
-    <ChatFrame title={<LegacyTitle fallback={title} />} refundInTitle below={<ChatProgressBar />} top={<EditBar />}>
+    <ChatFrame title={<LegacyTitle fallback={title} />} below={<ChatProgressBar />} top={<EditBar />}>
       {!rightBot || (items.length === 0 && fetching) ? (
         <div className="qv-chat__center" role="status" aria-label={t.loading()}>
           <Spinner />
