@@ -121,6 +121,8 @@ describe('changing earlier answers of a task', () => {
 
   it('aborts a started edit after asking, and the task is exactly as before', async () => {
     const { page } = await openTask(newPage, 'intro');
+    // The bubbles' Markdown renders a moment after the rows appear.
+    await expect.poll(async () => (await chatTexts(page)).every(Boolean), { timeout: 15_000 }).toBe(true);
     const before = await chatTexts(page);
     await startEdit(page, 'Ledig');
     await choose(page, MARRIED);
