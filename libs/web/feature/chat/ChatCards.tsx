@@ -75,7 +75,15 @@ export function EditLoaderCard({ item }: { item: EditLoaderItem }) {
 }
 
 /** More history in one direction: a spinner while it loads, a button to try again after it failed. */
-export function HistoryLoaderCard({ failed, onLoad }: { failed: boolean; onLoad?: () => void }) {
+export function HistoryLoaderCard({
+  direction,
+  failed,
+  onLoad,
+}: {
+  direction: 'start' | 'end';
+  failed: boolean;
+  onLoad?: () => void;
+}) {
   const t = useTranslation().ChatLoader;
   return (
     <div className="qv-list__loader">
@@ -84,7 +92,7 @@ export function HistoryLoaderCard({ failed, onLoad }: { failed: boolean; onLoad?
           {t.loadMore()}
         </Button>
       ) : (
-        <Spinner small label={t.loadingMore()} />
+        <Spinner small label={direction === 'start' ? t.loadingMore() : t.loadingNewer()} />
       )}
     </div>
   );

@@ -82,9 +82,9 @@ function Item({ item, isStatic, highlighted, onOverview, history }: ItemProps) {
       return <EditLoaderCard item={item} />;
     case 'ChatLoader':
       return item.id === 'start' ? (
-        <HistoryLoaderCard failed={Boolean(history?.failed)} onLoad={history?.loadOlder} />
+        <HistoryLoaderCard direction="start" failed={Boolean(history?.failed)} onLoad={history?.loadOlder} />
       ) : (
-        <HistoryLoaderCard failed={Boolean(history?.newerFailed)} onLoad={history?.loadNewer} />
+        <HistoryLoaderCard direction="end" failed={Boolean(history?.newerFailed)} onLoad={history?.loadNewer} />
       );
     case 'SpacerBottom':
       return <div className="qv-list__spacer qv-list__spacer--bottom" aria-hidden="true" />;
