@@ -224,7 +224,10 @@ function PillButton({ name, state, view, cardId, onToggle }: PillButtonProps) {
       <span className="qv-pill__icon" aria-hidden="true">
         {view.icon}
       </span>
-      {state === 'preview' && view.name !== view.label ? <span className="qv-pill__name">{view.name}</span> : null}
+      {view.name !== view.label && state !== 'idle' ? (
+        // The short form shows the refund's amount alone; its name is still read out.
+        <span className={state === 'preview' ? 'qv-pill__name' : 'qv-visually-hidden'}>{view.name} </span>
+      ) : null}
       {state === 'idle' ? null : <span className="qv-pill__label">{view.label}</span>}
     </button>
   );
