@@ -55,6 +55,8 @@ async function openTask(newPage: () => Promise<Page>, taskId: string) {
   return { page, param };
 }
 
+// A task in edit mode shows the edit pill over its chat.
+const editPill = (page: Page) => page.locator('.qv-pill[data-pill="edit"]');
 const answerRow = (page: Page, text: string) => page.locator('.qv-row--user', { hasText: text });
 const userTexts = (page: Page) => page.locator('.qv-row--user .qv-bubble').allTextContents();
 // Text content, not rendered text: bubbles still sliding in render none.
@@ -69,7 +71,7 @@ async function openMenuOf(page: Page, text: string) {
 async function startEdit(page: Page, text: string) {
   await openMenuOf(page, text);
   await page.getByRole('menuitem', { name: 'Bearbeiten' }).click();
-  await page.locator('.qv-edit-bar').waitFor();
+  await editPill(page).waitFor();
 }
 
 /** Chooses the option of the open choice question and waits until the answer is in the chat. */
@@ -87,12 +89,12 @@ describe('changing earlier answers of a task', () => {
     const before = await userTexts(page);
     const lastName = before[1].replace(/^Deine Antwort:\s*/, '');
     await startEdit(page, lastName);
-    await look(page, 'edit-bar');
+    await look(page, 'edit-pill');
     const field = page.getByLabel('Deine Antwort', { exact: true });
     await expect.poll(() => field.inputValue()).toBe(lastName);
     await field.fill('Neumann');
     await page.keyboard.press('Enter');
-    await expect.poll(() => page.locator('.qv-edit-bar').count(), { timeout: 15_000 }).toBe(0);
+    await expect.poll(() => editPill(page).count(), { timeout: 15_000 }).toBe(0);
     await expect
       .poll(() => userTexts(page), { timeout: 15_000 })
       .toEqual(before.map((text, i) => (i === 1 ? text.replace(lastName, 'Neumann') : text)));
@@ -119,13 +121,16 @@ describe('changing earlier answers of a task', () => {
 
   it('aborts a started edit after asking, and the task is exactly as before', async () => {
     const { page } = await openTask(newPage, 'intro');
+    // The bubbles' Markdown renders a moment after the rows appear.
+    await expect.poll(async () => (await chatTexts(page)).every(Boolean), { timeout: 15_000 }).toBe(true);
     const before = await chatTexts(page);
     await startEdit(page, 'Ledig');
     await choose(page, MARRIED);
     await page.locator('.qv-choices:not(.qv-choices--sent)').getByRole('button', { name: 'Ja' }).waitFor();
-    await page.locator('.qv-edit-bar').getByRole('button', { name: 'Abbrechen' }).click();
+    await editPill(page).click();
+    await page.locator('.qv-pill-card').getByRole('button', { name: 'Abbrechen' }).click();
     await page.getByRole('button', { name: 'Ja, abbrechen' }).click();
-    await expect.poll(() => page.locator('.qv-edit-bar').count(), { timeout: 15_000 }).toBe(0);
+    await expect.poll(() => editPill(page).count(), { timeout: 15_000 }).toBe(0);
     await expect.poll(() => chatTexts(page), { timeout: 15_000 }).toEqual(before);
   });
 

@@ -207,7 +207,7 @@ describe('answering a task-based year in the chat', () => {
     }
     expect(refund).toBeDefined();
     // The refund shown follows the answers.
-    await expect.poll(() => page.locator('.qv-chat__refund').innerText()).toMatch(/€/);
+    await expect.poll(() => page.locator('.qv-pill[data-pill="refund"]').innerText()).toMatch(/€/);
     await keepScreenshot(page, 'ready');
     expect(usedDialog).toBe(true);
     expect([...checked].sort()).toEqual(['choice', 'date', 'form', 'multi', 'search', 'text']);

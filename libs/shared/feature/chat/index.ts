@@ -47,3 +47,4 @@ export * from './main/sendError';
 export * from './main/chatServices';
 export * from './main/renderItems';
 export * from './main/endCard';
+export * from './main/pills';

@@ -1,5 +1,5 @@
-// Cards the chat draws between its messages: the notice of a read-only task and the loader standing
-// for the answers an edit replayed.
+// Cards the chat draws between its messages: the notice of a read-only task, the loader standing
+// for the answers an edit replayed, and the loader of more history above or below.
 import { useEffect } from 'react';
 import { Button, Spinner } from '@quorvanta/design-system';
 import type { ChatRenderItem } from '@quorvanta/feature/chat';
@@ -70,6 +70,30 @@ export function EditLoaderCard({ item }: { item: EditLoaderItem }) {
           {open ? '▾' : '▸'} {count}
         </Button>
       ) : null}
+    </div>
+  );
+}
+
+/** More history in one direction: a spinner while it loads, a button to try again after it failed. */
+export function HistoryLoaderCard({
+  direction,
+  failed,
+  onLoad,
+}: {
+  direction: 'start' | 'end';
+  failed: boolean;
+  onLoad?: () => void;
+}) {
+  const t = useTranslation().ChatLoader;
+  return (
+    <div className="qv-list__loader">
+      {failed && onLoad ? (
+        <Button priority="secondary" size="small" onClick={onLoad}>
+          {t.loadMore()}
+        </Button>
+      ) : (
+        <Spinner small label={direction === 'start' ? t.loadingMore() : t.loadingNewer()} />
+      )}
     </div>
   );
 }

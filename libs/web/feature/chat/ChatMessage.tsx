@@ -191,7 +191,8 @@ export const ChatMessage = memo(function ChatMessage({ message, meta, isStatic, 
   if (!content?.type) return null;
   if (content.type === 'section') return <SectionEndCard message={message} meta={meta} />;
   if (content.type === 'final') return <ChatEndCard content={content} />;
-  if (content.type === 'finalTask' || content.type === 'unsupported') return <TaskEndCard content={content} />;
+  if (content.type === 'finalTask' || content.type === 'unsupported')
+    return <TaskEndCard message={message} content={content} />;
 
   if (meta.isFromUser) {
     const wide = content.type === 'address' || content.type === 'image';

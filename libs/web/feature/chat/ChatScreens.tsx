@@ -15,17 +15,19 @@ import {
   fetchTaskMessages,
   useTask,
   useTaskFetchingMessages,
+  useYear,
   yearsSelectors,
   type YearsRoot,
 } from '@quorvanta/feature/years';
 import { useUserId } from '@quorvanta/feature/profile';
+import { RefundAmount, useOpenCalculation } from '@quorvanta/web-feature/calculation';
 import { legacyChatActions, useChatFetching, type ChatRoot } from '@quorvanta/sdk';
 import { getLoggingProvider, getStore, useSelector, useTranslation } from '@quorvanta/util';
-import { RefundAmount, useOpenCalculation } from '@quorvanta/web-feature/calculation';
 import { HelpPanel, InfoProvider } from './HelpPanel';
 import { InputBar, usesInputBar } from './InputBar';
 import { MessageList } from './MessageList';
 import { ChatMenu } from './ChatMenu';
+import { ChatPills } from './ChatPills';
 import { EditBar } from './EditBar';
 import { LegacyBack, LegacyTitle } from './LegacyHeader';
 import { ChatProgressRail, ChatProgressStrip } from './progress/ChatProgressBar';
@@ -108,14 +110,14 @@ interface ChatFrameProps {
   /** Without a title the screen around the chat draws the header (the task screen does). */
   title?: ReactNode;
   back?: ReactNode;
-  /** The title shows the refund itself (legacy years). */
-  refundInTitle?: boolean;
   /** Along the header's bottom edge (narrow screens) and beside the chat (wide screens). */
   progress?: { strip: ReactNode; rail: ReactNode };
+  /** Drawn over the list: the edit bar of a legacy chat, the pills of a task. */
+  top?: ReactNode;
   children: ReactNode;
 }
 
-function ChatFrame({ title, back, refundInTitle, progress, children }: ChatFrameProps) {
+function ChatFrame({ title, back, progress, top, children }: ChatFrameProps) {
   return (
     <InfoProvider>
       <div className="qv-chat">
@@ -123,7 +125,6 @@ function ChatFrame({ title, back, refundInTitle, progress, children }: ChatFrame
           <header className="qv-chat__header">
             {back}
             <h1 className="qv-chat__title">{title}</h1>
-            {refundInTitle ? null : <RefundBadge />}
             <ChatMenu />
             {progress?.strip}
           </header>
@@ -131,7 +132,7 @@ function ChatFrame({ title, back, refundInTitle, progress, children }: ChatFrame
         <div className="qv-chat__body">
           {progress?.rail}
           <main className="qv-chat__main">
-            <EditBar />
+            {top}
             {children}
           </main>
           <HelpPanel />
@@ -157,6 +158,7 @@ const useNextTaskId = (yearId: string, taskId: string) =>
 export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: TaskChatProps) {
   const t = useTranslation().ChatView;
   const task = useTask(yearId, taskId);
+  const year = useYear(yearId);
   const userId = useUserId();
   const fetching = useTaskFetchingMessages(yearId, taskId);
   const items = useMessagesForList();
@@ -202,11 +204,15 @@ export function TaskChat({ yearId, taskId, comingFrom, onOverview, onTask }: Tas
             ) : null
           }
         />
-        <SendStatusBanner />
         <OpenQuestion request={request} hidden={readonly} />
       </>
     );
-  return <ChatFrame>{body}</ChatFrame>;
+  // The pills start afresh for each task; the edit pill stands in for the legacy edit bar.
+  const pills =
+    year && (task || yearId === taskId) && items.length > 0 ? (
+      <ChatPills key={`${yearId}/${taskId}`} yearId={yearId} taskId={taskId} />
+    ) : null;
+  return <ChatFrame top={pills}>{body}</ChatFrame>;
 }
 
 export interface LegacyChatProps {
@@ -253,17 +259,19 @@ export function LegacyChat({ botId, title }: LegacyChatProps) {
     loading: chat.fetchingBefore,
     failed: Boolean(chat.fetchingBeforeFailed),
     loadNewer:
-      lastShown || inEditMode || chat.fetchingAfter || !lastOfChunk
+      lastShown || inEditMode || !lastOfChunk
         ? undefined
         : () => void getStore<ChatRoot>().dispatch(legacyChatActions.fetchMessages({ after: lastOfChunk })),
+    newerLoading: chat.fetchingAfter,
+    newerFailed: Boolean(chat.fetchingAfterFailed),
   };
 
   return (
     <ChatFrame
       title={<LegacyTitle fallback={title} />}
       back={<LegacyBack />}
-      refundInTitle
       progress={{ strip: <ChatProgressStrip />, rail: <ChatProgressRail /> }}
+      top={<EditBar />}
     >
       {!rightBot || (items.length === 0 && fetching) ? (
         <div className="qv-chat__center" role="status" aria-label={t.loading()}>

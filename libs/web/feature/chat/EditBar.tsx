@@ -2,8 +2,13 @@
 // way out of it.
 import { Button } from '@quorvanta/design-system';
 import { useClientEditingActive, useIsInEditMode, useIsTaskContext } from '@quorvanta/feature/legacy-modern-bridge';
-import { useTranslation } from '@quorvanta/util';
+import { events, useTranslation } from '@quorvanta/util';
 import { cancelEdit } from './answerActions';
+
+function leaveEdit() {
+  void events.emit('survey', { triggerId: 'editModeLeave' });
+  cancelEdit();
+}
 
 export function EditBar() {
   const t = useTranslation().EditLabel;
@@ -18,7 +23,7 @@ export function EditBar() {
       <span className="qv-edit-bar__label">✎ {t.edit()}</span>
       <span className="qv-edit-bar__text">{t.description()}</span>
       {cancelable ? (
-        <Button size="small" priority="secondary" onClick={cancelEdit}>
+        <Button size="small" priority="secondary" onClick={leaveEdit}>
           {t.cancel()}
         </Button>
       ) : null}

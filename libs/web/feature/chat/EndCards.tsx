@@ -5,6 +5,7 @@ import { useEffect, useState } from 'react';
 import { Button, Markdown } from '@quorvanta/design-system';
 import {
   chatEndType,
+  isNewlyAdded,
   isWarningEnd,
   useMessageAnimationPause,
   type AnyMessage,
@@ -13,9 +14,12 @@ import {
 } from '@quorvanta/feature/chat';
 import { bridgeSelectors, type BridgeRoot } from '@quorvanta/feature/legacy-modern-bridge';
 import { useDebug } from '@quorvanta/feature/ui';
+import { yearsSelectors, type YearsRoot } from '@quorvanta/feature/years';
 import { legacyChatSelectors, type ChatRoot } from '@quorvanta/sdk';
 import { euro, useSelector, useTranslation } from '@quorvanta/util';
 import { useHotkey, useRouter } from '@quorvanta/web-hooks';
+// The file itself, not the package's index: that index holds the year screens, which hold the chat.
+import { TasksStatusCard } from '@quorvanta/web-feature/years/overview/TasksStatusCard';
 
 /** How long the section's button waits before it presses itself. */
 export const SECTION_NEXT_MS = 4000;
@@ -94,10 +98,20 @@ export function ChatEndCard({ content }: { content: OnlyMessage }) {
   );
 }
 
-export function TaskEndCard({ content }: { content: OnlyMessage }) {
+export function TaskEndCard({ message, content }: { message: AnyMessage; content: OnlyMessage }) {
   const t = useTranslation().ChatView;
   const unsupported = content.type === 'unsupported';
-  return (
+  // Judged once: a task that was just finished shows its end alone, the next step comes on return.
+  const [newlyAdded] = useState(() => isNewlyAdded(message));
+  const { yearId, taskId } = useSelector((state: YearsRoot) => yearsSelectors.getLatestTaskContext(state));
+  const showStatus = useSelector(
+    (state: YearsRoot) =>
+      !newlyAdded &&
+      yearId !== undefined &&
+      yearsSelectors.getYearActionStatus(state, yearId) !== 'unsupported' &&
+      !yearsSelectors.getTask(state, yearId, taskId)?.blockedBy,
+  );
+  const card = (
     <div className={`qv-end-card qv-end-card--${unsupported ? 'warning' : 'success'}`}>
       <span
         className={`qv-end-card__icon qv-end-card__icon--${unsupported ? 'warning' : 'success'}`}
@@ -107,6 +121,13 @@ export function TaskEndCard({ content }: { content: OnlyMessage }) {
       </span>
       <strong>{content.title || (unsupported ? t.unsupported() : t.taskDone())}</strong>
       {content.text ? <Markdown source={content.text} /> : null}
+    </div>
+  );
+  if (!showStatus || !yearId) return card;
+  return (
+    <div className="qv-end-card-group">
+      {card}
+      <TasksStatusCard yearId={yearId} taskId={taskId} />
     </div>
   );
 }

@@ -2,12 +2,11 @@
 // while the user is there, with a button back down when they are not, older history on the way up,
 // and new bot messages read out to screen readers.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Button, Spinner } from '@quorvanta/design-system';
 import type { AnyMessage, ChatRenderItem } from '@quorvanta/feature/chat';
 import { isReactionsAnswer, itemKey, noReactionFilter } from '@quorvanta/feature/chat';
 import { events, useEventEffect, useTranslation } from '@quorvanta/util';
 import { ChatMessage } from './ChatMessage';
-import { EditLoaderCard, ReadonlyInfoCard } from './ChatCards';
+import { EditLoaderCard, HistoryLoaderCard, ReadonlyInfoCard } from './ChatCards';
 import { ChoiceButtons, YesNoButtons } from './widgets/ChoiceButtons';
 import { MultiSelectAnswer } from './widgets/MultiSelectAnswer';
 import { ChatBatchInput } from './widgets/BatchReaction';
@@ -26,6 +25,7 @@ export interface HistoryLoader {
   loading: boolean;
   failed: boolean;
   loadNewer?: () => void;
+  newerLoading?: boolean;
   newerFailed?: boolean;
 }
 
@@ -56,7 +56,6 @@ function questionLabel(message: AnyMessage | undefined): string {
 const DRAWN_ELSEWHERE = new Set<ChatRenderItem['type']>([
   'TextInput',
   'DateInput',
-  'ChatLoader',
   'EndMessageDeprecated',
   'EndPreviewMessageDeprecated',
 ]);
@@ -66,9 +65,10 @@ interface ItemProps {
   isStatic?: boolean;
   highlighted: boolean;
   onOverview?: () => void;
+  history?: HistoryLoader;
 }
 
-function Item({ item, isStatic, highlighted, onOverview }: ItemProps) {
+function Item({ item, isStatic, highlighted, onOverview, history }: ItemProps) {
   switch (item.type) {
     case undefined:
       if (isReactionsAnswer(item.message))
@@ -100,6 +100,12 @@ function Item({ item, isStatic, highlighted, onOverview }: ItemProps) {
       return <ReadonlyInfoCard onOverview={onOverview} />;
     case 'EditLoader':
       return <EditLoaderCard item={item} />;
+    case 'ChatLoader':
+      return item.id === 'start' ? (
+        <HistoryLoaderCard direction="start" failed={Boolean(history?.failed)} onLoad={history?.loadOlder} />
+      ) : (
+        <HistoryLoaderCard direction="end" failed={Boolean(history?.newerFailed)} onLoad={history?.loadNewer} />
+      );
     case 'SpacerBottom':
       return <div className="qv-list__spacer qv-list__spacer--bottom" aria-hidden="true" />;
     case 'Spacer':
@@ -171,6 +177,7 @@ export function MessageList({ items, isStatic, history, footer, onOverview }: Me
         setWindowSize((size) => size + WINDOW);
       } else if (history?.loadOlder && !history.loading && !history.failed) history.loadOlder();
     }
+    if (end && history?.loadNewer && !history.newerLoading && !history.newerFailed) history.loadNewer();
   };
 
   useEventEffect(
@@ -210,29 +217,17 @@ export function MessageList({ items, isStatic, history, footer, onOverview }: Me
         aria-label={t.ChatView.messages()}
         aria-live="off"
       >
-        {history && (history.loading || history.failed) ? (
-          <div className="qv-list__loader">
-            {history.failed ? (
-              <Button priority="secondary" size="small" onClick={history.loadOlder}>
-                {t.ChatLoader.loadMore()}
-              </Button>
-            ) : (
-              <Spinner small />
-            )}
-          </div>
-        ) : null}
         {shown.map((item) => (
           <div key={itemKey(item)} className="qv-list__item">
-            <Item item={item} isStatic={isStatic} highlighted={highlight === item.id} onOverview={onOverview} />
+            <Item
+              item={item}
+              isStatic={isStatic}
+              highlighted={highlight === item.id}
+              onOverview={onOverview}
+              history={history}
+            />
           </div>
         ))}
-        {history?.loadNewer ? (
-          <div className="qv-list__loader">
-            <Button priority="secondary" size="small" onClick={history.loadNewer}>
-              {t.ChatLoader.loadMore()}
-            </Button>
-          </div>
-        ) : null}
         {footer}
       </div>
       {showDown && !downBlocked && !isStatic ? (

@@ -16,10 +16,35 @@ import {
 } from '@quorvanta/feature/legacy-modern-bridge';
 import { yearsSelectors } from '@quorvanta/feature/years';
 import { legacyChatSelectors } from '@quorvanta/sdk';
-import { getLoggingProvider, getState, getTranslation } from '@quorvanta/util';
+import { createTrackingFunction, getLoggingProvider, getState, getTranslation } from '@quorvanta/util';
 import { showAlert, toast } from '@quorvanta/web-util';
 
 type Meta = Pick<MessageMeta, 'editable' | 'deletable' | 'isInEditArea'>;
+
+interface DeleteTracking {
+  botId?: string;
+  basedOn: 'tasks' | 'chat';
+  nodeId?: string;
+  version?: string;
+}
+
+const track = createTrackingFunction<{
+  messages_delete: DeleteTracking;
+  messages_delete_submit: DeleteTracking;
+  messages_delete_cancel: DeleteTracking;
+}>();
+
+function deleteTracking(answer: AnyMessage): DeleteTracking {
+  const state = getState<BridgeRoot>();
+  const { yearId, taskId } = yearsSelectors.getLatestTaskContext(state);
+  const botId = bridgeSelectors.getActiveYearId(state);
+  return {
+    botId,
+    basedOn: yearId && taskId ? 'tasks' : 'chat',
+    nodeId: 'nodeId' in answer && answer.nodeId ? answer.nodeId : answer.id,
+    version: yearsSelectors.getYearVersion(state, botId),
+  };
+}
 
 /**
  * Runs an operation. When the back end says the chat moved on (another window or device changed it),
@@ -63,8 +88,11 @@ export function editAnswer(answer: AnyMessage, meta: Meta): void {
 export function removeAnswer(answer: AnyMessage, meta: Meta): void {
   const t = getTranslation();
   const texts = t.deleteMessageHandler;
-  const remove = () => run(() => deleteAnswer(answer), texts.deleteFailed());
-  const ask = (description: string, submitText: string) =>
+  const remove = (event: 'messages_delete' | 'messages_delete_submit') => {
+    void track(event, deleteTracking(answer));
+    run(() => deleteAnswer(answer), texts.deleteFailed());
+  };
+  const ask = (description: string, submitText: string, onCancel?: () => void) =>
     showAlert({
       headline: texts.deleteAnswerQuestion(),
       description,
@@ -72,7 +100,8 @@ export function removeAnswer(answer: AnyMessage, meta: Meta): void {
       cancelText: t.Alert.not(),
       cancelable: true,
       danger: true,
-      onSubmit: remove,
+      onSubmit: () => remove('messages_delete_submit'),
+      onCancel,
     });
   switch (deleteVerdict(getState<BridgeRoot>(), answer, meta)) {
     case 'notDeletable':
@@ -85,9 +114,13 @@ export function removeAnswer(answer: AnyMessage, meta: Meta): void {
     case 'askSubmitted':
       return ask(texts.submissionIsNecessaryAfterDeleteInfo(), texts.forceDelete());
     case 'deleteLast':
-      return remove();
+      return remove('messages_delete');
     case 'askEarlier':
-      return ask(texts.deleteAnswerQuestionDescription(), texts.goBackTillHere());
+      return ask(
+        texts.deleteAnswerQuestionDescription(),
+        texts.goBackTillHere(),
+        () => void track('messages_delete_cancel', deleteTracking(answer)),
+      );
   }
 }
 

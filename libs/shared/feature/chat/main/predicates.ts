@@ -48,3 +48,12 @@ export function addressSuggestionText(a: Address): string {
 /** A help answer counts as empty when it has none of its texts. */
 export const isEmptyInfo = (info: MessageInfo | undefined | null): boolean =>
   !info || (!info.heading && !info.text && !info.url);
+
+/** How long after it was added a message still counts as new (and animates in). */
+export const NEWLY_ADDED_MS = 1000;
+
+/** True for a message that just arrived; a message loaded from history never is. */
+export function isNewlyAdded(m: AnyMessage, now = Date.now()): boolean {
+  const added = m.clientMetadata && 'added' in m.clientMetadata ? m.clientMetadata.added : undefined;
+  return added !== undefined && now - added < NEWLY_ADDED_MS;
+}

@@ -18,6 +18,7 @@ import { ChatLoader } from './sections/ChatLoader';
 import { ChatMessage } from './sections/ChatMessage';
 import { ChatMultiSelect } from './sections/ChatMultiSelect';
 import { ChatVastInput } from './sections/ChatVastInput';
+import { ChatPills } from './sections/ChatPills';
 import { ChatView } from './sections/ChatView';
 import { Check } from './sections/Check';
 import { common } from './sections/common';
@@ -111,6 +112,7 @@ export const sections = {
   ChatMessage,
   ChatMultiSelect,
   ChatVastInput,
+  ChatPills,
   ChatView,
   Check,
   common,
