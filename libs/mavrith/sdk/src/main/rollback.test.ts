@@ -134,6 +134,22 @@ describe('editing an earlier answer', () => {
     expect(requests.filter((r) => r.method !== 'GET')).toEqual([]);
   });
 
+  it('offers no input while the list moves, so that no answer goes to a question about to vanish', async () => {
+    await open(CHAT(), () => json(200, {}));
+    const requestWhile: (string | undefined)[] = [];
+    const unsubscribe = store.subscribe(() => {
+      const { editing, inTransition } = store.getState().chat;
+      if (inTransition || (editing && !editing.animationDone))
+        requestWhile.push(legacyChatSelectors.getRequest(store.getState())?.responseId);
+    });
+    await store.dispatch(editMessage(store.getState().chat.messages.index.m1));
+    await store.dispatch(legacyChatActions.cancelEditMessage());
+    unsubscribe();
+    expect(requestWhile.length).toBeGreaterThan(0);
+    expect(requestWhile.filter(Boolean)).toEqual([]);
+    expect(legacyChatSelectors.getRequest(store.getState())).toMatchObject({ responseId: 'r4' });
+  });
+
   it('marks the old answer, posts the new one and replays the old history page by page', async () => {
     const messages = CHAT();
     // The replay the back end serves after the changed answer: the old course, then its end.
