@@ -150,6 +150,16 @@ describe('editing an earlier answer', () => {
     expect(legacyChatSelectors.getRequest(store.getState())).toMatchObject({ responseId: 'r4' });
   });
 
+  it('a cancel while the answer is still moving out waits for the move and restores the whole chat', async () => {
+    await open(CHAT(), () => json(200, {}));
+    const starting = store.dispatch(editMessage(store.getState().chat.messages.index.m1));
+    await store.dispatch(legacyChatActions.cancelEditMessage());
+    await starting;
+    expect(shown()).toEqual(['m0', 'm1', 'm2', 'm3', 'm4']);
+    expect(store.getState().chat.editing).toBeUndefined();
+    expect(store.getState().chat.messages.index.m0.editState).toBeUndefined();
+  });
+
   it('marks the old answer, posts the new one and replays the old history page by page', async () => {
     const messages = CHAT();
     // The replay the back end serves after the changed answer: the old course, then its end.
