@@ -160,6 +160,30 @@ describe('editing an earlier answer', () => {
     expect(store.getState().chat.messages.index.m0.editState).toBeUndefined();
   });
 
+  it('finishes the edit when the answer’s reply closed it and nothing is left to replay', async () => {
+    const messages = CHAT();
+    await open(messages, (request) => {
+      if (request.method !== 'POST') return json(200, {});
+      const posted = { ...(JSON.parse(String(request.body)).message as Message), id: 'new' };
+      // The server replayed the kept answers itself: the reply goes on unmarked, with the edit over.
+      messages.splice(1, messages.length, posted, question(5));
+      return json(200, { messages: [posted, question(5)], editModeActive: false });
+    });
+    await store.dispatch(editMessage(store.getState().chat.messages.index.m1, true));
+    const request = legacyChatSelectors.getRequest(store.getState())!;
+    expect(await store.dispatch(sendLegacyMessage('Neu', request))).toBe('sent');
+    await vi.waitFor(() => expect(shown()).toEqual(['m0', 'new', 'm5']));
+    await vi.waitFor(() =>
+      expect(Object.values(store.getState().chat.messages.index).map((m) => m.editState)).toEqual([
+        undefined,
+        undefined,
+        undefined,
+      ]),
+    );
+    expect(legacyChatSelectors.getIsInEditMode(store.getState())).toBe(false);
+    expect(legacyChatSelectors.getRequest(store.getState())).toMatchObject({ responseId: 'r5' });
+  });
+
   it('marks the old answer, posts the new one and replays the old history page by page', async () => {
     const messages = CHAT();
     // The replay the back end serves after the changed answer: the old course, then its end.

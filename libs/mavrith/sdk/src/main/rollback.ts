@@ -191,9 +191,11 @@ export const finishEditMessage = (): ChatAsyncAction => async (dispatch, getStat
 /**
  * After the changed answer was posted: loads the old history the back end replays, page by page, and
  * hands it to the display queue; every replayed message without a marker ends the replay (LAST).
+ * `editEnded`: the answer's reply already closed the edit on the server; with nothing left to replay,
+ * no edit loader will ever finish it, so it is finished here.
  */
 export const replayEditMessages =
-  (after: string): ChatAsyncAction =>
+  (after: string, editEnded = false): ChatAsyncAction =>
   async (dispatch) => {
     const botId = getYearId();
     if (!botId) return;
@@ -213,6 +215,11 @@ export const replayEditMessages =
         throw error;
       }
       const last = received.at(-1);
+      if (first && !last && editEnded) {
+        dispatch(fetchEditMessagesSucceeded());
+        await dispatch(finishEditMessage());
+        return;
+      }
       const goesOn = last !== undefined && (Boolean(hasMoreAfter) || last.editState === EditState.OLD);
       if (!goesOn) dispatch(fetchEditMessagesSucceeded());
       if (last) {
