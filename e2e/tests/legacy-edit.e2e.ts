@@ -181,3 +181,24 @@ describe('changing earlier answers of a legacy year', () => {
     expect(sql(`SELECT count(*) FROM interview_bot_states WHERE year_id = ${quoted(botId)};`).trim()).toBe('0');
   });
 });
+
+describe('the routes of a legacy year in progress', () => {
+  const { newPage } = useBrowser();
+
+  it('a link to the year opens its chat, and the screens after the chat lead back to it', async () => {
+    const account = await registeredAccount();
+    const page = await newPage();
+    await storeSession(page, account.session);
+    await page.goto('/steuerjahr/2019');
+    await choose(page, 'Ledig');
+    const botId = sql(`SELECT id FROM interview_years WHERE user_id = ${quoted(account.id)} AND year = 2019;`).trim();
+    await page.goto(`/weiterleitung/jahr/${botId}`);
+    await page.waitForURL((url) => url.pathname === '/steuerjahr/2019');
+    await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(['Deine Antwort: Ledig']);
+    for (const screen of ['abschluss', 'vorschau']) {
+      await page.goto(`/steuerjahr/2019/${screen}`);
+      await page.waitForURL((url) => url.pathname === '/steuerjahr/2019');
+    }
+    await openChoices(page).getByRole('button', { name: 'Berlin', exact: true }).waitFor();
+  });
+});
