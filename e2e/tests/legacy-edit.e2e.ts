@@ -1,7 +1,7 @@
 // A person changes earlier answers of a legacy year (one long bot chat) in the built application against
 // the real back end: an edit whose later answers are replayed unchanged, one whose change asks new
 // questions, undoing a started edit, deleting an answer, resetting the year's chat from its menu, and
-// deleting the chat of a submitted year.
+// changing a submitted year; then the year's links and the screens after an unfinished chat.
 import { describe, expect, it } from 'vitest';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -63,12 +63,23 @@ async function openMenuOf(page: Page, text: string) {
 }
 
 /** Starts editing an answer and waits until it has moved out of the chat. */
-async function startEdit(page: Page, text: string) {
+async function startEdit(page: Page, text: string, confirmation?: (page: Page) => Promise<void>) {
   const before = await page.locator('.qv-row--user').count();
   await openMenuOf(page, text);
   await page.getByRole('menuitem', { name: 'Bearbeiten' }).click();
+  await confirmation?.(page);
   await page.locator('.qv-edit-bar').waitFor();
   await expect.poll(() => page.locator('.qv-row--user').count()).toBeLessThan(before);
+}
+
+/** Marks the 2019 year of the account as sent, as the submission would; answers its id. */
+function submit(userId: string): string {
+  const botId = sql(`SELECT id FROM interview_years WHERE user_id = ${quoted(userId)} AND year = 2019;`).trim();
+  sql(
+    'INSERT INTO interview_bot_states (year_id, status, submit_id, changed_ms) ' +
+      `VALUES (${quoted(botId)}, 'sent', 's1', 1);`,
+  );
+  return botId;
 }
 
 /** A signed-in browser on the 2019 chat, answered from the marital status to the last name. */
@@ -130,6 +141,20 @@ describe('changing earlier answers of a legacy year', () => {
     await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(after);
   });
 
+  it('changes the last answer: its old text is offered and the edit ends with the reply', async () => {
+    const { page } = await answeredChat(newPage);
+    const before = await userTexts(page);
+    await startEdit(page, 'Muster');
+    const field = page.getByLabel('Deine Antwort', { exact: true });
+    await expect.poll(() => field.inputValue()).toBe('Muster');
+    await type(page, 'Schmidt');
+    await expect
+      .poll(() => userTexts(page), { timeout: 15_000 })
+      .toEqual([...before.slice(0, -1), 'Deine Antwort: Schmidt']);
+    await expect.poll(() => page.locator('.qv-row--edit').count()).toBe(0);
+    await page.locator('.qv-input-bar .qv-date').waitFor();
+  });
+
   it('undoes a started edit: the chat is exactly as before', async () => {
     const { page } = await answeredChat(newPage);
     const before = await chatTexts(page);
@@ -165,12 +190,23 @@ describe('changing earlier answers of a legacy year', () => {
     await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(['Deine Antwort: Ledig']);
   });
 
+  it('a submitted year: an edit asks first and puts the year back into editing', async () => {
+    const { page, account } = await answeredChat(newPage);
+    const botId = submit(account.id);
+    await page.reload();
+    await answerRow(page, 'Berlin').waitFor();
+    await startEdit(page, 'Berlin', async () => {
+      await look(page, 'edit-submitted-confirmation');
+      await page.getByRole('button', { name: 'Trotzdem bearbeiten' }).click();
+    });
+    await choose(page, 'Bayern');
+    await expect.poll(() => page.locator('.qv-edit-bar').count(), { timeout: 15_000 }).toBe(0);
+    expect(sql(`SELECT count(*) FROM interview_bot_states WHERE year_id = ${quoted(botId)};`).trim()).toBe('0');
+  });
+
   it('a submitted year: deleting an answer asks first and puts the year back into editing', async () => {
     const { page, account } = await answeredChat(newPage);
-    const botId = sql(`SELECT id FROM interview_years WHERE user_id = ${quoted(account.id)} AND year = 2019;`).trim();
-    sql(
-      `INSERT INTO interview_bot_states (year_id, status, submit_id, changed_ms) VALUES (${quoted(botId)}, 'sent', 's1', 1);`,
-    );
+    const botId = submit(account.id);
     await page.reload();
     await answerRow(page, 'Muster').waitFor();
     const before = await userTexts(page);
