@@ -178,6 +178,41 @@ describe('changing earlier answers of a legacy year', () => {
     await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(before.slice(0, 4));
   });
 
+  it('an answer deleted in another window: deleting it again loads the chat as it now is', async () => {
+    const { page, account } = await answeredChat(newPage);
+    const other = await newPage('other');
+    await storeSession(other, account.session);
+    await other.goto('/steuerjahr/2019');
+    await answerRow(other, 'Muster').waitFor();
+    const before = await userTexts(page);
+    await openMenuOf(page, 'Muster');
+    await page.getByRole('menuitem', { name: 'Löschen' }).click();
+    await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(before.slice(0, -1));
+    await openMenuOf(other, 'Muster');
+    await other.getByRole('menuitem', { name: 'Löschen' }).click();
+    await expect.poll(() => userTexts(other), { timeout: 15_000 }).toEqual(before.slice(0, -1));
+    await expect.poll(() => other.getByLabel('Deine Antwort', { exact: true }).count()).toBe(1);
+  });
+
+  it('an answer given in a window that missed a deletion: the window says so and loads the chat anew', async () => {
+    const { page, account } = await answeredChat(newPage);
+    const other = await newPage('other');
+    await storeSession(other, account.session);
+    await other.goto('/steuerjahr/2019');
+    await answerRow(other, 'Muster').waitFor();
+    const before = await userTexts(page);
+    await openMenuOf(page, 'Muster');
+    await page.getByRole('menuitem', { name: 'Löschen' }).click();
+    await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(before.slice(0, -1));
+    await other.getByLabel('Kalender öffnen Tag').fill('14');
+    await other.getByLabel('Kalender öffnen Monat').fill('03');
+    await other.getByLabel('Kalender öffnen Jahr').fill('1988');
+    await other.keyboard.press('Enter');
+    await other.getByText('Chat ist nicht aktuell').waitFor();
+    await look(other, 'out-of-sync');
+    await expect.poll(() => userTexts(other), { timeout: 15_000 }).toEqual(before.slice(0, -1));
+  });
+
   it('resets the year’s chat from its menu after asking', async () => {
     const { page } = await answeredChat(newPage);
     await page.getByRole('button', { name: 'Menü des Chats' }).click();
