@@ -155,6 +155,30 @@ describe('changing earlier answers of a legacy year', () => {
     await page.locator('.qv-input-bar .qv-date').waitFor();
   });
 
+  it('an edit in a chat loaded only by its newest page holds after a reload', async () => {
+    const { page } = await answeredChat(newPage);
+    await page.getByLabel('Kalender öffnen Tag').fill('14');
+    await page.getByLabel('Kalender öffnen Monat').fill('03');
+    await page.getByLabel('Kalender öffnen Jahr').fill('1988');
+    const answers = await page.locator('.qv-row--user').count();
+    await page.keyboard.press('Enter');
+    await answered(page, answers);
+    await type(page, '86095742719');
+    await page.reload();
+    await answerRow(page, 'Erika').waitFor();
+    const loaded = await chatTexts(page);
+    // A page of 20 messages: the chat's greeting is not loaded.
+    expect(loaded[0]).not.toContain('Hallo');
+    await startEdit(page, 'Erika');
+    await type(page, 'Erik');
+    const after = loaded.map((text) => text.replace('Erika', 'Erik'));
+    await expect.poll(() => chatTexts(page), { timeout: 15_000 }).toEqual(after);
+    await expect.poll(() => page.locator('.qv-row--edit').count()).toBe(0);
+    await page.reload();
+    await answerRow(page, 'Erik').waitFor();
+    await expect.poll(() => chatTexts(page), { timeout: 15_000 }).toEqual(after);
+  });
+
   it('undoes a started edit: the chat is exactly as before', async () => {
     const { page } = await answeredChat(newPage);
     const before = await chatTexts(page);
