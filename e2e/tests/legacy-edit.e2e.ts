@@ -202,6 +202,17 @@ describe('changing earlier answers of a legacy year', () => {
     await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(before.slice(0, 4));
   });
 
+  it('takes the last answer back with the undo key after asking', async () => {
+    const { page } = await answeredChat(newPage);
+    const before = await userTexts(page);
+    // Outside a text field, where the key is the field's own undo.
+    await answerRow(page, 'Muster').getByRole('button', { name: 'Aktionen zu dieser Antwort' }).focus();
+    await page.keyboard.press('Control+z');
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Löschen', exact: true }).click();
+    await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(before.slice(0, -1));
+    await expect.poll(() => page.getByLabel('Deine Antwort', { exact: true }).inputValue()).toBe('Muster');
+  });
+
   it('an answer deleted in another window: deleting it again loads the chat as it now is', async () => {
     const { page, account } = await answeredChat(newPage);
     const other = await newPage('other');
