@@ -95,6 +95,7 @@ async function answeredChat(newPage: () => Promise<Page>) {
   await type(page, 'Erika');
   await type(page, 'Muster');
   await page.locator('.qv-input-bar').waitFor();
+  await expect.poll(async () => (await chatTexts(page)).at(-1)).toBe('Wann bist du geboren?');
   return { page, account };
 }
 
@@ -165,8 +166,10 @@ describe('changing earlier answers of a legacy year', () => {
     await answered(page, answers);
     await type(page, '86095742719');
     await page.reload();
-    await answerRow(page, 'Erika').waitFor();
+    // Bubbles still revealing have no text yet.
+    await expect.poll(async () => (await chatTexts(page)).at(-1), { timeout: 15_000 }).toBe('Wo wohnst du heute?');
     const loaded = await chatTexts(page);
+    expect(loaded).not.toContain('');
     // A page of 20 messages: the chat's greeting is not loaded.
     expect(loaded[0]).not.toContain('Hallo');
     await startEdit(page, 'Erika');
