@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render } from '@testing-library/react';
 import { setStore } from '@quorvanta/util';
+import { fakeBackEnd, installClient, json } from '@quorvanta/api/testing/fakeBackEnd';
 import { createRootStore } from '@quorvanta/feature/store';
 import { fetchYearsSucceeded, type Year } from '@quorvanta/feature/years';
 import { NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
@@ -72,16 +73,17 @@ describe('redirect to a year', () => {
   });
 
   it.each([
-    ['in progress: its chat', {}, '/steuerjahr/2023'],
+    ['in progress: its chat', 'editing', '/steuerjahr/2023'],
     // The dashboard after sending is not built yet: a delivered year opens its chat until then.
-    ['delivered: its chat', { submission: { id: 's', date: '2024-05-01', refund: 1 } }, '/steuerjahr/2023'],
-  ])('opens a legacy year %s', (_, fields, route) => {
-    store.dispatch(
-      fetchYearsSucceeded({ years: [year('old', { legacy: true, ...fields }), year('b', { year: 2024 })] }),
-    );
+    ['delivered: its chat', 'sent', '/steuerjahr/2023'],
+  ])('opens a legacy year %s', async (_, status, route) => {
+    await installClient({ tokens: { accessToken: 'a', refreshToken: 'r', userId: 'u1' } });
+    const bot = { id: 'old', scope: 'production', year: 2023, botStatus: { id: 'old', status } };
+    fakeBackEnd(() => json(200, { bots: [bot], activeBotId: 'old' }));
+    store.dispatch(fetchYearsSucceeded({ years: [year('old', { legacy: true }), year('b', { year: 2024 })] }));
     const navigation = at('/weiterleitung/jahr/[id]', { id: 'old' });
     mount(<YearRedirectScreen />, navigation);
-    expect(navigation.push).toHaveBeenCalledWith(route);
+    await vi.waitFor(() => expect(navigation.push).toHaveBeenCalledWith(route));
     expect(navigation.replace).not.toHaveBeenCalled();
   });
 });

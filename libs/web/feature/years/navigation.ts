@@ -1,8 +1,12 @@
 // Opening a year without knowing its kind, and the routes of task-based years.
 import { useMemo } from 'react';
 import { getState, getStore } from '@quorvanta/util';
-import { useChatNavigator, useRouter } from '@quorvanta/web-hooks';
+import { chatRouteParameter, useRouter } from '@quorvanta/web-hooks';
+import { useDebug } from '@quorvanta/feature/ui';
+import type { BotStatus } from '@quorvanta/feature/chat';
+import { legacyChatActions, legacyChatSelectors, type ChatRoot } from '@quorvanta/sdk';
 import { yearsActions, yearsSelectors, type YearsRoot } from '@quorvanta/feature/years';
+import { flowPath, reachablePage, type PageKey } from '@quorvanta/feature/submission';
 
 /** Routes of a task-based year, named by its route parameter. */
 export function useModernNavigator() {
@@ -47,18 +51,49 @@ export function useYearNavigation() {
   );
 }
 
+/**
+ * The page a legacy year opens on: its chat while it was never delivered and is still being answered,
+ * else its dashboard. Unknown status: the chat.
+ */
+export function legacyYearPage(status: BotStatus | undefined): PageKey {
+  if (!status) return 'year';
+  const answering = status.status === 'open' || status.status === 'editing';
+  return answering && !status.lastDelivered ? 'year' : 'dashboard';
+}
+
+/** Opens a legacy year by its bot, loading the bots once when it is not known yet. */
+export function useLegacyYearNavigator() {
+  const router = useRouter();
+  const debug = useDebug();
+  return useMemo(
+    () => async (botId: string) => {
+      const dispatch = getStore<ChatRoot>().dispatch;
+      const findBot = () => legacyChatSelectors.getBots(getState<ChatRoot>()).find((bot) => bot.id === botId);
+      if (!findBot()) await dispatch(legacyChatActions.fetchBots());
+      const bot = findBot();
+      if (!bot) return;
+      const year = yearsSelectors.getYear(getState<YearsRoot>(), botId);
+      // A year of another scope than production is named by its id.
+      const production = (year?.scope ?? bot.scope) === 'production';
+      const number = year?.year ?? (bot.year > 0 ? bot.year : undefined);
+      const param = chatRouteParameter({ id: botId, year: production ? number : undefined }, debug);
+      // Pages that are not built yet (the dashboard) open the year's chat.
+      router.push(flowPath(reachablePage(legacyYearPage(bot.botStatus)), true, param));
+    },
+    [router, debug],
+  );
+}
+
 /** Opens a legacy year through its chat routes and a task-based year through the year navigation. */
 export function useYearNavigator() {
-  const chatNavigator = useChatNavigator();
+  const openLegacy = useLegacyYearNavigator();
   const openModern = useYearNavigation();
   return useMemo(
     () => async (yearId: string) => {
       const year = yearsSelectors.getYear(getState<YearsRoot>(), yearId);
-      if (!year?.legacy) return openModern(yearId);
-      const bot = { id: year.id, year: year.scope === 'production' ? year.year : undefined };
-      // The dashboard after sending is not built yet: a delivered year opens its chat until then.
-      chatNavigator.openChat(bot);
+      if (year?.legacy) return openLegacy(yearId);
+      return openModern(yearId);
     },
-    [chatNavigator, openModern],
+    [openLegacy, openModern],
   );
 }

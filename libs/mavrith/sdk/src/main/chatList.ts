@@ -198,7 +198,7 @@ export function buildLegacyMessagesForList(state: ChatRoot): ChatRenderItem<Mess
   if (request && last && 'meta' in last && last.meta && last.type !== 'EditLoader') {
     const question = chat.messages.index[request.messageId ?? ''];
     if (question) {
-      const input = inputItem(request, question, last.meta, heights, editStarting || lastShown);
+      const input = inputItem(request, question, last.meta, heights, lastShown);
       if (input) items.push(input);
     }
   }

@@ -134,6 +134,56 @@ describe('editing an earlier answer', () => {
     expect(requests.filter((r) => r.method !== 'GET')).toEqual([]);
   });
 
+  it('offers no input while the list moves, so that no answer goes to a question about to vanish', async () => {
+    await open(CHAT(), () => json(200, {}));
+    const requestWhile: (string | undefined)[] = [];
+    const unsubscribe = store.subscribe(() => {
+      const { editing, inTransition } = store.getState().chat;
+      if (inTransition || (editing && !editing.animationDone))
+        requestWhile.push(legacyChatSelectors.getRequest(store.getState())?.responseId);
+    });
+    await store.dispatch(editMessage(store.getState().chat.messages.index.m1));
+    await store.dispatch(legacyChatActions.cancelEditMessage());
+    unsubscribe();
+    expect(requestWhile.length).toBeGreaterThan(0);
+    expect(requestWhile.filter(Boolean)).toEqual([]);
+    expect(legacyChatSelectors.getRequest(store.getState())).toMatchObject({ responseId: 'r4' });
+  });
+
+  it('a cancel while the answer is still moving out waits for the move and restores the whole chat', async () => {
+    await open(CHAT(), () => json(200, {}));
+    const starting = store.dispatch(editMessage(store.getState().chat.messages.index.m1));
+    await store.dispatch(legacyChatActions.cancelEditMessage());
+    await starting;
+    expect(shown()).toEqual(['m0', 'm1', 'm2', 'm3', 'm4']);
+    expect(store.getState().chat.editing).toBeUndefined();
+    expect(store.getState().chat.messages.index.m0.editState).toBeUndefined();
+  });
+
+  it('finishes the edit when the answer’s reply closed it and nothing is left to replay', async () => {
+    const messages = CHAT();
+    await open(messages, (request) => {
+      if (request.method !== 'POST') return json(200, {});
+      const posted = { ...(JSON.parse(String(request.body)).message as Message), id: 'new' };
+      // The server replayed the kept answers itself: the reply goes on unmarked, with the edit over.
+      messages.splice(1, messages.length, posted, question(5));
+      return json(200, { messages: [posted, question(5)], editModeActive: false });
+    });
+    await store.dispatch(editMessage(store.getState().chat.messages.index.m1, true));
+    const request = legacyChatSelectors.getRequest(store.getState())!;
+    expect(await store.dispatch(sendLegacyMessage('Neu', request))).toBe('sent');
+    await vi.waitFor(() => expect(shown()).toEqual(['m0', 'new', 'm5']));
+    await vi.waitFor(() =>
+      expect(Object.values(store.getState().chat.messages.index).map((m) => m.editState)).toEqual([
+        undefined,
+        undefined,
+        undefined,
+      ]),
+    );
+    expect(legacyChatSelectors.getIsInEditMode(store.getState())).toBe(false);
+    expect(legacyChatSelectors.getRequest(store.getState())).toMatchObject({ responseId: 'r5' });
+  });
+
   it('marks the old answer, posts the new one and replays the old history page by page', async () => {
     const messages = CHAT();
     // The replay the back end serves after the changed answer: the old course, then its end.

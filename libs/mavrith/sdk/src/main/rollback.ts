@@ -127,6 +127,9 @@ function questionBefore(messages: readonly Message[], answerId: string, userId?:
   return undefined;
 }
 
+/** The move of an edit start under way: a cancel waits for it, or the move would cut the restored chat. */
+let editStartMove: Promise<void> | undefined;
+
 /**
  * Starts editing an earlier answer: the chat ends at its question again (marked as the edit's start)
  * and the input offers the old answer. Nothing is sent before the changed answer is posted.
@@ -138,21 +141,30 @@ export const editMessage =
     if (!start) return;
     void track('edit_start', { botId: answer.botId, yearId: answer.botId, basedOn: 'chat', nodeId: answer.nodeId });
     dispatch(editMessageStartAction({ startId: start.id, message: answer, immediately }));
-    if (!immediately) await delay(EDIT_START_PAUSE_MS);
-    await transition(
-      dispatch,
-      () => {
-        void events.emit('message.delete');
-        dispatch(editMessageStartTransitionMove({ startId: start.id, messageId: answer.id }));
-      },
-      immediately,
-    );
+    const move = (async () => {
+      if (!immediately) await delay(EDIT_START_PAUSE_MS);
+      await transition(
+        dispatch,
+        () => {
+          void events.emit('message.delete');
+          dispatch(editMessageStartTransitionMove({ startId: start.id, messageId: answer.id }));
+        },
+        immediately,
+      );
+    })();
+    editStartMove = move;
+    try {
+      await move;
+    } finally {
+      if (editStartMove === move) editStartMove = undefined;
+    }
     const startIndex = getCurrentMessages(getState()).findIndex((message) => message.id === start.id);
     dispatch(editMessageFinishedTransitionMove({ startId: start.id, messageId: answer.id, startIndex }));
   };
 
 /** Undoes a started edit before the changed answer was posted; afterwards there is nothing to undo. */
 export const cancelEditMessage = (): ChatAsyncAction => async (dispatch, getState) => {
+  await editStartMove;
   const { editing } = getState().chat;
   if (!editing) return;
   const answer = editing.messagesBackup.index[editing.messageId];
@@ -179,9 +191,11 @@ export const finishEditMessage = (): ChatAsyncAction => async (dispatch, getStat
 /**
  * After the changed answer was posted: loads the old history the back end replays, page by page, and
  * hands it to the display queue; every replayed message without a marker ends the replay (LAST).
+ * `editEnded`: the answer's reply already closed the edit on the server; with nothing left to replay,
+ * no edit loader will ever finish it, so it is finished here.
  */
 export const replayEditMessages =
-  (after: string): ChatAsyncAction =>
+  (after: string, editEnded = false): ChatAsyncAction =>
   async (dispatch) => {
     const botId = getYearId();
     if (!botId) return;
@@ -201,6 +215,11 @@ export const replayEditMessages =
         throw error;
       }
       const last = received.at(-1);
+      if (first && !last && editEnded) {
+        dispatch(fetchEditMessagesSucceeded());
+        await dispatch(finishEditMessage());
+        return;
+      }
       const goesOn = last !== undefined && (Boolean(hasMoreAfter) || last.editState === EditState.OLD);
       if (!goesOn) dispatch(fetchEditMessagesSucceeded());
       if (last) {

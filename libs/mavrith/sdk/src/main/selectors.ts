@@ -90,12 +90,17 @@ export const getIsAtEndOfEditMode = (state: ChatRoot): boolean =>
 
 const requestMemo = new WeakMap<ChatState, BotRequest | undefined>();
 
-/** The open question: the last request of the chat unless the user answered it already. */
+/**
+ * The open question: the last request of the chat unless the user answered it already. None while the
+ * list moves (an edit starting or cancelled): an answer given then would go to a question that the move
+ * is about to take away or bring back.
+ */
 export function getRequest(state: ChatRoot): BotRequest | undefined {
   const { chat } = state;
   if (requestMemo.has(chat)) return requestMemo.get(chat);
   let request: BotRequest | undefined;
-  if (!getIsAtEndOfEditMode(state)) {
+  const moving = chat.inTransition || Boolean(chat.editing && !chat.editing.animationDone);
+  if (!moving && !getIsAtEndOfEditMode(state)) {
     let messages = getLastMessages(state);
     if (chat.editing) {
       const startId = chat.editing.startMessageId;

@@ -123,7 +123,7 @@ export const sendLegacyMessage =
     dispatch(sendMessageDone({ messages, editModeActive: response.editModeActive }));
     const last = messages.at(-1);
     if (replay && last)
-      void dispatch(replayEditMessages(last.id)).catch((error: unknown) =>
+      void dispatch(replayEditMessages(last.id, response.editModeActive === false)).catch((error: unknown) =>
         getLoggingProvider().logException(error, { type: 'warning' }),
       );
     return 'sent';

@@ -99,3 +99,30 @@ describe('guards of a legacy year', () => {
     expect(getGuardRedirect(store.getState(), key as PageKey, 'b1')).toBe(expected);
   });
 });
+
+describe('screens after a legacy chat while it is not done', () => {
+  const openQuestion = { id: 'm2', message: { type: 'text' }, request: { type: 'text' } };
+  const finalMessage = { id: 'm2', message: { type: 'final' } };
+  const chat = (last: object | undefined, botStatus: object = { status: 'editing' }) => ({
+    chat: {
+      bots: { index: { b1: { id: 'b1', botStatus } }, list: ['b1'] },
+      messages: last
+        ? { index: { m1: { id: 'm1' }, m2: last }, lists: [['m1', 'm2']], listIndex: 0, heights: {} }
+        : { index: {}, lists: [[]], listIndex: 0, heights: {} },
+    },
+  });
+  const delivered = { status: 'editing', lastDelivered: { status: 'sent' } };
+
+  // The dashboard is guarded by nothing else, so each case shows this guard alone.
+  it.each([
+    ['the chat of the route’s year stops at a question', 'b1', chat(openQuestion), 'year'],
+    ['the chat is finished', 'b1', chat(finalMessage), undefined],
+    ['the chat has no messages (not loaded)', 'b1', chat(undefined), undefined],
+    ['the year was delivered before', 'b1', chat(openQuestion, delivered), undefined],
+    ['the chat on hand is another year’s', 'b2', chat(openQuestion), undefined],
+  ] as const)('%s: goes to %s', (_, activeYearId, chatState, expected) => {
+    const store = storeWithYears([year('b1', { legacy: true })], chatState as never);
+    setYearIdSelector(() => activeYearId);
+    expect(getGuardRedirect(store.getState(), 'dashboard', 'b1')).toBe(expected);
+  });
+});
