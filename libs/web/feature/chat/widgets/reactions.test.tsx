@@ -20,6 +20,7 @@ import {
   vastQuestion,
 } from '@quorvanta/feature/years/testing/fixtures';
 import { buildTranslation, setLanguageProvider, setLocale, setLoggingProvider, setStore } from '@quorvanta/util';
+import { NavigationProvider, type Navigation } from '@quorvanta/web-hooks';
 import { LegacyChat, TaskChat } from '../ChatScreens';
 import { DecisionMark } from './reactionParts';
 
@@ -58,6 +59,15 @@ async function openTask(messages: unknown[]) {
     </>,
   );
 }
+
+const legacyRoute: Navigation = {
+  pathname: '/steuerjahr/2020',
+  search: '',
+  pattern: '/steuerjahr/[id]',
+  params: { id: '2020' },
+  push: () => undefined,
+  replace: () => undefined,
+};
 
 const answered = () => expect.poll(() => sent, { timeout: 3000 });
 const press = (element: Element) => act(async () => void fireEvent.click(element));
@@ -270,7 +280,11 @@ describe('batch reaction in a legacy chat', () => {
       posted.push(answer);
       return json(200, { messages: [answer, chatMessage(3, { message: { type: 'text', text: 'Danke!' } })] });
     });
-    render(<LegacyChat botId={BOT_ID} title="Steuerjahr 2020" />);
+    render(
+      <NavigationProvider value={legacyRoute}>
+        <LegacyChat botId={BOT_ID} title="Steuerjahr 2020" />
+      </NavigationProvider>,
+    );
     return posted;
   }
 
