@@ -51,6 +51,23 @@ std::optional<std::vector<long>> parse_version(std::string_view text) {
     return parts;
 }
 
+// The home screen's text, Markdown by language ({"de": ..., "en": ...}) or one text for all. It is the
+// only option served, and only when configured, so the default answer keeps its six groups.
+json::value home_text(const json::value& options) {
+    const auto fail = [] {
+        return std::runtime_error(
+            "client configuration: options must be {\"homeText\": text or {language: text}}");
+    };
+    if (!options.is_object() || options.as_object().size() != 1 || !options.as_object().contains("homeText"))
+        throw fail();
+    const auto& text = options.at("homeText");
+    if (text.is_string()) return text;
+    if (!text.is_object()) throw fail();
+    for (const auto& [language, value] : text.as_object())
+        if (!value.is_string()) throw fail();
+    return text;
+}
+
 }  // namespace
 
 ClientConfig default_client_config() {
@@ -85,6 +102,10 @@ ClientConfig load_client_config(const std::string& path) {
                 throw std::runtime_error(
                     "client configuration: forcedUpdateBelow must be a version like \"3.0.0\"");
             config.forced_update_below = std::string(item.as_string());
+            continue;
+        }
+        if (key == "options") {
+            config.remote["options"] = {{"homeText", home_text(item)}};
             continue;
         }
         auto it = config.remote.find(key);

@@ -202,10 +202,20 @@ TEST(ClientConfigFile, OverlaysTheDefaultsFieldByField) {
         EXPECT_EQ(config.update_type(c.version), c.type) << c.version;
 }
 
+TEST(ClientConfigFile, ServesAHomeTextOnlyWhenOneIsConfigured) {
+    EXPECT_FALSE(account::default_client_config().remote.contains("options"));
+    for (const std::string home_text : {R"("Willkommen")", R"({"de": "Hallo", "en": "Hello"})"}) {
+        auto config =
+            account::load_client_config(write_config(R"({"options": {"homeText": )" + home_text + "}}"));
+        EXPECT_EQ(config.remote.at("options"), boost::json::parse(R"({"homeText": )" + home_text + "}"));
+    }
+}
+
 TEST(ClientConfigFile, RefusesFilesThatClientsCouldNotRead) {
     for (const std::string text :
          {R"({"unknownKey": {}})", R"({"calculation": true})", R"({"calculation": {"disabled": "no"}})",
-          R"({"forcedUpdateBelow": "soon"})", "[1, 2]", "{"}) {
+          R"({"forcedUpdateBelow": "soon"})", "[1, 2]", "{", R"({"options": {"homeText": 3}})",
+          R"({"options": {"homeText": {"de": ["a"]}}})", R"({"options": {"contentUrl": "x"}})"}) {
         EXPECT_THROW(account::load_client_config(write_config(text)), std::runtime_error) << text;
     }
     EXPECT_THROW(account::load_client_config("/nonexistent/client.json"), std::runtime_error);
