@@ -166,9 +166,9 @@ describe('effects', () => {
 
   it.each([
     [
-      'opens a delivered year on its dashboard even with a task',
+      'opens a delivered year on its page even with a task (its dashboard is not built yet)',
       { submission: { date: '2025-01-01' } },
-      '/jahr/2024/dashboard',
+      '/jahr/2024',
     ],
     ['opens the task of a year in progress', {}, '/jahr/2024/abschnitt/t7'],
     ['opens a legacy year in its chat', { legacy: true }, '/steuerjahr/2024'],

@@ -10,6 +10,7 @@ import {
   type FeatureFlagName,
 } from '@quorvanta/feature/ui';
 import { yearsSelectors, type YearsRoot } from '@quorvanta/feature/years';
+import { flowPath, reachablePage } from '@quorvanta/feature/submission';
 import type { DeepLinkAction } from '@quorvanta/feature/deeplinking';
 import { getRoute, openExternalLink, toast, type TypedRoute } from '@quorvanta/web-util';
 
@@ -47,10 +48,9 @@ async function openYear(context: DeepLinkContext, year: string | undefined, task
   const delivered = yearsSelectors.getWasDeliveredBefore(state(), yearId);
   if (task && !delivered && !found.legacy) {
     go(context, { pattern: '/jahr/[yearId]/abschnitt/[taskId]', params: { yearId: param, taskId: task } });
-  } else if (found.legacy) {
-    go(context, { pattern: delivered ? '/steuerjahr/[id]/dashboard' : '/steuerjahr/[id]', params: { id: param } });
   } else {
-    go(context, { pattern: delivered ? '/jahr/[yearId]/dashboard' : '/jahr/[yearId]', params: { yearId: param } });
+    // Until the dashboard exists a delivered year opens on its own page.
+    context.replace(flowPath(reachablePage(delivered ? 'dashboard' : 'year'), Boolean(found.legacy), param));
   }
 }
 

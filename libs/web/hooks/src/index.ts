@@ -4,4 +4,4 @@ export * from './usePipelineCursorPositioning';
 export * from './usePageVisible';
 export * from './hotkeys';
 export * from './useMediaQuery';
-export * from './useChatNavigator';
+export * from './chatRouteParameter';
