@@ -158,9 +158,9 @@ describe('changing earlier answers of a legacy year', () => {
 
   it('an edit in a chat loaded only by its newest page holds after a reload', async () => {
     const { page } = await answeredChat(newPage);
-    await page.getByLabel('Kalender öffnen Tag').fill('14');
-    await page.getByLabel('Kalender öffnen Monat').fill('03');
-    await page.getByLabel('Kalender öffnen Jahr').fill('1988');
+    await page.getByLabel('Datum Tag').fill('14');
+    await page.getByLabel('Datum Monat').fill('03');
+    await page.getByLabel('Datum Jahr').fill('1988');
     const answers = await page.locator('.qv-row--user').count();
     await page.keyboard.press('Enter');
     await answered(page, answers);
@@ -242,9 +242,9 @@ describe('changing earlier answers of a legacy year', () => {
     await openMenuOf(page, 'Muster');
     await page.getByRole('menuitem', { name: 'Löschen' }).click();
     await expect.poll(() => userTexts(page), { timeout: 15_000 }).toEqual(before.slice(0, -1));
-    await other.getByLabel('Kalender öffnen Tag').fill('14');
-    await other.getByLabel('Kalender öffnen Monat').fill('03');
-    await other.getByLabel('Kalender öffnen Jahr').fill('1988');
+    await other.getByLabel('Datum Tag').fill('14');
+    await other.getByLabel('Datum Monat').fill('03');
+    await other.getByLabel('Datum Jahr').fill('1988');
     await other.keyboard.press('Enter');
     await other.getByText('Chat ist nicht aktuell').waitFor();
     await look(other, 'out-of-sync');

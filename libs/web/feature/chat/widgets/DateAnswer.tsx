@@ -135,7 +135,7 @@ export function DateAnswer({ request }: { request: BotRequest }) {
       <div className="qv-answer__row">
         <div className={`qv-answer__field qv-date${error ? ' qv-answer__field--invalid' : ''}`}>
           <DateGroup
-            label={span ? t.from() : t.calendar()}
+            label={span ? t.from() : t.date()}
             order={fromOrder}
             parts={from}
             invalid={Boolean(error)}
