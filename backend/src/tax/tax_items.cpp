@@ -75,9 +75,9 @@ constexpr std::string_view singleParentInputs[]{"singleParent"};
 constexpr std::string_view pensionInputs[]{"persons.wageStatements.pensionEmployee",
                                            "persons.wageStatements.pensionEmployer",
                                            "persons.additionalPensionContributions"};
-constexpr std::string_view healthInputs[]{"persons.wageStatements.healthEmployee",
-                                          "persons.wageStatements.careEmployee", "persons.privateHealthAndCare",
-                                          "persons.wageStatements.healthSubsidyEmployer"};
+constexpr std::string_view healthInputs[]{
+    "persons.wageStatements.healthEmployee", "persons.wageStatements.careEmployee",
+    "persons.privateHealthAndCare", "persons.wageStatements.healthSubsidyEmployer"};
 // The sick-pay share of the health contributions counts as other insurance.
 constexpr std::string_view otherInsuranceInputs[]{"persons.otherInsurance",
                                                   "persons.wageStatements.unemploymentEmployee",
@@ -234,7 +234,8 @@ TaxSection incomeItems(const Assessment& a) {
     for (std::size_t i = 0; i < a.persons.size(); ++i) section.items.push_back(employmentRow(a, i));
     section.items.push_back(sumRow(totalIncome, a.totalIncome));
     if (a.singleParentRelief > 0) {
-        TaxItem relief = traced(row(singleParent, a.singleParentRelief, Operation::subtraction), singleParentInputs);
+        TaxItem relief =
+            traced(row(singleParent, a.singleParentRelief, Operation::subtraction), singleParentInputs);
         const bool one = a.singleParentMonths == 1;
         describe(relief, std::move(Text(true) << a.singleParentMonths << (one ? " Monat" : " Monate")),
                  std::move(Text(false) << a.singleParentMonths << (one ? " month" : " months")));
@@ -257,7 +258,8 @@ TaxItem burdenRow(const Assessment& a) {
         describe(costs, std::move(de), std::move(en));
         item.items.push_back(std::move(costs));
     }
-    addIfAny(item, traced(row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition), disabilityInputs));
+    addIfAny(item,
+             traced(row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition), disabilityInputs));
     addIfAny(item, traced(row(careLumpSum, a.careLumpSums, Operation::addition), careInputs));
     return item;
 }
@@ -312,8 +314,8 @@ TaxSection taxableItems(const Assessment& a) {
     provisionRow.items.reserve(3);
     addIfAny(provisionRow, traced(row(pension, a.pensionDeductible, Operation::addition), pensionInputs));
     addIfAny(provisionRow, traced(row(health, a.basicHealthDeductible, Operation::addition), healthInputs));
-    addIfAny(provisionRow,
-             traced(row(otherInsurance, a.otherInsuranceDeductible, Operation::addition), otherInsuranceInputs));
+    addIfAny(provisionRow, traced(row(otherInsurance, a.otherInsuranceDeductible, Operation::addition),
+                                  otherInsuranceInputs));
     section.items.push_back(std::move(provisionRow));
 
     TaxItem special = row(otherSpecial, a.otherSpecialExpenses, Operation::subtraction);
@@ -391,7 +393,8 @@ TaxSection resultItems(const Assessment& a) {
     section.items.reserve(3);
     TaxItem paid = row(alreadyPaid, a.withheld, Operation::addition);
     paid.items.push_back(traced(row(wageTax, a.withheldWageTax, Operation::addition), wageTaxInputs));
-    addIfAny(paid, traced(row(solidarity, a.withheldSolidarity, Operation::addition), withheldSolidarityInputs));
+    addIfAny(paid,
+             traced(row(solidarity, a.withheldSolidarity, Operation::addition), withheldSolidarityInputs));
     addIfAny(paid, traced(row(churchTax, a.withheldChurchTax, Operation::addition), withheldChurchTaxInputs));
     section.items.push_back(std::move(paid));
     section.items.push_back(row(totalTaxes, a.assessed, Operation::subtraction));

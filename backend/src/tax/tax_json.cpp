@@ -274,7 +274,8 @@ json::object itemJson(const TaxItem& item, const Language* language, const Input
         out["items"] = std::move(children);
     }
     if (origins && !item.inputs.fields.empty())
-        if (json::array sources = origins->of(item.inputs); !sources.empty()) out["sources"] = std::move(sources);
+        if (json::array sources = origins->of(item.inputs); !sources.empty())
+            out["sources"] = std::move(sources);
     return out;
 }
 
