@@ -102,18 +102,19 @@ constexpr std::string_view wageTaxInputs[]{"persons.wageStatements.wageTax"};
 constexpr std::string_view withheldSolidarityInputs[]{"persons.wageStatements.solidaritySurcharge"};
 constexpr std::string_view withheldChurchTaxInputs[]{"persons.wageStatements.churchTax"};
 
-TaxItem row(Label label, Cents value, std::optional<Operation> operation = std::nullopt) {
+TaxItem row(Label label, Cents value, std::optional<Operation> operation = std::nullopt,
+            ItemInputs inputs = {}) {
     TaxItem item;
     item.label = label;
     item.value = value;
     item.operation = operation;
+    item.inputs = inputs;
     return item;
 }
 
-// `item` with the fields it is computed from, of every person or child or of the one at `index`.
-TaxItem traced(TaxItem item, std::span<const std::string_view> fields, std::size_t index = SIZE_MAX) {
-    item.inputs = {fields, index == SIZE_MAX ? -1 : static_cast<int>(index)};
-    return item;
+// The fields a row is computed from, of every person or child or of the one at `index`.
+ItemInputs from(std::span<const std::string_view> fields, std::size_t index = SIZE_MAX) {
+    return {fields, index == SIZE_MAX ? -1 : static_cast<int>(index)};
 }
 
 TaxItem sumRow(Label label, Cents value, bool important = false) {
@@ -196,7 +197,7 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
     const WorkExpenses& e = p.expenses;
     TaxItem item = row(a.joint ? employmentOf[person] : employmentSingle, p.income, Operation::addition);
     item.items.reserve(2);
-    item.items.push_back(traced(row(grossWages, p.wages, Operation::addition), grossWageInputs, person));
+    item.items.push_back(row(grossWages, p.wages, Operation::addition, from(grossWageInputs, person)));
 
     TaxItem expenses = row(workExpenses, e.deducted, Operation::subtraction);
     if (e.deducted > e.itemised)
@@ -204,7 +205,7 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
                  "Employee lump sum, higher than the itemised costs");
     expenses.items.reserve(4);
     if (e.commuting != 0) {
-        TaxItem commute = traced(row(commuting, e.commuting, Operation::addition), commutingInputs, person);
+        TaxItem commute = row(commuting, e.commuting, Operation::addition, from(commutingInputs, person));
         Text de(true), en(false);
         if (e.singleCommuteKm) {
             de << *e.singleCommuteKm << " km × ";
@@ -216,14 +217,14 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
         expenses.items.push_back(std::move(commute));
     }
     if (e.homeOffice != 0) {
-        TaxItem office = traced(row(homeOffice, e.homeOffice, Operation::addition), homeOfficeInputs, person);
+        TaxItem office = row(homeOffice, e.homeOffice, Operation::addition, from(homeOfficeInputs, person));
         describe(office, std::move(Text(true) << e.homeOfficeDays << " Tage"),
                  std::move(Text(false) << e.homeOfficeDays << " days"));
         expenses.items.push_back(std::move(office));
     }
-    addIfAny(expenses, traced(row(equipment, e.equipment, Operation::addition), equipmentInputs, person));
+    addIfAny(expenses, row(equipment, e.equipment, Operation::addition, from(equipmentInputs, person)));
     addIfAny(expenses,
-             traced(row(otherWorkExpenses, e.other, Operation::addition), otherWorkExpenseInputs, person));
+             row(otherWorkExpenses, e.other, Operation::addition, from(otherWorkExpenseInputs, person)));
     item.items.push_back(std::move(expenses));
     return item;
 }
@@ -235,7 +236,7 @@ TaxSection incomeItems(const Assessment& a) {
     section.items.push_back(sumRow(totalIncome, a.totalIncome));
     if (a.singleParentRelief > 0) {
         TaxItem relief =
-            traced(row(singleParent, a.singleParentRelief, Operation::subtraction), singleParentInputs);
+            row(singleParent, a.singleParentRelief, Operation::subtraction, from(singleParentInputs));
         const bool one = a.singleParentMonths == 1;
         describe(relief, std::move(Text(true) << a.singleParentMonths << (one ? " Monat" : " Monate")),
                  std::move(Text(false) << a.singleParentMonths << (one ? " month" : " months")));
@@ -249,7 +250,7 @@ TaxItem burdenRow(const Assessment& a) {
     TaxItem item = row(burdens, a.extraordinaryBurdens, Operation::subtraction);
     item.items.reserve(3);
     if (a.illnessCosts > 0) {
-        TaxItem costs = traced(row(illness, a.illnessDeductible, Operation::addition), illnessInputs);
+        TaxItem costs = row(illness, a.illnessDeductible, Operation::addition, from(illnessInputs));
         Text de(true), en(false);
         de.money(a.illnessCosts) << " abzüglich zumutbare Belastung ";
         de.money(a.reasonableShare);
@@ -258,9 +259,8 @@ TaxItem burdenRow(const Assessment& a) {
         describe(costs, std::move(de), std::move(en));
         item.items.push_back(std::move(costs));
     }
-    addIfAny(item,
-             traced(row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition), disabilityInputs));
-    addIfAny(item, traced(row(careLumpSum, a.careLumpSums, Operation::addition), careInputs));
+    addIfAny(item, row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition, from(disabilityInputs)));
+    addIfAny(item, row(careLumpSum, a.careLumpSums, Operation::addition, from(careInputs)));
     return item;
 }
 
@@ -275,7 +275,7 @@ TaxItem childrenRow(const Assessment& a) {
     for (const ChildAssessment& k : a.children) {
         const Label label = k.index < std::size(childOf) ? childOf[k.index] : furtherChild;
         const Cents allowances = k.childAllowance + k.careAllowance;
-        TaxItem child = traced(row(label, allowances), childInputs, k.index);
+        TaxItem child = row(label, allowances, std::nullopt, from(childInputs, k.index));
         Text de(true), en(false);
         de << k.months << " Monate; ";
         en << k.months << " months; ";
@@ -312,19 +312,19 @@ TaxSection taxableItems(const Assessment& a) {
 
     TaxItem provisionRow = row(provision, a.provision, Operation::subtraction);
     provisionRow.items.reserve(3);
-    addIfAny(provisionRow, traced(row(pension, a.pensionDeductible, Operation::addition), pensionInputs));
-    addIfAny(provisionRow, traced(row(health, a.basicHealthDeductible, Operation::addition), healthInputs));
-    addIfAny(provisionRow, traced(row(otherInsurance, a.otherInsuranceDeductible, Operation::addition),
-                                  otherInsuranceInputs));
+    addIfAny(provisionRow, row(pension, a.pensionDeductible, Operation::addition, from(pensionInputs)));
+    addIfAny(provisionRow, row(health, a.basicHealthDeductible, Operation::addition, from(healthInputs)));
+    addIfAny(provisionRow, row(otherInsurance, a.otherInsuranceDeductible, Operation::addition,
+                               from(otherInsuranceInputs)));
     section.items.push_back(std::move(provisionRow));
 
     TaxItem special = row(otherSpecial, a.otherSpecialExpenses, Operation::subtraction);
     special.items.reserve(3);
     if (a.otherSpecialExpenses > a.churchTaxPaid + a.childcareDeductible + a.donationsDeductible)
         describe(special, "Sonderausgaben-Pauschbetrag", "Special-expenses lump sum");
-    addIfAny(special, traced(row(churchTaxPaid, a.churchTaxPaid, Operation::addition), churchTaxPaidInputs));
-    addIfAny(special, traced(row(childcare, a.childcareDeductible, Operation::addition), childcareInputs));
-    addIfAny(special, traced(row(donations, a.donationsDeductible, Operation::addition), donationInputs));
+    addIfAny(special, row(churchTaxPaid, a.churchTaxPaid, Operation::addition, from(churchTaxPaidInputs)));
+    addIfAny(special, row(childcare, a.childcareDeductible, Operation::addition, from(childcareInputs)));
+    addIfAny(special, row(donations, a.donationsDeductible, Operation::addition, from(donationInputs)));
     section.items.push_back(std::move(special));
     if (a.extraordinaryBurdens > 0 || a.illnessCosts > 0) section.items.push_back(burdenRow(a));
     if (!a.children.empty()) section.items.push_back(childrenRow(a));
@@ -349,7 +349,7 @@ TaxSection taxItems(const Assessment& a) {
     }
     if (a.progressionBenefits > 0) {
         // Shown for the rate it raises; it is no part of the sum.
-        TaxItem benefits = traced(row(progression, a.progressionBenefits), benefitInputs);
+        TaxItem benefits = row(progression, a.progressionBenefits, std::nullopt, from(benefitInputs));
         benefits.descriptionDe = "steuerfrei, erhöhen nur den Steuersatz";
         benefits.descriptionEn = "tax-free, they only raise the rate";
         tariff.items.push_back(std::move(benefits));
@@ -357,9 +357,9 @@ TaxSection taxItems(const Assessment& a) {
     section.items.push_back(std::move(tariff));
     if (a.credits > 0 || a.childBenefitAdded > 0) {
         TaxItem creditRow = row(credits, a.credits, Operation::subtraction);
-        addIfAny(creditRow, traced(row(minijob, a.minijobCredit, Operation::addition), minijobInputs));
-        addIfAny(creditRow, traced(row(services, a.servicesCredit, Operation::addition), servicesInputs));
-        addIfAny(creditRow, traced(row(craftsmen, a.craftsmenCredit, Operation::addition), craftsmenInputs));
+        addIfAny(creditRow, row(minijob, a.minijobCredit, Operation::addition, from(minijobInputs)));
+        addIfAny(creditRow, row(services, a.servicesCredit, Operation::addition, from(servicesInputs)));
+        addIfAny(creditRow, row(craftsmen, a.craftsmenCredit, Operation::addition, from(craftsmenInputs)));
         if (a.credits > 0) section.items.push_back(std::move(creditRow));
         if (a.childBenefitAdded > 0)
             section.items.push_back(row(childBenefit, a.childBenefitAdded, Operation::addition));
@@ -392,10 +392,10 @@ TaxSection resultItems(const Assessment& a) {
     TaxSection section{resultSection, {}};
     section.items.reserve(3);
     TaxItem paid = row(alreadyPaid, a.withheld, Operation::addition);
-    paid.items.push_back(traced(row(wageTax, a.withheldWageTax, Operation::addition), wageTaxInputs));
+    paid.items.push_back(row(wageTax, a.withheldWageTax, Operation::addition, from(wageTaxInputs)));
     addIfAny(paid,
-             traced(row(solidarity, a.withheldSolidarity, Operation::addition), withheldSolidarityInputs));
-    addIfAny(paid, traced(row(churchTax, a.withheldChurchTax, Operation::addition), withheldChurchTaxInputs));
+             row(solidarity, a.withheldSolidarity, Operation::addition, from(withheldSolidarityInputs)));
+    addIfAny(paid, row(churchTax, a.withheldChurchTax, Operation::addition, from(withheldChurchTaxInputs)));
     section.items.push_back(std::move(paid));
     section.items.push_back(row(totalTaxes, a.assessed, Operation::subtraction));
     // The label tells the sign, so the amount is shown as it is paid: never negative.
