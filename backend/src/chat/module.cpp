@@ -463,15 +463,20 @@ tax::CaseSource interview_case_source() {
 }
 
 tax::CaseSource interview_case_source(std::shared_ptr<const Catalog> catalog) {
-    return [catalog](ServiceContext& ctx, const tax::CaseQuery& query) -> std::optional<tax::TaxCase> {
+    return [catalog](ServiceContext& ctx, const tax::CaseQuery& query) -> std::optional<tax::TracedCase> {
         if (query.submitId) return std::nullopt;
-        return ctx.db.read([&](store::Transaction& tx) -> std::optional<tax::TaxCase> {
+        return ctx.db.read([&](store::Transaction& tx) -> std::optional<tax::TracedCase> {
             auto year = find_year(tx, query.userId, query.id, false);
             const YearContent* content = year ? catalog->year(year->year) : nullptr;
             // A bot id names a legacy year, a year id a task-based one.
             if (content == nullptr || content->legacy != (query.kind == tax::YearKind::legacy))
                 return std::nullopt;
-            return tax_case_from_facts(year->year, year_facts(tx, *year));
+            const Facts facts = year_facts(tx, *year);
+            // The calculation of a bot chat links nowhere: its answers have no task screen to open.
+            if (content->legacy) return tax::TracedCase{tax_case_from_facts(year->year, facts), {}};
+            std::vector<FactUse> uses;
+            tax::TaxCase taxCase = tax_case_from_facts(year->year, facts, &uses);
+            return tax::TracedCase{std::move(taxCase), answer_origins(uses, fact_answers(tx, year->id))};
         });
     };
 }

@@ -498,6 +498,16 @@ Facts year_facts(store::Transaction& tx, const YearRow& year) {
     return facts;
 }
 
+FactAnswers fact_answers(store::Transaction& tx, const std::string& year_id) {
+    FactAnswers out;
+    for (const auto& r :
+         tx.query("SELECT task_id, node_id, facts FROM interview_messages WHERE year_id = ? AND "
+                  "role = 'user' AND state = 0 ORDER BY task_id, seq",
+                  {year_id}))
+        for (const auto& [name, value] : parse_facts(r.text(2))) out[name] = {r.text(0), r.text(1)};
+    return out;
+}
+
 std::optional<MessageRow> shown_message(store::Transaction& tx, const std::string& year_id,
                                         const std::string& task_id, const std::string& message_id) {
     // Ids name their place; ids of another form (rows of older builds) are looked for in the whole chat.

@@ -30,6 +30,9 @@ bool update_year(store::Transaction& tx, const YearRow& year);
 // Every fact of the year as its rows hold them: the context's and each task's.
 Facts year_facts(store::Transaction& tx, const YearRow& year);
 
+// Where each fact of the year was answered, from the shown answers (facts of the context have none).
+FactAnswers fact_answers(store::Transaction& tx, const std::string& year_id);
+
 // Task rows of a year, in the year's order.
 std::vector<TaskRow> year_tasks(store::Transaction& tx, const std::string& year_id);
 std::optional<TaskRow> year_task(store::Transaction& tx, const std::string& year_id,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "chat/content.hpp"
@@ -87,6 +88,13 @@ struct MessageRow {
     bool in_edit = false;
     bool replaced = false;  // taken out of the chat by an edit, kept for reuse and for abort
 };
+
+// Where a fact was answered: the task and the question (node) of the shown answer that set it.
+struct AnswerPlace {
+    std::string task_id;
+    std::string node_id;
+};
+using FactAnswers = std::unordered_map<std::string, AnswerPlace>;
 
 TaskState state_of(const TaskRow& task);
 

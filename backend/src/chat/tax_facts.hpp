@@ -6,12 +6,27 @@
 #include <vector>
 
 #include "chat/content.hpp"
+#include "chat/rows.hpp"
 #include "tax/tax_case.hpp"
+#include "tax/tax_json.hpp"
 
 namespace qv::chat {
 
-// The case as far as the facts tell it; facts not asked yet keep the case's defaults.
-tax::TaxCase tax_case_from_facts(int year, const Facts& facts);
+// A field of the case (named as tax::ItemInputs names it) that a fact gave its value; `index` is the
+// person's or child's place in the case, 0 for the case's own fields.
+struct FactUse {
+    std::string_view field;
+    int index = 0;
+    std::string fact;
+};
+
+// The case as far as the facts tell it; facts not asked yet keep the case's defaults. With `uses`,
+// notes each fact read for a field (not those that only decide whether a field is asked).
+tax::TaxCase tax_case_from_facts(int year, const Facts& facts, std::vector<FactUse>* uses = nullptr);
+
+// Where the case's fields came from, for the calculation to link each row to its answers: each fact
+// used, as the task and question that answered it ({"taskId", "questionId"}).
+tax::InputOrigins answer_origins(const std::vector<FactUse>& uses, const FactAnswers& answers);
 
 // Refund estimate in cents (negative: back payment). A case the engine cannot compute yet (no wage
 // statement so far) estimates 0.

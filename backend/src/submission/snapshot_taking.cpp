@@ -50,14 +50,20 @@ std::optional<CurrentSnapshot> current_snapshot(store::Transaction& tx, const ch
     for (const auto& t : tasks)
         for (const auto& [name, value] : t.facts) s.facts[name] = value;
     tax::TaxResult result;
+    std::vector<chat::FactUse> uses;
     try {
-        result = tax::compute(chat::tax_case_from_facts(year->year, s.facts));
+        result = tax::compute(chat::tax_case_from_facts(year->year, s.facts, &uses));
     } catch (const tax::TaxInputError& e) {
         throw CannotCompute(e.field());
     }
+    // The kept calculation links its rows to the answers as they were then.
+    const chat::YearContent* content = catalog.year(year->year);
+    const tax::InputOrigins origins = content != nullptr && !content->legacy
+                                          ? chat::answer_origins(uses, chat::fact_answers(tx, year->id))
+                                          : tax::InputOrigins{};
     s.result = tax::toJson(result);
-    s.calculation_de = tax::taxCalculationResponse(result, tax::Language::de);
-    s.calculation_en = tax::taxCalculationResponse(result, tax::Language::en);
+    s.calculation_de = tax::taxCalculationResponse(result, tax::Language::de, &origins);
+    s.calculation_en = tax::taxCalculationResponse(result, tax::Language::en, &origins);
     s.created_ms = auth::now_ms();
     return CurrentSnapshot{std::move(s), false};
 }

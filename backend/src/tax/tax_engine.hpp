@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ struct Label {
     std::string_view en;
 };
 
+// The fields of the case a row is computed from, named as in the case's JSON form; a person's or a
+// child's field has "persons." or "children." in front ("persons.commutes", "children.childcareCosts").
+// `index` picks the one person or child a row is about; -1 takes the field of all of them. Lets a
+// caller trace a row back to where its inputs came from.
+struct ItemInputs {
+    std::span<const std::string_view> fields;  // static names, most telling first
+    int index = -1;
+};
+
 // One row of the itemised calculation; rows nest to any depth.
 struct TaxItem {
     Label label;
@@ -32,6 +42,7 @@ struct TaxItem {
     bool isSum = false;        // subtotal of the rows above it
     bool isImportant = false;  // shown emphasised
     bool isStatic = false;     // children always shown
+    ItemInputs inputs;         // leaves only; none for rows from lump sums and parameters alone
     std::vector<TaxItem> items;
 };
 

@@ -1,6 +1,7 @@
 #include "tax/tax_items.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -64,12 +65,56 @@ constexpr Label wageTax{"Lohnsteuer", "Wage tax"};
 constexpr Label refund{"Voraussichtliche Erstattung", "Estimated refund"};
 constexpr Label backPayment{"Voraussichtliche Nachzahlung", "Estimated back payment"};
 
-TaxItem row(Label label, Cents value, std::optional<Operation> operation = std::nullopt) {
+// The case's fields behind the rows whose amounts come from the answers.
+constexpr std::string_view grossWageInputs[]{"persons.wageStatements.grossWage"};
+constexpr std::string_view commutingInputs[]{"persons.commutes"};
+constexpr std::string_view homeOfficeInputs[]{"persons.homeOfficeDays", "persons.noOtherWorkplace"};
+constexpr std::string_view equipmentInputs[]{"persons.workEquipment"};
+constexpr std::string_view otherWorkExpenseInputs[]{"persons.otherWorkExpenses"};
+constexpr std::string_view singleParentInputs[]{"singleParent"};
+constexpr std::string_view pensionInputs[]{"persons.wageStatements.pensionEmployee",
+                                           "persons.wageStatements.pensionEmployer",
+                                           "persons.additionalPensionContributions"};
+constexpr std::string_view healthInputs[]{
+    "persons.wageStatements.healthEmployee", "persons.wageStatements.careEmployee",
+    "persons.privateHealthAndCare", "persons.wageStatements.healthSubsidyEmployer"};
+// The sick-pay share of the health contributions counts as other insurance.
+constexpr std::string_view otherInsuranceInputs[]{"persons.otherInsurance",
+                                                  "persons.wageStatements.unemploymentEmployee",
+                                                  "persons.wageStatements.healthEmployee"};
+constexpr std::string_view churchTaxPaidInputs[]{"persons.wageStatements.churchTax", "churchTaxPaid"};
+constexpr std::string_view childcareInputs[]{"children.childcareCosts"};
+constexpr std::string_view donationInputs[]{"donations"};
+// Besides the costs, the travel lump sums of a disability.
+constexpr std::string_view illnessInputs[]{"medicalCosts", "persons.disability"};
+constexpr std::string_view disabilityInputs[]{"persons.disability", "children.disability"};
+constexpr std::string_view careInputs[]{"persons.caredPersons"};
+constexpr std::string_view childInputs[]{"children.birthDate",      "children.fromMonth",
+                                         "children.toMonth",        "children.reason",
+                                         "children.childAllowance", "children.careAllowance"};
+constexpr std::string_view benefitInputs[]{"persons.parentalAllowance", "persons.unemploymentBenefit",
+                                           "persons.sicknessBenefit", "persons.maternityBenefit",
+                                           "persons.wageStatements.wageReplacement"};
+constexpr std::string_view minijobInputs[]{"householdMinijob"};
+constexpr std::string_view servicesInputs[]{"householdServices"};
+constexpr std::string_view craftsmenInputs[]{"craftsmenLabour"};
+constexpr std::string_view wageTaxInputs[]{"persons.wageStatements.wageTax"};
+constexpr std::string_view withheldSolidarityInputs[]{"persons.wageStatements.solidaritySurcharge"};
+constexpr std::string_view withheldChurchTaxInputs[]{"persons.wageStatements.churchTax"};
+
+TaxItem row(Label label, Cents value, std::optional<Operation> operation = std::nullopt,
+            ItemInputs inputs = {}) {
     TaxItem item;
     item.label = label;
     item.value = value;
     item.operation = operation;
+    item.inputs = inputs;
     return item;
+}
+
+// The fields a row is computed from, of every person or child or of the one at `index`.
+ItemInputs from(std::span<const std::string_view> fields, std::size_t index = SIZE_MAX) {
+    return {fields, index == SIZE_MAX ? -1 : static_cast<int>(index)};
 }
 
 TaxItem sumRow(Label label, Cents value, bool important = false) {
@@ -152,7 +197,7 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
     const WorkExpenses& e = p.expenses;
     TaxItem item = row(a.joint ? employmentOf[person] : employmentSingle, p.income, Operation::addition);
     item.items.reserve(2);
-    item.items.push_back(row(grossWages, p.wages, Operation::addition));
+    item.items.push_back(row(grossWages, p.wages, Operation::addition, from(grossWageInputs, person)));
 
     TaxItem expenses = row(workExpenses, e.deducted, Operation::subtraction);
     if (e.deducted > e.itemised)
@@ -160,7 +205,7 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
                  "Employee lump sum, higher than the itemised costs");
     expenses.items.reserve(4);
     if (e.commuting != 0) {
-        TaxItem commute = row(commuting, e.commuting, Operation::addition);
+        TaxItem commute = row(commuting, e.commuting, Operation::addition, from(commutingInputs, person));
         Text de(true), en(false);
         if (e.singleCommuteKm) {
             de << *e.singleCommuteKm << " km × ";
@@ -172,13 +217,14 @@ TaxItem employmentRow(const Assessment& a, std::size_t person) {
         expenses.items.push_back(std::move(commute));
     }
     if (e.homeOffice != 0) {
-        TaxItem office = row(homeOffice, e.homeOffice, Operation::addition);
+        TaxItem office = row(homeOffice, e.homeOffice, Operation::addition, from(homeOfficeInputs, person));
         describe(office, std::move(Text(true) << e.homeOfficeDays << " Tage"),
                  std::move(Text(false) << e.homeOfficeDays << " days"));
         expenses.items.push_back(std::move(office));
     }
-    addIfAny(expenses, row(equipment, e.equipment, Operation::addition));
-    addIfAny(expenses, row(otherWorkExpenses, e.other, Operation::addition));
+    addIfAny(expenses, row(equipment, e.equipment, Operation::addition, from(equipmentInputs, person)));
+    addIfAny(expenses,
+             row(otherWorkExpenses, e.other, Operation::addition, from(otherWorkExpenseInputs, person)));
     item.items.push_back(std::move(expenses));
     return item;
 }
@@ -189,7 +235,8 @@ TaxSection incomeItems(const Assessment& a) {
     for (std::size_t i = 0; i < a.persons.size(); ++i) section.items.push_back(employmentRow(a, i));
     section.items.push_back(sumRow(totalIncome, a.totalIncome));
     if (a.singleParentRelief > 0) {
-        TaxItem relief = row(singleParent, a.singleParentRelief, Operation::subtraction);
+        TaxItem relief =
+            row(singleParent, a.singleParentRelief, Operation::subtraction, from(singleParentInputs));
         const bool one = a.singleParentMonths == 1;
         describe(relief, std::move(Text(true) << a.singleParentMonths << (one ? " Monat" : " Monate")),
                  std::move(Text(false) << a.singleParentMonths << (one ? " month" : " months")));
@@ -203,7 +250,7 @@ TaxItem burdenRow(const Assessment& a) {
     TaxItem item = row(burdens, a.extraordinaryBurdens, Operation::subtraction);
     item.items.reserve(3);
     if (a.illnessCosts > 0) {
-        TaxItem costs = row(illness, a.illnessDeductible, Operation::addition);
+        TaxItem costs = row(illness, a.illnessDeductible, Operation::addition, from(illnessInputs));
         Text de(true), en(false);
         de.money(a.illnessCosts) << " abzüglich zumutbare Belastung ";
         de.money(a.reasonableShare);
@@ -212,8 +259,8 @@ TaxItem burdenRow(const Assessment& a) {
         describe(costs, std::move(de), std::move(en));
         item.items.push_back(std::move(costs));
     }
-    addIfAny(item, row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition));
-    addIfAny(item, row(careLumpSum, a.careLumpSums, Operation::addition));
+    addIfAny(item, row(disabilityLumpSum, a.disabilityLumpSums, Operation::addition, from(disabilityInputs)));
+    addIfAny(item, row(careLumpSum, a.careLumpSums, Operation::addition, from(careInputs)));
     return item;
 }
 
@@ -228,7 +275,7 @@ TaxItem childrenRow(const Assessment& a) {
     for (const ChildAssessment& k : a.children) {
         const Label label = k.index < std::size(childOf) ? childOf[k.index] : furtherChild;
         const Cents allowances = k.childAllowance + k.careAllowance;
-        TaxItem child = row(label, allowances);
+        TaxItem child = row(label, allowances, std::nullopt, from(childInputs, k.index));
         Text de(true), en(false);
         de << k.months << " Monate; ";
         en << k.months << " months; ";
@@ -265,18 +312,19 @@ TaxSection taxableItems(const Assessment& a) {
 
     TaxItem provisionRow = row(provision, a.provision, Operation::subtraction);
     provisionRow.items.reserve(3);
-    addIfAny(provisionRow, row(pension, a.pensionDeductible, Operation::addition));
-    addIfAny(provisionRow, row(health, a.basicHealthDeductible, Operation::addition));
-    addIfAny(provisionRow, row(otherInsurance, a.otherInsuranceDeductible, Operation::addition));
+    addIfAny(provisionRow, row(pension, a.pensionDeductible, Operation::addition, from(pensionInputs)));
+    addIfAny(provisionRow, row(health, a.basicHealthDeductible, Operation::addition, from(healthInputs)));
+    addIfAny(provisionRow, row(otherInsurance, a.otherInsuranceDeductible, Operation::addition,
+                               from(otherInsuranceInputs)));
     section.items.push_back(std::move(provisionRow));
 
     TaxItem special = row(otherSpecial, a.otherSpecialExpenses, Operation::subtraction);
     special.items.reserve(3);
     if (a.otherSpecialExpenses > a.churchTaxPaid + a.childcareDeductible + a.donationsDeductible)
         describe(special, "Sonderausgaben-Pauschbetrag", "Special-expenses lump sum");
-    addIfAny(special, row(churchTaxPaid, a.churchTaxPaid, Operation::addition));
-    addIfAny(special, row(childcare, a.childcareDeductible, Operation::addition));
-    addIfAny(special, row(donations, a.donationsDeductible, Operation::addition));
+    addIfAny(special, row(churchTaxPaid, a.churchTaxPaid, Operation::addition, from(churchTaxPaidInputs)));
+    addIfAny(special, row(childcare, a.childcareDeductible, Operation::addition, from(childcareInputs)));
+    addIfAny(special, row(donations, a.donationsDeductible, Operation::addition, from(donationInputs)));
     section.items.push_back(std::move(special));
     if (a.extraordinaryBurdens > 0 || a.illnessCosts > 0) section.items.push_back(burdenRow(a));
     if (!a.children.empty()) section.items.push_back(childrenRow(a));
@@ -301,7 +349,7 @@ TaxSection taxItems(const Assessment& a) {
     }
     if (a.progressionBenefits > 0) {
         // Shown for the rate it raises; it is no part of the sum.
-        TaxItem benefits = row(progression, a.progressionBenefits);
+        TaxItem benefits = row(progression, a.progressionBenefits, std::nullopt, from(benefitInputs));
         benefits.descriptionDe = "steuerfrei, erhöhen nur den Steuersatz";
         benefits.descriptionEn = "tax-free, they only raise the rate";
         tariff.items.push_back(std::move(benefits));
@@ -309,9 +357,9 @@ TaxSection taxItems(const Assessment& a) {
     section.items.push_back(std::move(tariff));
     if (a.credits > 0 || a.childBenefitAdded > 0) {
         TaxItem creditRow = row(credits, a.credits, Operation::subtraction);
-        addIfAny(creditRow, row(minijob, a.minijobCredit, Operation::addition));
-        addIfAny(creditRow, row(services, a.servicesCredit, Operation::addition));
-        addIfAny(creditRow, row(craftsmen, a.craftsmenCredit, Operation::addition));
+        addIfAny(creditRow, row(minijob, a.minijobCredit, Operation::addition, from(minijobInputs)));
+        addIfAny(creditRow, row(services, a.servicesCredit, Operation::addition, from(servicesInputs)));
+        addIfAny(creditRow, row(craftsmen, a.craftsmenCredit, Operation::addition, from(craftsmenInputs)));
         if (a.credits > 0) section.items.push_back(std::move(creditRow));
         if (a.childBenefitAdded > 0)
             section.items.push_back(row(childBenefit, a.childBenefitAdded, Operation::addition));
@@ -344,9 +392,10 @@ TaxSection resultItems(const Assessment& a) {
     TaxSection section{resultSection, {}};
     section.items.reserve(3);
     TaxItem paid = row(alreadyPaid, a.withheld, Operation::addition);
-    paid.items.push_back(row(wageTax, a.withheldWageTax, Operation::addition));
-    addIfAny(paid, row(solidarity, a.withheldSolidarity, Operation::addition));
-    addIfAny(paid, row(churchTax, a.withheldChurchTax, Operation::addition));
+    paid.items.push_back(row(wageTax, a.withheldWageTax, Operation::addition, from(wageTaxInputs)));
+    addIfAny(paid,
+             row(solidarity, a.withheldSolidarity, Operation::addition, from(withheldSolidarityInputs)));
+    addIfAny(paid, row(churchTax, a.withheldChurchTax, Operation::addition, from(withheldChurchTaxInputs)));
     section.items.push_back(std::move(paid));
     section.items.push_back(row(totalTaxes, a.assessed, Operation::subtraction));
     // The label tells the sign, so the amount is shown as it is paid: never negative.

@@ -1,5 +1,6 @@
 #include "tax/tax_json.hpp"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cmath>
 #include <initializer_list>
@@ -251,7 +252,7 @@ std::string_view operationName(Operation operation) {
     return operation == Operation::addition ? "addition" : "subtraction";
 }
 
-json::object itemJson(const TaxItem& item, const Language* language) {
+json::object itemJson(const TaxItem& item, const Language* language, const InputOrigins* origins) {
     json::object out;
     if (language) {
         out["label"] = *language == Language::de ? item.label.de : item.label.en;
@@ -269,14 +270,18 @@ json::object itemJson(const TaxItem& item, const Language* language) {
     if (item.isStatic) out["isStatic"] = true;
     if (!item.items.empty()) {
         json::array children;
-        for (const TaxItem& child : item.items) children.push_back(itemJson(child, language));
+        for (const TaxItem& child : item.items) children.push_back(itemJson(child, language, origins));
         out["items"] = std::move(children);
     }
+    if (origins && !item.inputs.fields.empty())
+        if (json::array sources = origins->of(item.inputs); !sources.empty())
+            out["sources"] = std::move(sources);
     return out;
 }
 
 // Both languages when `language` is null, else only the chosen one.
-json::array sectionsJson(const std::vector<TaxSection>& sections, const Language* language) {
+json::array sectionsJson(const std::vector<TaxSection>& sections, const Language* language,
+                         const InputOrigins* origins) {
     json::array out;
     for (const TaxSection& section : sections) {
         json::object s;
@@ -285,7 +290,7 @@ json::array sectionsJson(const std::vector<TaxSection>& sections, const Language
         else
             s["label"] = {{"de", section.label.de}, {"en", section.label.en}};
         json::array items;
-        for (const TaxItem& item : section.items) items.push_back(itemJson(item, language));
+        for (const TaxItem& item : section.items) items.push_back(itemJson(item, language, origins));
         s["items"] = std::move(items);
         out.push_back(std::move(s));
     }
@@ -349,11 +354,26 @@ json::value toJson(const TaxResult& r) {
                         {"childBenefitAdded", euroValue(r.childBenefitAdded)},
                         {"progressionBenefits", euroValue(r.progressionBenefits)},
                         {"specialRatePercent", static_cast<double>(r.specialRate) / 10'000.0},
-                        {"sections", sectionsJson(r.sections, nullptr)}};
+                        {"sections", sectionsJson(r.sections, nullptr, nullptr)}};
 }
 
-json::value taxCalculationResponse(const TaxResult& result, Language language) {
-    return json::object{{"sections", sectionsJson(result.sections, &language)}};
+json::value taxCalculationResponse(const TaxResult& result, Language language, const InputOrigins* origins) {
+    return json::object{{"sections", sectionsJson(result.sections, &language, origins)}};
+}
+
+void InputOrigins::add(std::string_view field, int index, json::object source) {
+    origins_.push_back({std::string(field), index, std::move(source)});
+}
+
+json::array InputOrigins::of(const ItemInputs& inputs) const {
+    json::array out;
+    for (std::string_view field : inputs.fields)
+        for (const Origin& origin : origins_) {
+            if (origin.field != field || (inputs.index >= 0 && origin.index != inputs.index)) continue;
+            const auto same = [&](const json::value& v) { return v.as_object() == origin.source; };
+            if (std::none_of(out.begin(), out.end(), same)) out.push_back(origin.source);
+        }
+    return out;
 }
 
 }  // namespace qv::tax

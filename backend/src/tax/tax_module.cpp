@@ -27,12 +27,12 @@ http::Response calculation(ServiceContext& context, const CaseSource& source, co
                                            "This version of the return does not exist."));
         return http::Response::json(std::move(*kept));
     }
-    const std::optional<TaxCase> taxCase = source(context, query);
-    if (!taxCase)
+    const std::optional<TracedCase> traced = source(context, query);
+    if (!traced)
         throw http::not_found(req.text("Dieses Steuerjahr gibt es nicht.", "This tax year does not exist."));
     TaxResult result;
     try {
-        result = compute(*taxCase);
+        result = compute(traced->taxCase);
     } catch (const TaxInputError& e) {
         // Mostly a year whose interview has not reached the wage statement yet ("persons"); otherwise
         // answers that contradict each other, such as a child too old for the months given, which the
@@ -44,7 +44,7 @@ http::Response calculation(ServiceContext& context, const CaseSource& source, co
             req.text("Einige Angaben passen nicht zusammen (" + e.field() + "). Bitte prüfe sie.",
                      "Some answers contradict each other (" + e.field() + "). Please check them."));
     }
-    return http::Response::json(taxCalculationResponse(result, language));
+    return http::Response::json(taxCalculationResponse(result, language, &traced->origins));
 }
 
 }  // namespace

@@ -24,9 +24,15 @@ struct CaseQuery {
     std::optional<std::string> submitId;  // a sent version; empty: the current, unsent state
 };
 
+// A case with where its inputs came from (empty when the source cannot tell).
+struct TracedCase {
+    TaxCase taxCase;
+    InputOrigins origins;
+};
+
 // The tax case of a year as the interview knows it, or nullopt when the user has no such year, bot or
 // sent version. The interview side provides it; it may throw http::Error for other failures.
-using CaseSource = std::function<std::optional<TaxCase>(ServiceContext& context, const CaseQuery& query)>;
+using CaseSource = std::function<std::optional<TracedCase>(ServiceContext& context, const CaseQuery& query)>;
 
 // The calculation kept with a version (`query.submitId`) when it was made, in `language`, or nullopt
 // when the user has no such version of that year. A version answers what it said then, whatever the

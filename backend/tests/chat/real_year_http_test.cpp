@@ -413,8 +413,8 @@ TEST(RealYears, WalksTheLegacyChatOf2020ToItsFinalMessage) {
     auto source = interview_case_source(real_catalog());
     auto legacy_case = source(served.service().context(), {user, tax::YearKind::legacy, bot, std::nullopt});
     ASSERT_TRUE(legacy_case.has_value());
-    EXPECT_EQ(legacy_case->year, 2020);
-    EXPECT_NEAR(tax::compute(*legacy_case).refund / 100.0, refund, 0.005);
+    EXPECT_EQ(legacy_case->taxCase.year, 2020);
+    EXPECT_NEAR(tax::compute(legacy_case->taxCase).refund / 100.0, refund, 0.005);
     EXPECT_FALSE(source(served.service().context(), {user, tax::YearKind::taskBased, bot, std::nullopt}));
 
     // Every message lies in the section it names, and the sections list every message once, in order.

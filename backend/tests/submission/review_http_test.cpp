@@ -199,6 +199,10 @@ TEST_P(ReviewHttp, ValidateKeepsTheYearAndThePdfShowsTheReturn) {
     // The kept calculation is the one of the year at validation, in the request's language.
     const auto kept = calculation(submit_id);
     EXPECT_EQ(kept, api.ok("GET", "v2/years/" + year + "/taxcalc"));
+    // Its rows lead to the answers behind them.
+    const auto& wages = kept.at("sections").at(0).at("items").at(0).at("items").at(0);
+    EXPECT_EQ(wages.at("label"), "Bruttoarbeitslohn");
+    EXPECT_EQ(wages.at("sources"), json::parse(R"([{"taskId": "work", "questionId": "payslip1"}])"));
     const auto& last = kept.at("sections").as_array().back().at("items").as_array().back();
     EXPECT_EQ(last.at("label"), "Voraussichtliche Erstattung");
     EXPECT_NEAR(last.at("value").to_number<double>(), refund, 0.005);

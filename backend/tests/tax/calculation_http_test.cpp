@@ -1,12 +1,17 @@
 // The calculation of a year the interview filled in, over real HTTP with the real interview content:
-// the answers become the tax case, and the calculation agrees with the year's running refund.
+// the answers become the tax case, the calculation agrees with the year's running refund, and its rows
+// name the answers behind them.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "chat/module.hpp"
 #include "served_interview.hpp"
 #include "tax/tax_engine.hpp"
+#include "tax/tax_json.hpp"
 #include "tax/tax_module.hpp"
 
 namespace qv::tax {
@@ -57,7 +62,9 @@ const json::value answers = json::parse(R"({
   "work": {"occupation": "Tischlerin", "employers": 1,
            "payslip1": {"line3": 41000, "line4": 6100, "line22a": 3813, "line23a": 3813,
                         "line25": 3362, "line26": 697, "line27": 533},
-           "period1": {"from": "01.01.", "to": "31.12."}}
+           "period1": {"from": "01.01.", "to": "31.12."}},
+  "commute": {"start": true, "zip": "20095", "distance": 24, "days": 190, "means": "car"},
+  "expenses": {"start": ["computer"], "computer": 899, "accountFee": true}
 })");
 
 // The same as the engine's input.
@@ -92,6 +99,58 @@ void answerTask(const Api& api, const std::string& year, const std::string& task
     ASSERT_TRUE(chat::testing::has_final(list)) << task;
 }
 
+// The first row with `label`, depth first.
+const json::object* findRow(const json::array& items, std::string_view label) {
+    for (const auto& item : items) {
+        const json::object& row = item.as_object();
+        if (row.at("label").as_string() == label) return &row;
+        if (const auto* children = row.if_contains("items"))
+            if (const json::object* found = findRow(children->as_array(), label)) return found;
+    }
+    return nullptr;
+}
+
+const json::object& row(const json::value& calculation, std::string_view label) {
+    for (const auto& section : calculation.at("sections").as_array())
+        if (const json::object* found = findRow(section.at("items").as_array(), label)) return *found;
+    ADD_FAILURE() << "no row " << label;
+    static const json::object none;
+    return none;
+}
+
+using Sources = std::vector<std::pair<std::string, std::string>>;
+
+Sources sourcesOf(const json::object& row) {
+    Sources out;
+    if (const auto* sources = row.if_contains("sources"))
+        for (const auto& source : sources->as_array()) {
+            EXPECT_EQ(source.as_object().size(), 2u);
+            out.emplace_back(source.at("taskId").as_string(), source.at("questionId").as_string());
+        }
+    return out;
+}
+
+// The calculation as a client that knows nothing of sources reads it.
+json::value withoutSources(json::value calculation) {
+    if (auto* object = calculation.if_object()) {
+        object->erase("sources");
+        for (auto& [key, value] : *object) value = withoutSources(std::move(value));
+    } else if (auto* array = calculation.if_array()) {
+        for (auto& value : *array) value = withoutSources(std::move(value));
+    }
+    return calculation;
+}
+
+std::string answerId(const Api& api, const std::string& year, const std::string& task,
+                     std::string_view node) {
+    std::string id;
+    const json::object chat = api.messages(year, task);
+    for (const auto& m : chat.at("messages").as_array())
+        if (m.at("role") == "user" && m.at("nodeId").as_string() == node) id = m.at("id").as_string();
+    EXPECT_FALSE(id.empty()) << task << "/" << node;
+    return id;
+}
+
 double lastValue(const json::value& calculation) {
     return calculation.at("sections")
         .as_array()
@@ -122,6 +181,9 @@ TEST(CalculationOverHttp, ExplainsTheRefundOfTheAnsweredYear) {
     EXPECT_NEAR(api.year(year).at("refund").to_number<double>(), lastValue(de), 0.005);
     EXPECT_EQ(de.at("sections").at(1).at("items").at(3).at("value").to_number<double>(),
               static_cast<double>(expected.taxableIncome / 100));
+    // Apart from the links to the answers, the very calculation the engine itemises.
+    EXPECT_EQ(withoutSources(de), taxCalculationResponse(expected, Language::de));
+    EXPECT_EQ(sourcesOf(row(de, "Bruttoarbeitslohn")), (Sources{{"work", "payslip1"}}));
 
     Api english = api;
     english.language = "en";
@@ -129,6 +191,57 @@ TEST(CalculationOverHttp, ExplainsTheRefundOfTheAnsweredYear) {
 
     // Another user cannot read the year.
     EXPECT_EQ(served.signIn().call("GET", "v2/years/" + year + "/taxcalc").status, 404);
+}
+
+}  // namespace
+}  // namespace qv::tax
+
+namespace qv::tax {
+namespace {
+
+TEST(CalculationOverHttp, EachRowFromAnswersNamesTheQuestionsBehindIt) {
+    ServedCalculation served;
+    Api api = served.signIn();
+    const std::string year = api.year_id(2024);
+    for (const std::string task : {"intro", "work", "commute", "expenses"}) answerTask(api, year, task);
+
+    struct Case {
+        std::string_view label;
+        Sources sources;
+    };
+    const Case cases[] = {
+        {"Bruttoarbeitslohn", {{"work", "payslip1"}}},
+        {"Wege zur Arbeit", {{"commute", "days"}, {"commute", "distance"}, {"commute", "means"}}},
+        {"Arbeitsmittel", {{"expenses", "computer"}}},
+        {"Weitere Werbungskosten", {{"expenses", "accountFee"}}},
+        {"Kranken- und Pflegeversicherung", {{"work", "payslip1"}}},
+        {"Lohnsteuer", {{"work", "payslip1"}}},
+        // From a lump sum or the tariff alone, or the sum of the rows under it.
+        {"Weitere Sonderausgaben", {}},
+        {"Einkommensteuer laut Tarif", {}},
+        {"Werbungskosten", {}},
+        {"Einkünfte aus nichtselbständiger Arbeit", {}},
+        {"Summe der Einkünfte", {}},
+        {"Voraussichtliche Erstattung", {}},
+    };
+    const json::object de = api.ok("GET", "v2/years/" + year + "/taxcalc");
+    for (const auto& c : cases) EXPECT_EQ(sourcesOf(row(de, c.label)), c.sources) << c.label;
+    Api english = api;
+    english.language = "en";
+    EXPECT_EQ(sourcesOf(row(english.ok("GET", "v2/years/" + year + "/taxcalc"), "Gross wages")),
+              (Sources{{"work", "payslip1"}}));
+
+    // Edited answers replace the earlier ones in the chat; the rows follow the answers shown.
+    auto payslip = answers.at("work").at("payslip1").as_object();
+    payslip["line3"] = 45000;
+    ASSERT_EQ(api.patch(year, "work", answerId(api, year, "work", "payslip1"), payslip).status, 200);
+    ASSERT_EQ(api.patch(year, "commute", answerId(api, year, "commute", "distance"), 31).status, 200);
+    const json::object edited = api.ok("GET", "v2/years/" + year + "/taxcalc");
+    EXPECT_EQ(row(edited, "Bruttoarbeitslohn").at("value").to_number<double>(), 45000.0);
+    EXPECT_EQ(sourcesOf(row(edited, "Bruttoarbeitslohn")), (Sources{{"work", "payslip1"}}));
+    EXPECT_EQ(std::string_view(row(edited, "Wege zur Arbeit").at("description").as_string()),
+              "31 km × 190 Tage");
+    EXPECT_EQ(sourcesOf(row(edited, "Wege zur Arbeit")), cases[1].sources);
 }
 
 }  // namespace

@@ -87,11 +87,11 @@ protected:
     TemporaryFolder folder;
     Service service{testConfig(folder),
                     {auth::auth_module(),
-                     tax_module([this](ServiceContext&, const CaseQuery& q) -> std::optional<TaxCase> {
+                     tax_module([this](ServiceContext&, const CaseQuery& q) -> std::optional<TracedCase> {
                          asked.push_back(q);
                          const auto found = cases.find({q.userId, q.kind, q.id, q.submitId.value_or("")});
                          if (found == cases.end()) return std::nullopt;
-                         return found->second;
+                         return TracedCase{found->second, {}};
                      })}};
     std::unique_ptr<http::Server> server;
     std::thread serving;
