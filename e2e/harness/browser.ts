@@ -2,8 +2,9 @@
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { afterAll, afterEach, beforeAll, inject, onTestFailed } from 'vitest';
+import { afterAll, afterEach, beforeAll, expect, inject, onTestFailed } from 'vitest';
 import { workspaceRoot } from '../../aliases';
+import { seriousAccessibilityViolations } from './axe';
 
 /** Beside the build the run tests (BUILD_DIR, as the back end binary). */
 export const ARTEFACTS = path.join(workspaceRoot, process.env.BUILD_DIR ?? 'build', 'e2e-artefacts');
@@ -55,4 +56,24 @@ export function useBrowser() {
     return page;
   }
   return { newPage };
+}
+
+/** Waits until no finite animation runs, so screenshots and axe see the page at rest. */
+export const settled = (page: Page) =>
+  page.waitForFunction(() =>
+    document
+      .getAnimations()
+      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
+  );
+
+/** No serious accessibility fault in either theme; a screenshot of each is kept to look at. */
+export async function lookInBothThemes(page: Page, name: string) {
+  mkdirSync(ARTEFACTS, { recursive: true });
+  for (const colorScheme of ['light', 'dark'] as const) {
+    await page.emulateMedia({ colorScheme });
+    await settled(page);
+    expect(await seriousAccessibilityViolations(page), `${name} ${colorScheme}`).toEqual([]);
+    await page.screenshot({ path: path.join(ARTEFACTS, `${name}-${colorScheme}.png`) });
+  }
+  await page.emulateMedia({ colorScheme: 'light' });
 }

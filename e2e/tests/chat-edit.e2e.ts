@@ -3,14 +3,12 @@
 // a dependent task back for another look), aborting an edit, deleting an answer in the edit and
 // restarting a task. The year is answered beforehand through the client's own operations.
 import { beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { registerChatClientActions } from '@quorvanta/feature/legacy-modern-bridge';
 import { yearsSelectors } from '@quorvanta/feature/years';
 import { answeredYear, configureClient } from '@quorvanta/feature/years/testing/realYear';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
-import { seriousAccessibilityViolations } from '../harness/axe';
+import { ARTEFACTS, useBrowser, settled, lookInBothThemes } from '../harness/browser';
 import { storeSession } from '../harness/session';
 
 const MARRIED = 'Verheiratet / eingetragene Lebenspartnerschaft';
@@ -19,22 +17,8 @@ beforeAll(() => registerChatClientActions());
 beforeEach(() => configureClient(inject('apiUrl')));
 
 /** Finite animations and transitions have ended. */
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
-
 async function look(page: Page, name: string) {
-  mkdirSync(ARTEFACTS, { recursive: true });
-  for (const colorScheme of ['light', 'dark'] as const) {
-    await page.emulateMedia({ colorScheme });
-    await settled(page);
-    expect(await seriousAccessibilityViolations(page), `${name} ${colorScheme}`).toEqual([]);
-    await page.screenshot({ path: path.join(ARTEFACTS, `chat-edit-${name}-${colorScheme}.png`) });
-  }
-  await page.emulateMedia({ colorScheme: 'light' });
+  await lookInBothThemes(page, `chat-edit-${name}`);
   const wide = page.viewportSize();
   await page.setViewportSize({ width: 390, height: 800 });
   await settled(page);

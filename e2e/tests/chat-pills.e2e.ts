@@ -9,19 +9,12 @@ import type { Page } from 'playwright-core';
 import { registerChatClientActions } from '@quorvanta/feature/legacy-modern-bridge';
 import { fetchTaskMessages, yearsSelectors } from '@quorvanta/feature/years';
 import { answeredYear, answerTask, configureClient } from '@quorvanta/feature/years/testing/realYear';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { storeSession } from '../harness/session';
 
 beforeAll(() => registerChatClientActions());
 beforeEach(() => configureClient(inject('apiUrl')));
-
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
 
 interface PillMoment {
   state: string;

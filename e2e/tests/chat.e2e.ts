@@ -6,7 +6,7 @@ import { describe, expect, inject, it } from 'vitest';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { createAnonymousSession, storeSession, type StoredSession } from '../harness/session';
 
@@ -23,13 +23,6 @@ const TEXT_ANSWERS: Record<string, string> = {
 };
 
 /** Finite animations and transitions (a theme switch, a widget rising in) have ended. */
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
-
 async function keepScreenshot(page: Page, name: string) {
   mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, `chat-${name}.png`) });

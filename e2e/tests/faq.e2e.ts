@@ -2,15 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
-
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
 
 async function keepScreenshot(page: Page, name: string) {
   mkdirSync(ARTEFACTS, { recursive: true });

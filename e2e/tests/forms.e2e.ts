@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { BACKEND_BINARY } from '../harness/backend';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { createAnonymousSession, storeSession, type StoredSession } from '../harness/session';
 
@@ -29,13 +29,6 @@ async function years(session: StoredSession): Promise<YearRecord[]> {
 
 /** "45.678,9" as 45678.9. */
 const euros = (text: string) => Number(text.replace(/\./g, '').replace(',', '.'));
-
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
 
 /** Answers the work task's questions before the statement: a job title, then the first option. */
 async function reachStatementForm(page: Page) {

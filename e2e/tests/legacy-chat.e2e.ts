@@ -3,14 +3,13 @@
 // details. The title and the menu before and after the year was sent, the progress overview and its
 // way back to an earlier section, and the narrow layout.
 import { describe, expect, inject, it } from 'vitest';
-import { mkdirSync } from 'node:fs';
-import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
-import { seriousAccessibilityViolations } from '../harness/axe';
+import { useBrowser, settled, lookInBothThemes } from '../harness/browser';
 import { quoted, registeredAccount, sql } from '../harness/accounts';
 import { storeSession, type StoredSession } from '../harness/session';
 import { api } from '../harness/years';
+
+const look = (page: Page, name: string) => lookInBothThemes(page, `legacy-chat-${name}`);
 
 /** Answers of the basics (value, text of the bubble) by question; the chat then asks for the birthday. */
 const ANSWERS: Record<string, [unknown, string]> = {
@@ -68,25 +67,6 @@ async function answerBasics(session: StoredSession, botId: string) {
 }
 
 /** Finite animations and transitions have ended. */
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
-
-/** No serious accessibility fault in either theme; a screenshot of each is kept to look at. */
-async function look(page: Page, name: string) {
-  mkdirSync(ARTEFACTS, { recursive: true });
-  for (const colorScheme of ['light', 'dark'] as const) {
-    await page.emulateMedia({ colorScheme });
-    await settled(page);
-    expect(await seriousAccessibilityViolations(page), `${name} ${colorScheme}`).toEqual([]);
-    await page.screenshot({ path: path.join(ARTEFACTS, `legacy-chat-${name}-${colorScheme}.png`) });
-  }
-  await page.emulateMedia({ colorScheme: 'light' });
-}
-
 const menuEntries = async (page: Page) => {
   await page.getByRole('button', { name: 'Menü des Chats' }).click();
   return page.getByRole('menu').getByRole('menuitem').allTextContents();

@@ -3,35 +3,16 @@
 // questions, undoing a started edit, deleting an answer, resetting the year's chat from its menu, and
 // changing a submitted year; then the year's links and the screens after an unfinished chat.
 import { describe, expect, it } from 'vitest';
-import { mkdirSync } from 'node:fs';
-import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
-import { seriousAccessibilityViolations } from '../harness/axe';
+import { useBrowser, lookInBothThemes } from '../harness/browser';
 import { quoted, registeredAccount, sql } from '../harness/accounts';
 import { storeSession } from '../harness/session';
+
+const look = (page: Page, name: string) => lookInBothThemes(page, `legacy-edit-${name}`);
 
 const MARRIED = 'Verheiratet / eingetragene Lebenspartnerschaft';
 
 /** Finite animations and transitions have ended. */
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
-
-async function look(page: Page, name: string) {
-  mkdirSync(ARTEFACTS, { recursive: true });
-  for (const colorScheme of ['light', 'dark'] as const) {
-    await page.emulateMedia({ colorScheme });
-    await settled(page);
-    expect(await seriousAccessibilityViolations(page), `${name} ${colorScheme}`).toEqual([]);
-    await page.screenshot({ path: path.join(ARTEFACTS, `legacy-edit-${name}-${colorScheme}.png`) });
-  }
-  await page.emulateMedia({ colorScheme: 'light' });
-}
-
 const userTexts = (page: Page) => page.locator('.qv-row--user .qv-bubble').allTextContents();
 // Text content, not rendered text: bubbles still sliding in render none.
 const chatTexts = (page: Page) => page.locator('.qv-list .qv-bubble').allTextContents();

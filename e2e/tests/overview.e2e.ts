@@ -5,7 +5,7 @@ import { beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { registeredAccount } from '../harness/accounts';
 import { storeSession, type StoredSession } from '../harness/session';
@@ -24,13 +24,6 @@ interface YearRecord {
   metadata?: { nextTaskId?: string };
   tasks?: { id: string; title: string }[];
 }
-
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
 
 async function keepScreenshot(page: Page, name: string) {
   mkdirSync(ARTEFACTS, { recursive: true });

@@ -14,16 +14,9 @@ import {
   vastAnswer,
   vastQuestion,
 } from '@quorvanta/feature/years/testing/fixtures';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { createAnonymousSession, storeSession } from '../harness/session';
-
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
 
 const LAYOUTS = [
   ['wide', { width: 1280, height: 900 }],

@@ -2,18 +2,11 @@ import { describe, expect, it } from 'vitest';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { createAnonymousSession, storeSession } from '../harness/session';
 
 /** Finite animations (a dialog fading in) have ended; endless ones (spinners) keep running. */
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
-
 async function keepScreenshot(page: Page, name: string) {
   await settled(page);
   mkdirSync(ARTEFACTS, { recursive: true });

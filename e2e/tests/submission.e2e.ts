@@ -6,7 +6,7 @@ import { describe, expect, inject, it } from 'vitest';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { ARTEFACTS, useBrowser } from '../harness/browser';
+import { ARTEFACTS, useBrowser, settled } from '../harness/browser';
 import { seriousAccessibilityViolations } from '../harness/axe';
 import { registeredAccount, type TestAccount } from '../harness/accounts';
 import { storeSession } from '../harness/session';
@@ -27,13 +27,6 @@ async function openSignedIn(page: Page, account: TestAccount, route: string, loc
 }
 
 /** Finite animations have ended (the check's endless bar is left running). */
-const settled = (page: Page) =>
-  page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity),
-  );
-
 async function keepScreenshots(page: Page, name: string) {
   mkdirSync(ARTEFACTS, { recursive: true });
   for (const [width, height, size] of [
